@@ -1,0 +1,67 @@
+#pragma once
+// A behaviour is a piece of logic attached to a scene object. The scene calls its notices:
+// Awake when it is created in an active object, Start before its first Update, Update and
+// LateUpdate once per frame, OnApplicationFocus when the game gains or loses focus, and OnDestroy
+// when it goes (at the end of the frame in which it was destroyed).
+
+#include <memory>
+#include <string>
+
+#include "engine/scene/object.h"
+
+namespace engine {
+
+class GameObject;
+class Scene;
+class Transform;
+
+class Behaviour : public Object {
+ public:
+  Behaviour() = default;
+  Behaviour(const Behaviour& other) : Object(other), enabled(other.enabled) {}
+  Behaviour& operator=(const Behaviour&) = delete;
+  ~Behaviour() override = default;
+
+  /// A disabled behaviour gets no Start, Update or focus notices.
+  bool enabled = true;
+
+  [[nodiscard]] GameObject& gameObject() const { return *owner_; }
+  [[nodiscard]] Transform& transform() const;
+  [[nodiscard]] const std::string& name() const;
+  [[nodiscard]] bool isActiveAndEnabled() const;
+
+  /// Lower runs first within a frame's Update and LateUpdate (ties keep scene order).
+  [[nodiscard]] virtual int UpdateOrder() const { return 0; }
+
+  /// A copy of this behaviour for a copied object; BehaviourOf<T> provides it.
+  [[nodiscard]] virtual std::unique_ptr<Behaviour> Clone() const = 0;
+
+ protected:
+  virtual void Awake() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+  virtual void OnDestroy() {}
+  /// After an instantiation: point references at the copy's own parts.
+  virtual void OnCloned(const CloneMap& /*map*/) {}
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  GameObject* owner_ = nullptr;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool doomed_ = false;  // destroyed this frame, gone at its end
+};
+
+/// Base for concrete behaviours: supplies Clone through the copy constructor.
+template <class Derived>
+class BehaviourOf : public Behaviour {
+ public:
+  [[nodiscard]] std::unique_ptr<Behaviour> Clone() const override {
+    return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+};
+
+}  // namespace engine

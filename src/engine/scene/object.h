@@ -1,0 +1,80 @@
+#pragma once
+// Base of everything that lives in a scene, and Ref<T>: a handle to such a thing that turns empty
+// when it is destroyed, so holders never dangle.
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+namespace engine {
+
+class Object {
+ public:
+  Object() : anchor_(std::make_shared<Object*>(this)) {}
+  // A copy is a new object: it shares no identity with the original.
+  Object(const Object&) : Object() {}
+  Object& operator=(const Object&) { return *this; }
+  virtual ~Object() { *anchor_ = nullptr; }
+
+ private:
+  std::shared_ptr<Object*> anchor_;
+  template <class>
+  friend class Ref;
+};
+
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}  // NOLINT: reads like a pointer
+  Ref(T* p) {             // NOLINT
+    if (p) cell_ = static_cast<const Object*>(p)->anchor_;
+  }
+  Ref(T& p) : Ref(&p) {}  // NOLINT
+  template <class U>
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}  // NOLINT
+
+  /// The object, or nullptr once it has been destroyed (or if the handle is empty).
+  [[nodiscard]] T* Get() const {
+    auto cell = cell_.lock();
+    return cell && *cell ? static_cast<T*>(*cell) : nullptr;
+  }
+  T* operator->() const { return Get(); }
+  T& operator*() const { return *Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
+  friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
+
+ private:
+  std::weak_ptr<Object*> cell_;
+};
+
+/// Originals to copies, filled while a template is instantiated, so that a copied behaviour can
+/// point its references at the copy's own parts.
+class CloneMap {
+ public:
+  void Add(const Object* original, Object* copy) { map_[original] = copy; }
+  /// The copy of `original`, or nullptr when it was not part of the copied tree.
+  [[nodiscard]] Object* Find(const Object* original) const {
+    auto it = map_.find(original);
+    return it == map_.end() ? nullptr : it->second;
+  }
+  template <class T>
+  [[nodiscard]] T* CopyOf(const T* original) const {
+    return static_cast<T*>(Find(original));
+  }
+  /// Re-points a reference into the copied tree; references outside it stay as they are.
+  template <class T>
+  void Remap(Ref<T>& ref) const {
+    if (T* copy = CopyOf(ref.Get())) ref = copy;
+  }
+  template <class T>
+  void Remap(T*& ptr) const {
+    if (T* copy = CopyOf(ptr)) ptr = copy;
+  }
+
+ private:
+  std::unordered_map<const Object*, Object*> map_;
+};
+
+}  // namespace engine

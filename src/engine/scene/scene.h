@@ -1,0 +1,91 @@
+#pragma once
+// The scene: the tree of live objects, the frame's notices, instantiation of templates and the
+// end-of-frame destruction. One scene is the active one, where lookups without a scene go.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/game_object.h"
+
+namespace engine {
+
+class Scene {
+ public:
+  explicit Scene(std::string name = "Game");
+  /// Destroys every object, with their OnDestroy notices.
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  [[nodiscard]] const std::string& name() const { return name_; }
+  /// The scene that scene-wide lookups use; nullptr when none.
+  static Scene* Active() { return active_; }
+  void MakeActive() { active_ = this; }
+
+  /// A new empty object at the top level, or as the last child of `parent`.
+  GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+  /// A deep copy of a template (or of any object) placed at the top level or under `parent`.
+  GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
+  /// Copies the object that holds `behaviour` and returns the copy's counterpart of it.
+  template <class T>
+  T& Instantiate(const T& behaviour, GameObject* parent = nullptr) {
+    CloneMap map;
+    InstantiateWith(behaviour.gameObject(), parent, map);
+    return *map.CopyOf(&behaviour);
+  }
+
+  [[nodiscard]] int rootCount() const { return static_cast<int>(roots_.size()); }
+  [[nodiscard]] GameObject& root(int index) const { return *roots_.at(index); }
+  /// The first active object with this exact name, anywhere in the scene.
+  [[nodiscard]] GameObject* Find(std::string_view name) const;
+
+  template <class T>
+  [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (const auto& r : roots_)
+      r->Walk(includeInactive, [&](const GameObject& go) {
+        if (go.doomed_) return true;
+        for (T* t : go.GetBehaviours<T>())
+          out.push_back(t);
+        return true;
+      });
+    return out;
+  }
+  template <class T>
+  [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const {
+    auto all = FindObjectsOfType<T>(includeInactive);
+    return all.empty() ? nullptr : all.front();
+  }
+
+  // The frame, driven by the frame loop in this order.
+  /// Start for behaviours that have not started, then Update for all active and enabled ones.
+  void Update();
+  void LateUpdate();
+  void NotifyFocus(bool hasFocus);
+  /// Removes what was destroyed during the frame, with OnDestroy notices.
+  void FlushDestroyed();
+  /// Destroys every object now (the scene is being closed).
+  void Clear();
+
+ private:
+  friend class GameObject;
+  friend class Transform;
+
+  GameObject& InstantiateWith(const GameObject& original, GameObject* parent, CloneMap& map);
+  GameObject& Adopt(std::unique_ptr<GameObject> go, GameObject* parent);
+  void AwakeTree(GameObject& go);
+  void Awake(Behaviour& b);
+  void MarkDoomed(Object& object);
+  void DestroyNow(GameObject& go);
+  std::vector<Behaviour*> Snapshot() const;
+
+  std::string name_;
+  std::vector<std::unique_ptr<GameObject>> roots_;
+  std::vector<Ref<Object>> doomed_;
+  std::vector<Behaviour*> snapshot_;
+  bool clearing_ = false;
+  static inline Scene* active_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/scene.h"
+
+namespace engine {
+namespace {
+
+// Records its notices into a shared journal.
+struct Probe : BehaviourOf<Probe> {
+  std::vector<std::string>* journal = nullptr;
+  std::string tag;
+  Ref<GameObject> link;  // a reference that instantiation re-points
+  int order = 0;
+
+  Probe() = default;
+  Probe(std::vector<std::string>* j, std::string t) : journal(j), tag(std::move(t)) {}
+
+  int UpdateOrder() const override { return order; }
+  void Note(const std::string& what) {
+    if (journal) journal->push_back(tag + ":" + what);
+  }
+  void Awake() override { Note("awake"); }
+  void Start() override { Note("start"); }
+  void Update() override { Note("update"); }
+  void LateUpdate() override { Note("late"); }
+  void OnApplicationFocus(bool f) override { Note(f ? "focus" : "blur"); }
+  void OnDestroy() override { Note("destroy"); }
+  void OnCloned(const CloneMap& map) override { map.Remap(link); }
+};
+
+struct Other : BehaviourOf<Other> {};
+
+class SceneTest : public testing::Test {
+ protected:
+  std::vector<std::string> journal;
+  Scene scene;
+};
+
+TEST_F(SceneTest, NoticesComeInFrameOrder) {
+  GameObject& go = scene.CreateObject("a");
+  go.AddBehaviour<Probe>(&journal, "a");
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:awake"})) << "awake at once";
+  scene.Update();
+  scene.LateUpdate();
+  scene.Update();
+  scene.NotifyFocus(false);
+  go.Destroy();
+  EXPECT_EQ(journal.back(), "a:blur") << "destruction waits for the end of the frame";
+  scene.FlushDestroyed();
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:awake", "a:start", "a:update", "a:late",
+                                               "a:update", "a:blur", "a:destroy"}));
+}
+
+TEST_F(SceneTest, UpdateOrderRunsLowerFirstThenSceneOrder) {
+  scene.CreateObject("a").AddBehaviour<Probe>(&journal, "a");
+  scene.CreateObject("b").AddBehaviour<Probe>(&journal, "b").order = -10;
+  scene.CreateObject("c").AddBehaviour<Probe>(&journal, "c");
+  journal.clear();
+  scene.Update();
+  EXPECT_EQ(journal, (std::vector<std::string>{"b:start", "a:start", "c:start", "b:update",
+                                               "a:update", "c:update"}));
+}
+
+TEST_F(SceneTest, InactiveObjectsSleepUntilActivated) {
+  GameObject& go = scene.CreateObject("a");
+  go.SetActive(false);
+  go.AddBehaviour<Probe>(&journal, "a");
+  scene.Update();
+  scene.NotifyFocus(true);
+  EXPECT_TRUE(journal.empty());
+  go.SetActive(true);
+  scene.Update();
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:awake", "a:start", "a:update"}));
+}
+
+TEST_F(SceneTest, DisabledBehaviourGetsNoUpdates) {
+  auto& p = scene.CreateObject("a").AddBehaviour<Probe>(&journal, "a");
+  p.enabled = false;
+  scene.Update();
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:awake"}));
+}
+
+TEST_F(SceneTest, RefTurnsEmptyOnlyAfterTheFlush) {
+  GameObject& go = scene.CreateObject("a");
+  auto& p = go.AddBehaviour<Probe>();
+  Ref<GameObject> ref = go;
+  Ref<Probe> bref = p;
+  go.Destroy();
+  EXPECT_TRUE(ref);
+  EXPECT_TRUE(go.destroyed());
+  scene.FlushDestroyed();
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(bref);
+  EXPECT_EQ(scene.rootCount(), 0);
+}
+
+TEST_F(SceneTest, DestroyingTwiceAndDestroyingParentAndChildIsSafe) {
+  GameObject& parent = scene.CreateObject("p");
+  GameObject& child = parent.AddChild("c");
+  child.AddBehaviour<Probe>(&journal, "c");
+  child.Destroy();
+  parent.Destroy();
+  parent.Destroy();
+  scene.FlushDestroyed();
+  EXPECT_EQ(journal, (std::vector<std::string>{"c:awake", "c:destroy"}));
+  EXPECT_EQ(scene.rootCount(), 0);
+}
+
+struct Spawner : BehaviourOf<Spawner> {
+  void OnDestroy() override { gameObject().scene()->CreateObject("left-behind"); }
+};
+struct Chain : BehaviourOf<Chain> {
+  Ref<GameObject> next;
+  void OnDestroy() override {
+    if (next) next->Destroy();
+  }
+};
+
+TEST_F(SceneTest, DestructionRequestedDuringTheFlushHappensInTheSameFlush) {
+  GameObject& a = scene.CreateObject("a");
+  GameObject& b = scene.CreateObject("b");
+  a.AddBehaviour<Chain>().next = b;
+  a.Destroy();
+  scene.FlushDestroyed();
+  EXPECT_EQ(scene.rootCount(), 0);
+}
+
+TEST_F(SceneTest, ObjectsCreatedWhileClosingDoNotOutliveTheScene) {
+  scene.CreateObject("a").AddBehaviour<Spawner>();
+  scene.Clear();
+  EXPECT_EQ(scene.rootCount(), 0);
+}
+
+TEST_F(SceneTest, DestroyedBehaviourLeavesItsObject) {
+  GameObject& go = scene.CreateObject("a");
+  auto& p = go.AddBehaviour<Probe>(&journal, "a");
+  go.AddBehaviour<Other>();
+  go.DestroyBehaviour(p);
+  EXPECT_EQ(go.GetBehaviour<Probe>(), nullptr) << "a destroyed behaviour is no longer found";
+  scene.FlushDestroyed();
+  EXPECT_EQ(go.behaviourCount(), 1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:awake", "a:destroy"}));
+}
+
+TEST_F(SceneTest, InstantiateMakesADeepCopyWithInnerReferencesRepointed) {
+  // A template lives outside the scene and hears nothing.
+  GameObject outside("outside-target");
+  GameObject tmpl("popup");
+  tmpl.transform.localPosition = {1, 2, 0};
+  GameObject& label = tmpl.AddChild("label");
+  label.SetActive(false);
+  auto& probe = tmpl.AddBehaviour<Probe>(&journal, "t");
+  probe.link = label;
+  auto& labelProbe = label.AddBehaviour<Probe>(&journal, "l");
+  labelProbe.link = outside;
+  EXPECT_TRUE(journal.empty());
+
+  Probe& copy = scene.Instantiate(probe);
+  EXPECT_NE(&copy, &probe);
+  EXPECT_EQ(copy.gameObject().name, "popup");
+  EXPECT_EQ(copy.transform().position(), (Vec3{1, 2, 0}));
+  ASSERT_EQ(copy.gameObject().childCount(), 1);
+  GameObject& copiedLabel = copy.gameObject().child(0);
+  EXPECT_EQ(copy.link.Get(), &copiedLabel) << "inner reference points into the copy";
+  EXPECT_FALSE(copiedLabel.activeSelf());
+  auto* copiedLabelProbe = copiedLabel.GetBehaviour<Probe>();
+  ASSERT_NE(copiedLabelProbe, nullptr);
+  EXPECT_EQ(copiedLabelProbe->link.Get(), &outside) << "outer reference is kept";
+  EXPECT_EQ(journal, (std::vector<std::string>{"t:awake"})) << "the inactive child sleeps";
+  EXPECT_EQ(probe.link.Get(), &label) << "the template is untouched";
+}
+
+TEST_F(SceneTest, FindsByPathBelowAndInTheScene) {
+  GameObject& root = scene.CreateObject("root");
+  GameObject& hand = root.AddChild("body").AddChild("hand");
+  auto& hidden = root.AddChild("hidden");
+  hidden.SetActive(false);
+  hidden.AddBehaviour<Other>();
+  hand.AddBehaviour<Other>();
+
+  EXPECT_EQ(root.Find("body/hand"), &hand);
+  EXPECT_EQ(root.Find("hand"), nullptr) << "Find looks at direct children by path";
+  EXPECT_EQ(scene.Find("hand"), &hand);
+  EXPECT_EQ(root.GetBehaviourInChildren<Other>(), hand.GetBehaviour<Other>());
+  EXPECT_EQ(root.GetBehavioursInChildren<Other>().size(), 1u);
+  EXPECT_EQ(root.GetBehavioursInChildren<Other>(true).size(), 2u);
+  EXPECT_EQ(scene.FindObjectsOfType<Other>().size(), 1u);
+  EXPECT_EQ(scene.FindObjectsOfType<Other>(true).size(), 2u);
+  EXPECT_EQ(hand.GetBehaviourInParent<Other>(), hand.GetBehaviour<Other>());
+}
+
+TEST_F(SceneTest, TransformsComposeThroughParents) {
+  GameObject& parent = scene.CreateObject("p");
+  parent.transform.localPosition = {10, 0, 0};
+  parent.transform.localEulerAngles = {0, 0, 90};
+  parent.transform.localScale = {2, 2, 1};
+  GameObject& child = parent.AddChild("c");
+  child.transform.localPosition = {1, 0, 0};
+  const Vec3 p = child.transform.position();
+  EXPECT_NEAR(p.x, 10, 1e-5f);
+  EXPECT_NEAR(p.y, 2, 1e-5f);
+  child.transform.setPosition({4, 5, 0});
+  EXPECT_NEAR(child.transform.position().x, 4, 1e-5f);
+  EXPECT_NEAR(child.transform.position().y, 5, 1e-5f);
+
+  child.transform.SetParent(nullptr);  // keeps its place in the world
+  EXPECT_EQ(child.parent(), nullptr);
+  EXPECT_NEAR(child.transform.position().x, 4, 1e-5f);
+  EXPECT_NEAR(child.transform.eulerAngles().z, 90, 1e-5f);
+  EXPECT_EQ(scene.rootCount(), 2);
+  EXPECT_THROW(parent.transform.SetParent(&parent.transform), std::logic_error);
+}
+
+TEST_F(SceneTest, BehaviourAddedDuringUpdateStartsNextFrame) {
+  struct Adder : BehaviourOf<Adder> {
+    std::vector<std::string>* j = nullptr;
+    bool done = false;
+    void Update() override {
+      if (done) return;
+      done = true;
+      gameObject().scene()->CreateObject("late").AddBehaviour<Probe>(j, "n");
+    }
+  };
+  scene.CreateObject("a").AddBehaviour<Adder>().j = &journal;
+  scene.Update();
+  EXPECT_EQ(journal, (std::vector<std::string>{"n:awake"}));
+  scene.Update();
+  EXPECT_EQ(journal, (std::vector<std::string>{"n:awake", "n:start", "n:update"}));
+}
+
+TEST_F(SceneTest, ClosingTheSceneNotifiesEveryAwakeBehaviour) {
+  {
+    Scene other;
+    other.CreateObject("a").AddBehaviour<Probe>(&journal, "a");
+    auto& sleeping = other.CreateObject("b");
+    sleeping.SetActive(false);
+    sleeping.AddBehaviour<Probe>(&journal, "b");
+  }
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:awake", "a:destroy"}));
+}
+
+}  // namespace
+}  // namespace engine
