@@ -1,0 +1,63 @@
+#include "ecs/world.h"
+
+#include "ecs/filter.h"
+
+namespace ecs {
+
+World::World() = default;
+World::~World() = default;
+
+Entity World::NewEntity() {
+  int id = 0;
+  if (freeIds_.empty()) {
+    id = static_cast<int>(gens_.size());
+    gens_.push_back(1);
+  } else {
+    id = freeIds_.back();
+    freeIds_.pop_back();
+  }
+  ++alive_;
+  return Entity(id, gens_[id], this);
+}
+
+void World::Destroy(Entity e) {
+  if (!IsAlive(e)) return;
+  // By index: a component's reset may create a pool and grow the list.
+  for (std::size_t i = 0; i < poolOrder_.size(); ++i) {
+    PoolBase* pool = poolOrder_[i].second;
+    if (pool->Has(e.id_)) pool->Remove(e.id_);
+  }
+  freeIds_.push_back(e.id_);
+  // Skip 0 when wrapping so a default handle never becomes live.
+  if (++gens_[e.id_] == 0) gens_[e.id_] = 1;
+  --alive_;
+}
+
+PoolBase* World::FindPool(const std::type_info& type) const noexcept {
+  // A game has a few dozen component types: comparing addresses beats hashing names.
+  for (const auto& [info, pool] : poolOrder_) {
+    if (info == &type) return pool;
+  }
+  // The same type may have a second type_info object (e.g. across shared libraries).
+  const auto it = pools_.find(std::type_index(type));
+  return it == pools_.end() ? nullptr : it->second.get();
+}
+
+PoolBase& World::AddPool(const std::type_info& type, std::unique_ptr<PoolBase> pool) {
+  PoolBase& ref = *pool;
+  poolOrder_.reserve(poolOrder_.size() + 1);
+  pools_.emplace(std::type_index(type), std::move(pool));
+  poolOrder_.emplace_back(&type, &ref);
+  return ref;
+}
+
+FilterBase* World::FindFilter(std::type_index type) const noexcept {
+  const auto it = filters_.find(type);
+  return it == filters_.end() ? nullptr : it->second.get();
+}
+
+void World::AddFilter(std::type_index type, std::unique_ptr<FilterBase> filter) {
+  filters_.emplace(type, std::move(filter));
+}
+
+}  // namespace ecs
