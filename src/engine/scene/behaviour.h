@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class Collider2D;
 class GameObject;
 class Scene;
 class Transform;
@@ -32,6 +33,11 @@ class Behaviour : public Object {
 
   /// Lower runs first within a frame's Update and LateUpdate (ties keep scene order).
   [[nodiscard]] virtual int UpdateOrder() const { return 0; }
+
+  /// Another collider entered (or left) a trigger collider of this behaviour's object; the
+  /// physics world calls these after its step.
+  virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+  virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
 
   /// A copy of this behaviour for a copied object; BehaviourOf<T> provides it.
   [[nodiscard]] virtual std::unique_ptr<Behaviour> Clone() const = 0;
@@ -55,9 +61,10 @@ class Behaviour : public Object {
   bool doomed_ = false;  // destroyed this frame, gone at its end
 };
 
-/// Base for concrete behaviours: supplies Clone through the copy constructor.
-template <class Derived>
-class BehaviourOf : public Behaviour {
+/// Base for concrete behaviours: supplies Clone through the copy constructor. `Base` is
+/// Behaviour or an abstract behaviour kind (a renderer, say).
+template <class Derived, class Base = Behaviour>
+class BehaviourOf : public Base {
  public:
   [[nodiscard]] std::unique_ptr<Behaviour> Clone() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));

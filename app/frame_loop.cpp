@@ -1,0 +1,77 @@
+#include "app/frame_loop.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+
+namespace app {
+
+FrameLoop::FrameLoop(const Options& options, engine::Scene& scene, engine::Window* window)
+    : options_(options), scene_(scene), window_(window), events_(window != nullptr) {}
+
+bool FrameLoop::Step() {
+  if (ended_) return false;
+  // Game time moves by the same step in every mode, so a run is the same in the window and
+  // headless; the window only paces the frames.
+  engine::Time::BeginFrame(engine::Time::kFixedStep);
+
+  const engine::FrameEvents events = events_.Poll();
+  for (bool focus : events.focusChanges)
+    scene_.NotifyFocus(focus);
+  if (events.quitRequested) {
+    Quit();
+    return false;
+  }
+
+  queue_.RunPending();
+  scene_.Update();
+  scene_.LateUpdate();
+  scene_.FlushDestroyed();
+  ++frames_;
+  if (window_) Draw();
+
+  if (options_.frames && frames_ >= *options_.frames) {
+    Quit();
+    return false;
+  }
+  return true;
+}
+
+void FrameLoop::Draw() {
+  window_->Clear({0.13f, 0.16f, 0.20f, 1});
+  window_->Present();
+  for (const ScreenshotRequest& shot : options_.screenshots)
+    if (shot.frame == frames_) {
+      if (window_->SaveScreenshot(shot.path))
+        engine::log::Info("screenshot of frame {} written to {}", frames_, shot.path.string());
+      else
+        screenshotsOk_ = false;
+    }
+}
+
+long FrameLoop::Run() {
+  using clock = std::chrono::steady_clock;
+  auto next = clock::now();
+  while (Step()) {
+    if (!window_) continue;  // headless runs as fast as it can
+    const int fps = engine::Time::targetFrameRate() > 0 ? engine::Time::targetFrameRate() : 60;
+    next += std::chrono::microseconds(1000000 / fps);
+    const auto now = clock::now();
+    if (next > now)
+      std::this_thread::sleep_until(next);
+    else
+      next = now;  // fell behind: do not try to catch up with a burst of frames
+  }
+  return frames_;
+}
+
+void FrameLoop::Quit() {
+  if (ended_) return;
+  ended_ = true;
+  scene_.NotifyFocus(false);
+  scene_.Clear();
+}
+
+}  // namespace app

@@ -1,0 +1,44 @@
+#pragma once
+// One frame of the game, in the fixed order: input, physics, queued callbacks, the pipeline and
+// the behaviours, late update, end-of-frame destruction, drawing.
+
+#include <optional>
+
+#include "app/options.h"
+#include "engine/core/main_thread_queue.h"
+#include "engine/input/event_pump.h"
+#include "engine/render/window.h"
+#include "engine/scene/scene.h"
+
+namespace app {
+
+class FrameLoop {
+ public:
+  /// `window` is nullptr for a headless run.
+  FrameLoop(const Options& options, engine::Scene& scene, engine::Window* window);
+
+  /// Runs one frame; false once the run has ended (frame limit or quit request).
+  bool Step();
+  /// Runs frames until the run ends; returns the number of frames run.
+  long Run();
+  /// The quit request: the focus-loss notice first (so progress is saved), then the scene closes.
+  void Quit();
+
+  [[nodiscard]] long framesRun() const { return frames_; }
+  [[nodiscard]] bool screenshotsOk() const { return screenshotsOk_; }
+  [[nodiscard]] engine::MainThreadQueue& mainThreadQueue() { return queue_; }
+
+ private:
+  void Draw();
+
+  const Options& options_;
+  engine::Scene& scene_;
+  engine::Window* window_;
+  engine::EventPump events_;
+  engine::MainThreadQueue queue_;
+  long frames_ = 0;
+  bool ended_ = false;
+  bool screenshotsOk_ = true;
+};
+
+}  // namespace app

@@ -1,0 +1,69 @@
+#include <SDL.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <random>
+
+#include "app/frame_loop.h"
+#include "app/options.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/storage.h"
+#include "engine/render/window.h"
+#include "game/scene/game_scene.h"
+
+namespace {
+
+int Play(const app::Options& options) {
+  engine::log::SetConsoleLevel(options.logLevel);
+  engine::Storage::SetRoot(options.dataDir);
+  const std::uint32_t seed = options.seed ? *options.seed : std::random_device{}();
+  engine::Random::InitState(seed);
+
+  std::unique_ptr<engine::Window> window;
+  if (!options.headless) window = engine::Window::Open("Packwarden", 540, 960);
+
+  long frames = 0;
+  bool screenshotsOk = true;
+  {
+    engine::Scene scene("Game");
+    scene.MakeActive();
+    game::BuildGameScene(scene);
+    app::FrameLoop loop(options, scene, window.get());
+    frames = loop.Run();
+    screenshotsOk = loop.screenshotsOk();
+  }
+  window.reset();
+
+  if (!options.reportPath.empty()) {
+    const nlohmann::json report = {{"frames", frames}, {"seed", seed}};
+    std::ofstream out(options.reportPath);
+    out << report.dump(2) << "\n";
+    if (!out) {
+      engine::log::Error("cannot write the report to {}", options.reportPath.string());
+      return 1;
+    }
+  }
+  return screenshotsOk ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const app::ParseResult parsed = app::ParseOptions(argc, argv);
+  if (!parsed.options) {
+    std::fputs(parsed.message.c_str(), parsed.exitCode == 0 ? stdout : stderr);
+    return parsed.exitCode;
+  }
+  try {
+    const int code = Play(*parsed.options);
+    SDL_Quit();
+    return code;
+  } catch (const std::exception& e) {
+    engine::log::Error("{}", e.what());
+    SDL_Quit();
+    return 1;
+  }
+}

@@ -1,0 +1,93 @@
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <sstream>
+
+namespace app {
+namespace {
+
+std::optional<ScreenshotRequest> ParseScreenshot(const std::string& text) {
+  const auto colon = text.find(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return std::nullopt;
+  ScreenshotRequest r;
+  const char* first = text.data();
+  const char* last = text.data() + colon;
+  auto [end, ec] = std::from_chars(first, last, r.frame);
+  if (ec != std::errc() || end != last || r.frame < 1) return std::nullopt;
+  r.path = text.substr(colon + 1);
+  return r;
+}
+
+}  // namespace
+
+ParseResult ParseOptions(int argc, const char* const* argv) {
+  CLI::App cli{"Packwarden: a top-down action game. Without options it plays in a window.",
+               "packwarden"};
+  Options o;
+  long frames = 0;
+  std::uint32_t seed = 0;
+  std::string logLevel = "info";
+  std::vector<std::string> shots;
+  std::string dataDir, report;
+
+  cli.add_flag("--headless", o.headless, "No window and no sound; fixed time step, full speed");
+  auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames (N >= 1)")
+                        ->check(CLI::Validator(
+                            [](std::string& v) -> std::string {
+                              long n = 0;
+                              auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+                              if (ec != std::errc() || end != v.data() + v.size() || n < 1)
+                                return "the number of frames must be at least 1, got " + v;
+                              return {};
+                            },
+                            "N>=1"));
+  auto* seedOpt = cli.add_option("--seed", seed, "Seed of the shared random generator");
+  cli.add_option("--data-dir", dataDir, "Folder for saves and preferences");
+  cli.add_option("--log-level", logLevel, "debug, info, warn, error or off")
+      ->check(CLI::IsMember({"debug", "info", "warn", "error", "off"}));
+  cli.add_option("--screenshot", shots, "Write a PNG of frame FRAME to PATH (repeatable)")
+      ->type_name("FRAME:PATH");
+  cli.add_option("--report", report, "Write a JSON summary of the run to PATH at exit");
+
+  std::ostringstream out, err;
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int code = cli.exit(e, out, err);
+    ParseResult r;
+    r.exitCode = code == 0 ? 0 : 2;
+    r.message = out.str() + err.str();
+    if (code != 0) r.message += cli.help();
+    return r;
+  }
+
+  auto fail = [&](const std::string& what) {
+    ParseResult r;
+    r.exitCode = 2;
+    r.message = what + "\nRun with --help for more information.\n";
+    return r;
+  };
+  if (framesOpt->count() > 0) o.frames = frames;
+  if (seedOpt->count() > 0) o.seed = seed;
+  o.dataDir = dataDir;
+  o.reportPath = report;
+  o.logLevel = *engine::log::ParseLevel(logLevel);
+  for (const std::string& s : shots) {
+    auto shot = ParseScreenshot(s);
+    if (!shot) return fail("--screenshot: expected FRAME:PATH with FRAME >= 1, got '" + s + "'");
+    if (o.frames && shot->frame > *o.frames)
+      return fail("--screenshot: frame " + std::to_string(shot->frame) +
+                  " comes after the last frame (--frames " + std::to_string(*o.frames) + ")");
+    o.screenshots.push_back(*shot);
+  }
+  if (o.headless && !o.screenshots.empty())
+    return fail("--screenshot needs the window: it cannot be combined with --headless");
+
+  ParseResult r;
+  r.options = std::move(o);
+  return r;
+}
+
+}  // namespace app

@@ -1,0 +1,37 @@
+#pragma once
+// The command line of the game.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace app {
+
+struct ScreenshotRequest {
+  long frame = 0;  // 1 is the first frame
+  std::filesystem::path path;
+};
+
+struct Options {
+  bool headless = false;
+  std::optional<long> frames;         // run forever when absent
+  std::optional<std::uint32_t> seed;  // a fresh one per run when absent
+  std::filesystem::path dataDir;      // empty: the default folder
+  engine::log::Level logLevel = engine::log::Level::kInfo;
+  std::vector<ScreenshotRequest> screenshots;
+  std::filesystem::path reportPath;  // empty: no report
+};
+
+struct ParseResult {
+  std::optional<Options> options;  // absent: stop with exitCode
+  int exitCode = 0;                // 0 for --help, 2 for a wrong command line
+  std::string message;             // what to print (usage, or the error and the usage)
+};
+
+ParseResult ParseOptions(int argc, const char* const* argv);
+
+}  // namespace app

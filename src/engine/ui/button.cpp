@@ -1,0 +1,16 @@
+#include "engine/ui/button.h"
+
+namespace engine::ui {
+
+void Button::Click() {
+  if (!interactable || !isActiveAndEnabled()) return;
+  // Copies: a callback may replace the listeners of the very button it belongs to.
+  const auto persistent = persistent_;
+  const auto listeners = listeners_;
+  for (const auto& a : persistent)
+    if (a) a();
+  for (const auto& a : listeners)
+    if (a) a();
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,56 @@
+#include "game/frame/ecs_startup.h"
+
+#include "engine/core/time.h"
+
+namespace game {
+
+EcsStartup::EcsStartup(SystemSet addSystems) : addSystems_(std::move(addSystems)) {}
+
+EcsStartup::EcsStartup(const EcsStartup& other)
+    : BehaviourOf(other),
+      startGenPortalPos(other.startGenPortalPos),
+      genPortal(other.genPortal),
+      gem(other.gem),
+      gold(other.gold),
+      green(other.green),
+      grey(other.grey),
+      orange(other.orange),
+      addSystems_(other.addSystems_) {}
+
+void EcsStartup::Start() {
+  engine::Time::setTargetFrameRate(60);
+  world = std::make_unique<ecs::World>();
+  systems = std::make_unique<ecs::Systems>(*world);
+  if (addSystems_) addSystems_(*this);
+  systems->Register<EcsStartup>(*this);
+  systems->Register<ecs::World>(*world);
+  systems->Init();
+  if (genPortal) startGenPortalPos = genPortal->transform.position();
+}
+
+void EcsStartup::Update() {
+  if (systems) systems->Run();
+}
+
+void EcsStartup::OnDestroy() {
+  // Nothing is saved here: focus loss has already done that.
+  if (!systems) return;
+  systems->Destroy();
+  systems.reset();
+  world.reset();
+}
+
+const std::shared_ptr<const engine::Sprite>& EcsStartup::WalletSprite(std::string_view id) const {
+  if (id == "gold") return gold;
+  if (id == "green") return green;
+  if (id == "grey") return grey;
+  if (id == "orange") return orange;
+  return gem;
+}
+
+void AddGameSystems(EcsStartup& startup) {
+  // The pipeline order is fixed: each system joins at its place as it is built.
+  static_cast<void>(startup);
+}
+
+}  // namespace game

@@ -1,0 +1,63 @@
+#pragma once
+// The game frame: owns the world and the ordered system pipeline, builds them when the scene
+// starts, runs them every frame before any other behaviour, and ends them with its scene object.
+// It also carries the scene references that systems reach through it.
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "ecs/systems.h"
+#include "ecs/world.h"
+#include "engine/render/sprite.h"
+#include "engine/scene/game_object.h"
+
+namespace game {
+
+class EcsStartup : public engine::BehaviourOf<EcsStartup> {
+ public:
+  /// Adds the systems, in pipeline order, through AddInject.
+  using SystemSet = std::function<void(EcsStartup&)>;
+
+  explicit EcsStartup(SystemSet addSystems);
+  // A copy takes the scene references; a world and pipeline belong to one running frame only.
+  EcsStartup(const EcsStartup& other);
+
+  std::unique_ptr<ecs::World> world;
+  std::unique_ptr<ecs::Systems> systems;
+  /// The portal's home position, read once after the init phases.
+  engine::Vec3 startGenPortalPos;
+
+  // Scene references, set by the scene and only read here.
+  engine::Ref<engine::GameObject> genPortal;
+  std::shared_ptr<const engine::Sprite> gem, gold, green, grey, orange;
+
+  /// Adds the system at the end of the pipeline and registers it for injection under its type.
+  template <class S>
+  S& AddInject(std::unique_ptr<S> system) {
+    S& ref = *system;
+    systems->Add(std::move(system));
+    systems->Register<S>(ref);
+    return ref;
+  }
+
+  /// The icon of a currency id; the gem for any id that is not one of the other four.
+  [[nodiscard]] const std::shared_ptr<const engine::Sprite>& WalletSprite(
+      std::string_view id) const;
+
+  /// The pipeline runs before every other behaviour of the frame.
+  [[nodiscard]] int UpdateOrder() const override { return -1000; }
+
+ protected:
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  SystemSet addSystems_;
+};
+
+/// The game's systems in pipeline order.
+void AddGameSystems(EcsStartup& startup);
+
+}  // namespace game

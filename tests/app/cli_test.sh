@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Runs the game binary the way players and scripts do and checks what it promises.
+set -u
+bin=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+fail=0
+check() {  # check DESCRIPTION CONDITION...
+  local what=$1
+  shift
+  if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; fail=1; fi
+}
+
+"$bin" --headless --frames 600 --seed 1 --data-dir "$dir/data" --report "$dir/r.json" >"$dir/out" 2>&1
+check "headless run of 600 frames exits 0" test $? -eq 0
+check "report holds frames 600" grep -q '"frames": 600' "$dir/r.json"
+check "report holds the seed" grep -q '"seed": 1' "$dir/r.json"
+
+"$bin" --headless --frames 0 >"$dir/out" 2>&1
+check "--frames 0 exits 2" test $? -eq 2
+check "--frames 0 says why" grep -q "at least 1" "$dir/out"
+
+"$bin" --headless --no-such-option >"$dir/out" 2>&1
+check "a wrong option exits 2" test $? -eq 2
+check "a wrong option prints the usage" grep -q "Usage:" "$dir/out"
+
+# The window, on a virtual display when there is one, else on SDL's offscreen driver. The display
+# libraries (dbus, GL drivers) keep allocations past exit that a leak check would blame on us; the
+# headless runs above keep the leak check.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+if command -v xvfb-run >/dev/null; then
+  (cd "$dir" && env -u SDL_VIDEODRIVER xvfb-run -a "$bin" --frames 60 --screenshot 30:shot.png \
+    --data-dir "$dir/data" >"$dir/out" 2>&1)
+  code=$?
+else
+  (cd "$dir" && SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software "$bin" --frames 60 \
+    --screenshot 30:shot.png --data-dir "$dir/data" >"$dir/out" 2>&1)
+  code=$?
+fi
+check "a windowed run of 60 frames exits 0" test $code -eq 0
+check "the screenshot is a PNG" sh -c "head -c 8 '$dir/shot.png' | od -An -tx1 | grep -q '89 50 4e 47 0d 0a 1a 0a'"
+
+[ $fail -eq 0 ] || cat "$dir/out"
+exit $fail

@@ -1,0 +1,72 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+namespace app {
+namespace {
+
+ParseResult Parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "packwarden");
+  return ParseOptions(static_cast<int>(args.size()), args.data());
+}
+
+TEST(Options, DefaultsPlayInAWindowForever) {
+  const ParseResult r = Parse({});
+  ASSERT_TRUE(r.options);
+  EXPECT_FALSE(r.options->headless);
+  EXPECT_FALSE(r.options->frames);
+  EXPECT_FALSE(r.options->seed);
+  EXPECT_EQ(r.options->logLevel, engine::log::Level::kInfo);
+}
+
+TEST(Options, ReadsEveryOption) {
+  const ParseResult r = Parse({"--frames", "60", "--seed", "7", "--data-dir", "/tmp/d",
+                               "--log-level", "debug", "--screenshot", "30:a.png",
+                               "--screenshot", "60:b/c.png", "--report", "r.json"});
+  ASSERT_TRUE(r.options) << r.message;
+  EXPECT_EQ(*r.options->frames, 60);
+  EXPECT_EQ(*r.options->seed, 7u);
+  EXPECT_EQ(r.options->dataDir, "/tmp/d");
+  EXPECT_EQ(r.options->logLevel, engine::log::Level::kDebug);
+  ASSERT_EQ(r.options->screenshots.size(), 2u);
+  EXPECT_EQ(r.options->screenshots[1].frame, 60);
+  EXPECT_EQ(r.options->screenshots[1].path, "b/c.png");
+  EXPECT_EQ(r.options->reportPath, "r.json");
+}
+
+struct Bad {
+  std::vector<const char*> args;
+  const char* says;
+};
+
+TEST(Options, WrongCommandLinesExitWith2AndSayWhy) {
+  const std::vector<Bad> cases = {
+      {{"--bogus"}, "--bogus"},
+      {{"--frames", "0"}, "at least 1"},
+      {{"--frames", "-3"}, "at least 1"},
+      {{"--frames", "ten"}, "at least 1"},
+      {{"--seed", "x"}, "--seed"},
+      {{"--log-level", "loud"}, "--log-level"},
+      {{"--screenshot", "abc"}, "FRAME:PATH"},
+      {{"--screenshot", "0:x.png"}, "FRAME:PATH"},
+      {{"--screenshot", "5:"}, "FRAME:PATH"},
+      {{"--frames", "10", "--screenshot", "11:x.png"}, "after the last frame"},
+      {{"--headless", "--screenshot", "1:x.png"}, "needs the window"},
+  };
+  for (const Bad& c : cases) {
+    const ParseResult r = Parse(c.args);
+    EXPECT_FALSE(r.options) << c.args[0];
+    EXPECT_EQ(r.exitCode, 2) << c.args[0];
+    EXPECT_NE(r.message.find(c.says), std::string::npos) << r.message;
+  }
+}
+
+TEST(Options, HelpExitsWith0AndShowsUsage) {
+  const ParseResult r = Parse({"--help"});
+  EXPECT_FALSE(r.options);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.message.find("--headless"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace app
