@@ -9,7 +9,7 @@
 namespace app {
 
 FrameLoop::FrameLoop(const Options& options, engine::Scene& scene, engine::Window* window)
-    : options_(options), scene_(scene), window_(window), events_(window != nullptr) {}
+    : options_(options), scene_(scene), window_(window), events_(window) {}
 
 bool FrameLoop::Step() {
   if (ended_) return false;

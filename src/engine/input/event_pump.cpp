@@ -4,6 +4,10 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstring>
+
+#include "engine/input/input.h"
+#include "engine/render/window.h"
 
 namespace engine {
 namespace {
@@ -14,11 +18,50 @@ extern "C" void OnSignal(int) {
   gSignalled = true;
 }
 
+// SDL gives window coordinates with y down; the game works on the logical canvas with y up.
+Vec2 ToCanvas(const Window& window, float windowX, float windowY) {
+  float x = windowX, y = windowY;
+  SDL_RenderWindowToLogical(static_cast<SDL_Renderer*>(window.nativeRenderer()),
+                            static_cast<int>(windowX), static_cast<int>(windowY), &x, &y);
+  return {x, static_cast<float>(window.logicalHeight()) - y};
+}
+
+Vec2 TouchToCanvas(const Window& window, const SDL_TouchFingerEvent& f) {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(SDL_GetWindowFromID(f.windowID), &w, &h);
+  if (w == 0 || h == 0)
+    SDL_GetRendererOutputSize(static_cast<SDL_Renderer*>(window.nativeRenderer()), &w, &h);
+  return ToCanvas(window, f.x * static_cast<float>(w), f.y * static_cast<float>(h));
+}
+
+// Mouse events already come in logical coordinates once the renderer has a logical size.
+Vec2 MouseToCanvas(const Window& window, int x, int y) {
+  return {static_cast<float>(x), static_cast<float>(window.logicalHeight() - y)};
+}
+
+void FeedKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_e:
+      Input::FeedKeyUp(Key::kE);
+      break;
+    case SDLK_m:
+      Input::FeedKeyUp(Key::kM);
+      break;
+    case SDLK_n:
+      Input::FeedKeyUp(Key::kN);
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace
 
-EventPump::EventPump(bool hasWindow) : hasWindow_(hasWindow) {
+EventPump::EventPump(Window* window) : window_(window) {
   gSignalled = false;
-  if (!hasWindow_) {
+  const char* platform = SDL_GetPlatform();
+  Input::setPhone(std::strcmp(platform, "Android") == 0 || std::strcmp(platform, "iOS") == 0);
+  if (!window_) {
     // SDL turns Ctrl+C into a quit event when it has a window; headless runs catch it here.
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -26,19 +69,46 @@ EventPump::EventPump(bool hasWindow) : hasWindow_(hasWindow) {
 }
 
 EventPump::~EventPump() {
-  if (!hasWindow_) {
+  if (!window_) {
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
   }
 }
 
 FrameEvents EventPump::Poll() {
+  Input::BeginFrame();
   FrameEvents events;
   events.quitRequested = gSignalled.load();
-  if (!hasWindow_) return events;
+  if (!window_) return events;
+  const Window& w = *window_;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
+      case SDL_FINGERDOWN:
+        Input::FeedTouchDown(static_cast<int>(e.tfinger.fingerId), TouchToCanvas(w, e.tfinger));
+        break;
+      case SDL_FINGERMOTION:
+        Input::FeedTouchMove(static_cast<int>(e.tfinger.fingerId), TouchToCanvas(w, e.tfinger));
+        break;
+      case SDL_FINGERUP:
+        Input::FeedTouchUp(static_cast<int>(e.tfinger.fingerId), TouchToCanvas(w, e.tfinger));
+        break;
+      // A finger also makes mouse events; they are skipped so that it counts once.
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+          Input::FeedMouseDown(MouseToCanvas(w, e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+          Input::FeedMouseUp(MouseToCanvas(w, e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+          Input::FeedMouseMove(MouseToCanvas(w, e.motion.x, e.motion.y));
+        break;
+      case SDL_KEYUP:
+        FeedKey(e.key.keysym.sym);
+        break;
       case SDL_QUIT:
         events.quitRequested = true;
         break;

@@ -1,6 +1,7 @@
 #pragma once
-// Reads the platform's events once per frame: the quit request and focus changes. Without a
-// window there are no events, only the quit request that a signal (Ctrl+C) makes.
+// Reads the platform's events once per frame: the quit request and focus changes are returned,
+// touches, mouse and keys go to Input. Without a window there are no events, only the quit
+// request that a signal (Ctrl+C) makes.
 
 #include <vector>
 
@@ -12,17 +13,21 @@ struct FrameEvents {
   std::vector<bool> focusChanges;
 };
 
+class Window;
+
 class EventPump {
  public:
-  explicit EventPump(bool hasWindow);
+  /// `window` is nullptr for a headless run.
+  explicit EventPump(Window* window);
   ~EventPump();
   EventPump(const EventPump&) = delete;
   EventPump& operator=(const EventPump&) = delete;
 
+  /// Ages last frame's input, then reads the frame's events.
   FrameEvents Poll();
 
  private:
-  bool hasWindow_;
+  Window* window_;
 };
 
 }  // namespace engine
