@@ -2,7 +2,9 @@
 // Things that draw in the world. Every renderer knows its box in the world, which layout helpers
 // use to measure a figure.
 
+#include <map>
 #include <memory>
+#include <string>
 
 #include "engine/render/sprite.h"
 #include "engine/scene/game_object.h"
@@ -15,12 +17,33 @@ class Renderer : public Behaviour {
   [[nodiscard]] virtual Bounds bounds() const = 0;
 };
 
+/// Named shader values of one renderer. The sprite shader knows "_BlinkColor" (colour mixed in)
+/// and "_BlinkLimit" (1 draws the sprite flashed in that colour, 0 draws it normally).
+struct MaterialProperties {
+  std::map<std::string, Color, std::less<>> colors;
+  std::map<std::string, float, std::less<>> floats;
+
+  void SetColor(std::string_view name, Color c) { colors.insert_or_assign(std::string(name), c); }
+  void SetFloat(std::string_view name, float v) { floats.insert_or_assign(std::string(name), v); }
+  /// The value, or the fallback when the property was never set.
+  [[nodiscard]] Color GetColor(std::string_view name, Color fallback = {0, 0, 0, 0}) const {
+    auto it = colors.find(name);
+    return it == colors.end() ? fallback : it->second;
+  }
+  [[nodiscard]] float GetFloat(std::string_view name, float fallback = 0) const {
+    auto it = floats.find(name);
+    return it == floats.end() ? fallback : it->second;
+  }
+};
+
 class SpriteRenderer : public BehaviourOf<SpriteRenderer, Renderer> {
  public:
   std::shared_ptr<const Sprite> sprite;
   Color color;
+  /// Draw order among sprites: higher draws later; equal orders draw by y (lower y in front).
   int sortingOrder = 0;
   bool flipX = false;
+  MaterialProperties material;
 
   /// The sprite's box through the object's transform; a point at the object when there is no
   /// sprite.
