@@ -1,0 +1,34 @@
+#pragma once
+// The orthographic camera that shows the world, and the follow behaviour that keeps it on a
+// target (the hero). Screen points are pixels of the logical canvas, y up.
+
+#include "engine/core/math.h"
+#include "engine/scene/game_object.h"
+
+namespace engine {
+
+class Camera : public BehaviourOf<Camera> {
+ public:
+  /// Half the height of the view in world units.
+  float orthographicSize = 6;
+  Color background{0.11f, 0.13f, 0.17f, 1};
+
+  [[nodiscard]] float PixelsPerUnit(Vec2 screen) const { return screen.y / (2 * orthographicSize); }
+  [[nodiscard]] Vec2 WorldToScreen(Vec3 world, Vec2 screen) const;
+  [[nodiscard]] Vec3 ScreenToWorld(Vec2 point, Vec2 screen) const;
+  /// The world box the camera shows.
+  [[nodiscard]] Bounds ViewBounds(Vec2 screen) const;
+};
+
+/// Moves its object (with the Camera) onto the target in every late update, and hands its lens
+/// size to the camera. Disabled, it leaves the camera where it is.
+class FollowCamera : public BehaviourOf<FollowCamera> {
+ public:
+  Ref<GameObject> Follow;
+  float orthographicSize = 6;
+
+ protected:
+  void LateUpdate() override;
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// Drawing on the window's logical canvas in screen pixels, origin at the bottom left, y up (the
+// same as touches and the world), so callers never flip coordinates themselves.
+
+#include <optional>
+
+#include "engine/core/math.h"
+#include "engine/render/sprite.h"
+
+namespace engine {
+
+class Texture;
+class Window;
+
+struct Rect {
+  float x = 0, y = 0, w = 0, h = 0;  // bottom-left corner and size
+  [[nodiscard]] bool Contains(Vec2 p) const {
+    return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h;
+  }
+};
+
+class Painter {
+ public:
+  explicit Painter(Window& window);
+
+  [[nodiscard]] float width() const;
+  [[nodiscard]] float height() const;
+
+  void FillRect(const Rect& r, Color c);
+  /// The sprite stretched over `dest`, tinted; turned by `angleDegrees` (counter-clockwise) about
+  /// `pivot` (screen pixels). A flash colour is mixed over the sprite's shape by `flashAmount`
+  /// (0 none, 1 fully).
+  void DrawSprite(const Sprite& sprite, const Rect& dest, Color tint, bool flipX = false,
+                  float angleDegrees = 0, Vec2 pivot = {}, Color flash = {}, float flashAmount = 0);
+  /// A rectangle of a texture (pixels from its top-left) stretched over `dest`.
+  void DrawTexture(const Texture& texture, const Rect& source, const Rect& dest, Color tint);
+  /// Limits drawing to a rectangle (scroll lists); nothing clears it.
+  void SetClip(std::optional<Rect> clip);
+
+ private:
+  Window& window_;
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+// A picture on the graphics device. Loaded once per sheet; sprites share it.
+
+#include <filesystem>
+#include <memory>
+
+namespace engine {
+
+class Window;
+
+class Texture {
+ public:
+  /// Loads a PNG onto the window's renderer; throws ContentError naming the file on failure.
+  static std::shared_ptr<Texture> Load(Window& window, const std::filesystem::path& path);
+  /// Wraps an SDL_Texture* that this object then owns (text labels make their own).
+  static std::shared_ptr<Texture> Adopt(void* sdlTexture, int width, int height);
+
+ private:
+  struct Key {};
+
+ public:
+  Texture(Key, void* native, void* silhouette, int width, int height);
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  [[nodiscard]] int width() const { return width_; }
+  [[nodiscard]] int height() const { return height_; }
+  /// SDL_Texture* of the picture.
+  [[nodiscard]] void* native() const { return native_; }
+  /// SDL_Texture* of the same shapes in white, for hit flashes; nullptr when not made.
+  [[nodiscard]] void* silhouette() const { return silhouette_; }
+
+ private:
+  void* native_;
+  void* silhouette_;
+  int width_, height_;
+};
+
+}  // namespace engine

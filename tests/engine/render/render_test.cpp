@@ -1,0 +1,179 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/content_error.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite_atlas.h"
+#include "engine/render/sprite_pass.h"
+#include "engine/render/window.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+namespace {
+namespace fs = std::filesystem;
+
+struct Rgba {
+  Uint8 r, g, b, a;
+  friend bool operator==(const Rgba&, const Rgba&) = default;
+  friend std::ostream& operator<<(std::ostream& os, const Rgba& c) {
+    return os << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a);
+  }
+};
+
+// A small sheet on disk: a red and a blue 16x16 square side by side in one PNG.
+class RenderTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ =
+        fs::temp_directory_path() /
+        ("pw-render-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::create_directories(dir_);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 32, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
+    SDL_Rect left{0, 0, 16, 16}, right{16, 0, 16, 16};
+    SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+    SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+    IMG_SavePNG(s, (dir_ / "squares.png").c_str());
+    SDL_FreeSurface(s);
+    Write("squares.json",
+          R"({"image": "squares.png", "pixelsPerUnit": 16, "sprites": {
+                "red": {"x": 0, "y": 0, "w": 16, "h": 16},
+                "blue": {"x": 16, "y": 0, "w": 16, "h": 16, "pivot": [0.5, 0]}}})");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name) << text;
+  }
+  Rgba PixelAt(Window& w, int x, int yUp) {
+    Rgba c{};
+    const SDL_Rect at{x, w.logicalHeight() - 1 - yUp, 1, 1};
+    SDL_RenderReadPixels(static_cast<SDL_Renderer*>(w.nativeRenderer()), &at,
+                         SDL_PIXELFORMAT_RGBA32, &c, 4);
+    return c;
+  }
+  fs::path dir_;
+};
+
+TEST_F(RenderTest, SheetsGiveNamedSpritesWithSizesAndPivots) {
+  SpriteLibrary lib;
+  lib.LoadSheet(dir_ / "squares.json", nullptr);  // headless: no texture, sizes only
+  ASSERT_EQ(lib.size(), 2u);
+  auto blue = lib.Get("blue");
+  EXPECT_EQ(blue->x, 16);
+  EXPECT_EQ(blue->texture, nullptr);
+  EXPECT_EQ(blue->pivot, (Vec2{0.5f, 0}));
+  EXPECT_EQ(blue->bounds().center, (Vec3{0, 0.5f, 0})) << "pivot at the feet";
+  EXPECT_EQ(lib.Find("green"), nullptr);
+  EXPECT_THROW(static_cast<void>(lib.Get("green")), ContentError);
+  EXPECT_THROW(lib.LoadSheet(dir_ / "squares.json", nullptr), ContentError) << "names are unique";
+}
+
+TEST_F(RenderTest, BrokenSheetsNameTheFileAndTheKey) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"{", "not a JSON object"},
+      {R"({"sprites": {}})", "image"},
+      {R"({"image": "squares.png"})", "sprites"},
+      {R"({"image": "squares.png", "pixelsPerUnit": 0, "sprites": {}})", "pixelsPerUnit"},
+      {R"({"image": "squares.png", "sprites": {"a": {"x": 0, "y": 0, "w": -1, "h": 1}}})",
+       "sprites.a.w"},
+      {R"({"image": "squares.png", "sprites": {"a": {"x": 0, "y": 0, "w": 1}}})", "sprites.a.h"},
+      {R"({"image": "squares.png", "sprites": {"a": {"x": 0, "y": 0, "w": 1, "h": 1, "pivot": 3}}})",
+       "sprites.a.pivot"},
+  };
+  for (const auto& [text, key] : cases) {
+    Write("bad.json", text);
+    SpriteLibrary lib;
+    try {
+      lib.LoadSheet(dir_ / "bad.json", nullptr);
+      ADD_FAILURE() << text;
+    } catch (const ContentError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find("bad.json"), std::string::npos) << what;
+      EXPECT_NE(what.find(key), std::string::npos) << what;
+    }
+  }
+}
+
+TEST(Camera, ConvertsBetweenWorldAndScreen) {
+  Scene scene;
+  auto& cam = scene.CreateObject("camera").AddBehaviour<Camera>();
+  cam.transform().localPosition = {10, 5, -10};
+  cam.orthographicSize = 6;
+  const Vec2 screen{540, 960};
+  EXPECT_FLOAT_EQ(cam.PixelsPerUnit(screen), 80);
+  EXPECT_EQ(cam.WorldToScreen({10, 5, 0}, screen), (Vec2{270, 480}));
+  EXPECT_EQ(cam.WorldToScreen({11, 4, 0}, screen), (Vec2{350, 400}));
+  const Vec3 back = cam.ScreenToWorld({350, 400}, screen);
+  EXPECT_FLOAT_EQ(back.x, 11);
+  EXPECT_FLOAT_EQ(back.y, 4);
+  EXPECT_NEAR(cam.ViewBounds(screen).extents.x, 3.375f, 1e-5f);
+}
+
+TEST(Camera, FollowKeepsTheCameraOnItsTargetUntilDisabled) {
+  Scene scene;
+  auto& camObj = scene.CreateObject("camera");
+  camObj.transform.localPosition = {0, 0, -10};
+  auto& cam = camObj.AddBehaviour<Camera>();
+  auto& follow = camObj.AddBehaviour<FollowCamera>();
+  auto& hero = scene.CreateObject("hero");
+  follow.Follow = hero;
+  follow.orthographicSize = 35;
+  hero.transform.localPosition = {3, 4, 0};
+  scene.Update();
+  scene.LateUpdate();
+  EXPECT_EQ(camObj.transform.position(), (Vec3{3, 4, -10}));
+  EXPECT_FLOAT_EQ(cam.orthographicSize, 35);
+  follow.enabled = false;
+  hero.transform.localPosition = {9, 9, 0};
+  scene.LateUpdate();
+  EXPECT_EQ(camObj.transform.position(), (Vec3{3, 4, -10}));
+}
+
+TEST_F(RenderTest, SpritesDrawAtTheirPlaceInOrderAndFlashWhenAsked) {
+  auto window = Window::Open("render test", 540, 960);
+  SpriteLibrary lib;
+  lib.LoadSheet(dir_ / "squares.json", window.get());
+  Scene scene;
+  auto& cam = scene.CreateObject("camera").AddBehaviour<Camera>();  // 80 px a unit, at (0,0)
+  auto& red = scene.CreateObject("red").AddBehaviour<SpriteRenderer>();
+  red.sprite = lib.Get("red");
+  auto& blue = scene.CreateObject("blue").AddBehaviour<SpriteRenderer>();
+  blue.sprite = lib.Get("blue");
+  blue.transform().localPosition = {0.25f, -0.25f, 0};  // lower: drawn in front of red
+  Painter painter(*window);
+
+  window->Clear({0, 0, 0, 1});
+  DrawSprites(scene, cam, painter);
+  EXPECT_EQ(PixelAt(*window, 270 - 30, 480 + 30), (Rgba{255, 0, 0, 255})) << "red's corner";
+  EXPECT_EQ(PixelAt(*window, 270 + 10, 480 - 10), (Rgba{0, 0, 255, 255})) << "blue on top";
+  EXPECT_EQ(PixelAt(*window, 270 + 60, 480 + 60), (Rgba{0, 0, 0, 255})) << "nothing there";
+
+  red.sortingOrder = 1;  // a higher order wins over y
+  red.material.SetColor("_BlinkColor", Color::White());
+  red.material.SetFloat("_BlinkLimit", 1);
+  window->Clear({0, 0, 0, 1});
+  DrawSprites(scene, cam, painter);
+  EXPECT_EQ(PixelAt(*window, 270 + 10, 480 - 10), (Rgba{255, 255, 255, 255}))
+      << "red flashed white, now on top";
+  red.material.SetFloat("_BlinkLimit", 0);
+  red.color = {1, 1, 1, 1};
+  window->Clear({0, 0, 0, 1});
+  DrawSprites(scene, cam, painter);
+  EXPECT_EQ(PixelAt(*window, 270 + 10, 480 - 10), (Rgba{255, 0, 0, 255})) << "limit 0: normal";
+
+  red.gameObject().SetActive(false);
+  blue.transform().localScale = {-2, 2, 1};  // mirrored and doubled, pivot at the feet
+  window->Clear({0, 0, 0, 1});
+  DrawSprites(scene, cam, painter);
+  EXPECT_EQ(PixelAt(*window, 270 + 20 - 70, 460 + 150), (Rgba{0, 0, 255, 255}));
+  EXPECT_EQ(PixelAt(*window, 270 + 20, 460 - 10), (Rgba{0, 0, 0, 255})) << "nothing below the feet";
+}
+
+}  // namespace
+}  // namespace engine
