@@ -5,6 +5,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/render/camera.h"
+#include "engine/render/painter.h"
+#include "engine/render/sprite_pass.h"
 
 namespace app {
 
@@ -40,7 +43,10 @@ bool FrameLoop::Step() {
 }
 
 void FrameLoop::Draw() {
-  window_->Clear({0.13f, 0.16f, 0.20f, 1});
+  engine::Painter painter(*window_);
+  const engine::Camera* camera = scene_.FindObjectOfType<engine::Camera>();
+  window_->Clear(camera ? camera->background : engine::Color{0, 0, 0, 1});
+  if (camera) engine::DrawSprites(scene_, *camera, painter);
   window_->Present();
   for (const ScreenshotRequest& shot : options_.screenshots)
     if (shot.frame == frames_) {

@@ -9,6 +9,7 @@ EcsStartup::EcsStartup(SystemSet addSystems) : addSystems_(std::move(addSystems)
 EcsStartup::EcsStartup(const EcsStartup& other)
     : BehaviourOf(other),
       startGenPortalPos(other.startGenPortalPos),
+      camera(other.camera),
       genPortal(other.genPortal),
       gem(other.gem),
       gold(other.gold),

@@ -9,6 +9,7 @@
 
 #include "ecs/systems.h"
 #include "ecs/world.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/game_object.h"
 
@@ -29,6 +30,8 @@ class EcsStartup : public engine::BehaviourOf<EcsStartup> {
   engine::Vec3 startGenPortalPos;
 
   // Scene references, set by the scene and only read here.
+  /// Follows the hero; switched off when he dies; its lens size changes for the minimap.
+  engine::Ref<engine::FollowCamera> camera;
   engine::Ref<engine::GameObject> genPortal;
   std::shared_ptr<const engine::Sprite> gem, gold, green, grey, orange;
 

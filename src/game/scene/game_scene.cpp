@@ -1,12 +1,19 @@
 #include "game/scene/game_scene.h"
 
+#include "engine/render/camera.h"
 #include "game/frame/ecs_startup.h"
 
 namespace game {
 
 EcsStartup& BuildGameScene(engine::Scene& scene) {
   engine::GameObject& root = scene.CreateObject("EcsStartup");
-  return root.AddBehaviour<EcsStartup>(AddGameSystems);
+  auto& startup = root.AddBehaviour<EcsStartup>(AddGameSystems);
+  // The main camera looks down from z = -10 and follows whatever the game gives it.
+  engine::GameObject& cam = scene.CreateObject("Main Camera");
+  cam.transform.localPosition = {0, 0, -10};
+  cam.AddBehaviour<engine::Camera>();
+  startup.camera = cam.AddBehaviour<engine::FollowCamera>();
+  return startup;
 }
 
 }  // namespace game
