@@ -1,0 +1,204 @@
+#include "engine/anim/animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/renderer.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+Animator::Animator(std::shared_ptr<const AnimatorController> controller) {
+  SetController(std::move(controller));
+}
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+  controller_ = std::move(controller);
+  Rebind();
+}
+
+void Animator::Rebind() {
+  layers_.clear();
+  floats_.clear();
+  triggers_.clear();
+  if (!controller_) return;
+  for (const auto& p : controller_->parameters)
+    floats_.push_back(p.type == AnimatorParameter::Type::kFloat ? p.defaultValue : 0.0f);
+  triggers_.assign(controller_->parameters.size(), false);
+  for (const auto& layer : controller_->layers) {
+    LayerState ls;
+    ls.state = layer.defaultState;
+    layers_.push_back(ls);
+  }
+}
+
+namespace {
+template <class Controller>
+int ParameterOfType(const Controller& c, int hash, AnimatorParameter::Type type) {
+  if (!c) return -1;
+  const int p = c->FindParameter(hash);
+  return p >= 0 && c->parameters[p].type == type ? p : -1;
+}
+}  // namespace
+
+void Animator::SetFloat(int hash, float value) {
+  const int p = ParameterOfType(controller_, hash, AnimatorParameter::Type::kFloat);
+  if (p >= 0) floats_[p] = value;
+}
+
+float Animator::GetFloat(int hash) const {
+  const int p = ParameterOfType(controller_, hash, AnimatorParameter::Type::kFloat);
+  return p >= 0 ? floats_[p] : 0.0f;
+}
+
+void Animator::SetTrigger(int hash) {
+  const int p = ParameterOfType(controller_, hash, AnimatorParameter::Type::kTrigger);
+  if (p >= 0) triggers_[p] = true;
+}
+
+void Animator::ResetTrigger(int hash) {
+  const int p = ParameterOfType(controller_, hash, AnimatorParameter::Type::kTrigger);
+  if (p >= 0) triggers_[p] = false;
+}
+
+bool Animator::IsTriggerSet(int hash) const {
+  const int p = ParameterOfType(controller_, hash, AnimatorParameter::Type::kTrigger);
+  return p >= 0 && triggers_[p];
+}
+
+int Animator::GetCurrentStateShortNameHash(int layer) const {
+  if (layer < 0 || layer >= layerCount()) return 0;
+  return controller_->layers[layer].states[layers_[layer].state].shortNameHash;
+}
+
+std::string_view Animator::GetCurrentStateName(int layer) const {
+  if (layer < 0 || layer >= layerCount()) return {};
+  return controller_->layers[layer].states[layers_[layer].state].name;
+}
+
+float Animator::GetCurrentStateTime(int layer) const {
+  if (layer < 0 || layer >= layerCount()) return 0;
+  return layers_[layer].stateTime;
+}
+
+std::span<const AnimationClip> Animator::clips() const {
+  if (!controller_) return {};
+  return controller_->clips;
+}
+
+void Animator::Enter(LayerState& ls, int state) {
+  ls.state = state;
+  ls.clipTime = 0;
+  ls.stateTime = 0;
+  ls.passStart = true;
+}
+
+bool Animator::Holds(const AnimatorCondition& c) const {
+  switch (c.mode) {
+    case AnimatorCondition::Mode::kGreater:
+      return floats_[c.parameter] > c.threshold;
+    case AnimatorCondition::Mode::kLess:
+      return floats_[c.parameter] < c.threshold;
+    case AnimatorCondition::Mode::kTrigger:
+      return triggers_[c.parameter];
+  }
+  return false;
+}
+
+void Animator::StepLayer(const AnimatorLayer& layer, LayerState& ls, float dt,
+                         std::vector<std::string_view>& events) {
+  for (const auto& t : layer.transitions) {
+    if (t.from != AnimatorTransition::kAnyState && t.from != ls.state) continue;
+    const AnimationClip& clip = controller_->clips[layer.states[ls.state].clip];
+    if (t.exitTime && ls.stateTime < clip.length()) continue;
+    if (!std::all_of(t.conditions.begin(), t.conditions.end(),
+                     [&](const AnimatorCondition& c) { return Holds(c); }))
+      continue;
+    for (const auto& c : t.conditions)
+      if (c.mode == AnimatorCondition::Mode::kTrigger) triggers_[c.parameter] = false;
+    Enter(ls, t.to);
+    break;
+  }
+
+  const AnimatorState& state = layer.states[ls.state];
+  const AnimationClip& clip = controller_->clips[state.clip];
+  const float rate = speed * (state.speedParameter >= 0 ? floats_[state.speedParameter] : 1.0f);
+  const float step = std::max(0.0f, dt * rate);
+  ls.stateTime += step;
+
+  // Events fire when the play head reaches their time: in (from, to], or [from, to] at the start
+  // of a pass, so an event at 0 fires once per pass too.
+  const float length = clip.length();
+  float from = ls.clipTime;
+  float to = ls.clipTime + step;
+  bool inclusive = ls.passStart;
+  auto passed = [&](float end) {
+    for (const auto& e : clip.events)
+      if ((e.time > from || (inclusive && e.time == from)) && e.time <= end)
+        events.push_back(e.name);
+  };
+  while (clip.loop && to >= length) {
+    passed(length);
+    to -= length;
+    from = 0;
+    inclusive = true;
+  }
+  if (!clip.loop) to = std::min(to, length);
+  passed(to);
+  ls.clipTime = to;
+  ls.passStart = false;
+}
+
+void Animator::Advance(float dt) {
+  if (!controller_) return;
+  // Listeners may replace the controller; this one stays alive until its events are told.
+  const auto controller = controller_;
+  std::vector<std::string_view> events;
+  std::shared_ptr<const Sprite> shown;
+  for (size_t i = 0; i < layers_.size(); ++i) {
+    const AnimatorLayer& layer = controller->layers[i];
+    StepLayer(layer, layers_[i], dt, events);
+    const LayerState& ls = layers_[i];
+    const AnimationClip& clip = controller->clips[layer.states[ls.state].clip];
+    const auto last = static_cast<long>(clip.frames.size()) - 1;
+    const long frame = std::clamp(static_cast<long>(std::floor(ls.clipTime * clip.fps)), 0L, last);
+    shown = clip.frames[frame];  // later layers draw over earlier ones
+  }
+  if (auto* renderer = gameObject().GetBehaviour<SpriteRenderer>();
+      renderer && renderer->sprite != shown)
+    renderer->sprite = shown;
+
+  if (events.empty()) return;
+  const auto behaviours = gameObject().GetBehaviours<Behaviour>();
+  for (std::string_view name : events)
+    for (Behaviour* b : behaviours)
+      if (auto* listener = dynamic_cast<AnimationEventListener*>(b); listener && b->enabled)
+        listener->OnAnimationEvent(name);
+}
+
+namespace {
+// Destruction waits for the end of the frame, so an object below a destroyed one still looks
+// alive; it should not animate any more.
+bool Doomed(const GameObject& go) {
+  for (const GameObject* g = &go; g; g = g->parent())
+    if (g->destroyed()) return true;
+  return false;
+}
+}  // namespace
+
+void AdvanceAnimators(Scene& scene, float dt) {
+  for (Animator* a : scene.FindObjectsOfType<Animator>(true)) {
+    if (Doomed(a->gameObject())) continue;
+    if (!a->isActiveAndEnabled()) {
+      a->asleep_ = true;
+      continue;
+    }
+    if (a->asleep_) {
+      a->asleep_ = false;
+      if (!a->keepAnimatorControllerStateOnDisable) a->Rebind();
+    }
+    a->Advance(dt);
+  }
+}
+
+}  // namespace engine

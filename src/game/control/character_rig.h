@@ -1,0 +1,36 @@
+#pragma once
+// The equipment anchors of a figure: one child per weapon under the hand, one child per armour
+// piece under head, body and both boots, matched by name; and the stun and buff markers.
+
+#include <string_view>
+
+#include "engine/scene/game_object.h"
+
+namespace game {
+
+class CharacterRig : public engine::BehaviourOf<CharacterRig> {
+ public:
+  // Anchors are held by their objects, so a missing or destroyed one reads as empty and is
+  // skipped.
+  engine::Ref<engine::GameObject> hand;
+  engine::Ref<engine::GameObject> stun;
+  engine::Ref<engine::GameObject> head;
+  engine::Ref<engine::GameObject> body;
+  engine::Ref<engine::GameObject> boot1;
+  engine::Ref<engine::GameObject> boot2;
+  engine::Ref<engine::GameObject> buff;
+
+  /// Shows, under the hand, exactly the child named `itemId`.
+  void EnableWeapon(std::string_view itemId);
+  /// Shows exactly `itemId`_helmet, `itemId`_chest and `itemId`_boots on both feet; the empty id
+  /// looks for "_helmet", "_chest" and "_boots", so a template without them shows no armour.
+  void EnableArmor(std::string_view itemId);
+  /// Shows every direct child of `parent` exactly when its name is `trName`; nothing for an
+  /// absent parent.
+  static void ActivateEquipment(engine::GameObject* parent, std::string_view trName);
+
+ protected:
+  void OnCloned(const engine::CloneMap& map) override;
+};
+
+}  // namespace game
