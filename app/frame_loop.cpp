@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/painter.h"
 #include "engine/render/sprite_pass.h"
@@ -28,6 +29,8 @@ bool FrameLoop::Step() {
     return false;
   }
 
+  if (engine::PhysicsWorld* physics = engine::PhysicsWorld::Of(scene_))
+    physics->Step(engine::Time::kFixedStep);
   queue_.RunPending();
   scene_.Update();
   scene_.LateUpdate();

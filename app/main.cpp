@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/storage.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/window.h"
 #include "game/scene/game_scene.h"
 
@@ -30,6 +31,7 @@ int Play(const app::Options& options) {
   {
     engine::Scene scene("Game");
     scene.MakeActive();
+    engine::PhysicsWorld physics(scene);
     game::BuildGameScene(scene);
     app::FrameLoop loop(options, scene, window.get());
     frames = loop.Run();

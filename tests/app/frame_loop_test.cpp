@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/time.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody2d.h"
 
 namespace app {
 namespace {
@@ -54,6 +56,31 @@ TEST(FrameLoop, QueuedCallbacksRunBeforeTheFramesBehaviours) {
   loop.mainThreadQueue().Enqueue([&] { seenUpdates = probe.updates; });
   loop.Run();
   EXPECT_EQ(seenUpdates, 0);
+}
+
+TEST(FrameLoop, PhysicsStepsOnceAFrameBeforeTheBehaviours) {
+  engine::Time::Reset();
+  Options options;
+  options.headless = true;
+  options.frames = 3;
+  engine::Scene scene;
+  engine::PhysicsWorld physics(scene);
+  auto& body = scene.CreateObject("mover").AddBehaviour<engine::Rigidbody2D>();
+  body.setVelocity({6, 0});
+  struct Watch : engine::BehaviourOf<Watch> {
+    engine::Ref<engine::GameObject> mover;
+    std::vector<float>* seen = nullptr;
+    void Update() override { seen->push_back(mover->transform.position().x); }
+  };
+  std::vector<float> seen;
+  auto& watch = scene.CreateObject("watch").AddBehaviour<Watch>();
+  watch.mover = body.gameObject();
+  watch.seen = &seen;
+  FrameLoop loop(options, scene, nullptr);
+  loop.Run();
+  ASSERT_EQ(seen.size(), 3u);
+  for (size_t i = 0; i < seen.size(); ++i)
+    EXPECT_NEAR(seen[i], 0.1f * static_cast<float>(i + 1), 1e-4f) << "6 units/s for 1/60 s a frame";
 }
 
 }  // namespace
