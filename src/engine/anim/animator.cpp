@@ -107,10 +107,14 @@ bool Animator::Holds(const AnimatorCondition& c) const {
 
 void Animator::StepLayer(const AnimatorLayer& layer, LayerState& ls, float dt,
                          std::vector<std::string_view>& events) {
+  auto clipOf = [&](int state) -> const AnimationClip* {
+    const int c = layer.states[state].clip;
+    return c >= 0 ? &controller_->clips[c] : nullptr;
+  };
   for (const auto& t : layer.transitions) {
     if (t.from != AnimatorTransition::kAnyState && t.from != ls.state) continue;
-    const AnimationClip& clip = controller_->clips[layer.states[ls.state].clip];
-    if (t.exitTime && ls.stateTime < clip.length()) continue;
+    const AnimationClip* current = clipOf(ls.state);
+    if (t.exitTime && current && ls.stateTime < current->length()) continue;
     if (!std::all_of(t.conditions.begin(), t.conditions.end(),
                      [&](const AnimatorCondition& c) { return Holds(c); }))
       continue;
@@ -121,29 +125,30 @@ void Animator::StepLayer(const AnimatorLayer& layer, LayerState& ls, float dt,
   }
 
   const AnimatorState& state = layer.states[ls.state];
-  const AnimationClip& clip = controller_->clips[state.clip];
   const float rate = speed * (state.speedParameter >= 0 ? floats_[state.speedParameter] : 1.0f);
   const float step = std::max(0.0f, dt * rate);
   ls.stateTime += step;
+  const AnimationClip* clip = clipOf(ls.state);
+  if (!clip) return;
 
   // Events fire when the play head reaches their time: in (from, to], or [from, to] at the start
   // of a pass, so an event at 0 fires once per pass too.
-  const float length = clip.length();
+  const float length = clip->length();
   float from = ls.clipTime;
   float to = ls.clipTime + step;
   bool inclusive = ls.passStart;
   auto passed = [&](float end) {
-    for (const auto& e : clip.events)
+    for (const auto& e : clip->events)
       if ((e.time > from || (inclusive && e.time == from)) && e.time <= end)
         events.push_back(e.name);
   };
-  while (clip.loop && to >= length) {
+  while (clip->loop && to >= length) {
     passed(length);
     to -= length;
     from = 0;
     inclusive = true;
   }
-  if (!clip.loop) to = std::min(to, length);
+  if (!clip->loop) to = std::min(to, length);
   passed(to);
   ls.clipTime = to;
   ls.passStart = false;
@@ -159,13 +164,15 @@ void Animator::Advance(float dt) {
     const AnimatorLayer& layer = controller->layers[i];
     StepLayer(layer, layers_[i], dt, events);
     const LayerState& ls = layers_[i];
-    const AnimationClip& clip = controller->clips[layer.states[ls.state].clip];
+    const int c = layer.states[ls.state].clip;
+    if (c < 0) continue;  // a state without a clip leaves the sprite to the layers below
+    const AnimationClip& clip = controller->clips[c];
     const auto last = static_cast<long>(clip.frames.size()) - 1;
-    const long frame = std::clamp(static_cast<long>(std::floor(ls.clipTime * clip.fps)), 0L, last);
-    shown = clip.frames[frame];  // later layers draw over earlier ones
+    shown =
+        clip.frames[std::clamp(static_cast<long>(std::floor(ls.clipTime * clip.fps)), 0L, last)];
   }
   if (auto* renderer = gameObject().GetBehaviour<SpriteRenderer>();
-      renderer && renderer->sprite != shown)
+      renderer && shown && renderer->sprite != shown)
     renderer->sprite = shown;
 
   if (events.empty()) return;

@@ -172,11 +172,12 @@ class Parser {
       state.shortNameHash = StringToHash(state.name);
       if (FindState(layer, state.name) >= 0)
         Fail(key + ".name", "a second state '" + state.name + "'");
-      const std::string clip = String(*s, "clip", key);
-      state.clip = -1;
-      for (size_t k = 0; k < c.clips.size(); ++k)
-        if (c.clips[k].name == clip) state.clip = static_cast<int>(k);
-      if (state.clip < 0) Fail(key + ".clip", "unknown clip '" + clip + "'");
+      if (s->contains("clip")) {
+        const std::string clip = String(*s, "clip", key);
+        for (size_t k = 0; k < c.clips.size(); ++k)
+          if (c.clips[k].name == clip) state.clip = static_cast<int>(k);
+        if (state.clip < 0) Fail(key + ".clip", "unknown clip '" + clip + "'");
+      }
       if (s->contains("speedParameter"))
         state.speedParameter =
             FloatParameter(String(*s, "speedParameter", key), key + ".speedParameter", c);

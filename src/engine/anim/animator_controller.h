@@ -31,10 +31,11 @@
 // clips[].loop           restart at the end (optional, false: hold the last frame)
 // clips[].events         optional; time: seconds into the clip, 0..length; name: what
 //                        listeners receive
-// layers[]               at least one; later layers draw over earlier ones
+// layers[]               at least one; a later layer's frame replaces an earlier one's
 // layers[].default       the state a layer starts in (optional, the first state)
 // states[].name          unique in its layer; its hash is the state's short-name hash
-// states[].clip          name of a clip
+// states[].clip          name of a clip (optional: a state without one leaves the sprite to
+//                        the layers below and has played to its end at once)
 // states[].speedParameter  optional float parameter that scales the state's playback speed
 // transitions[]          tried in file order, at most one fires per layer and advance
 // transitions[].from     a state, or "any": every state, the target included (restarts it)
@@ -88,7 +89,7 @@ struct AnimatorCondition {
 struct AnimatorState {
   std::string name;
   int shortNameHash = 0;
-  int clip = 0;             // index into the controller's clips
+  int clip = -1;            // index into the controller's clips, -1 for none
   int speedParameter = -1;  // index of a float parameter, -1 for none
 };
 
