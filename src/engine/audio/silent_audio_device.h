@@ -1,0 +1,46 @@
+#pragma once
+// The device that makes no sound. It keeps track of what would be heard, so that game code that
+// plays sounds can be tested headless.
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_device.h"
+
+namespace engine {
+
+class SilentAudioDevice final : public AudioDevice {
+ public:
+  struct Sound {
+    std::string clip;
+    float volume = 0;
+    bool loop = false;
+    friend bool operator==(const Sound&, const Sound&) = default;
+  };
+
+  Voice Play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) override;
+  void Stop(Voice voice) override;
+  void SetVolume(Voice voice, float volume) override;
+  [[nodiscard]] bool IsPlaying(Voice voice) const override;
+  /// A sound that does not loop ends once this much time has passed since its start.
+  void Advance(float seconds) override;
+  [[nodiscard]] bool silent() const override { return true; }
+
+  /// Every sound started, in order, with the volume it started at.
+  [[nodiscard]] const std::vector<Sound>& started() const { return started_; }
+  void ClearStarted() { started_.clear(); }
+  /// The sounds that would be heard now, in the order they started, at their current volume.
+  [[nodiscard]] std::vector<Sound> playing() const;
+
+ private:
+  struct Live {
+    std::uint32_t id;
+    Sound sound;
+    float remaining;  // seconds; looping sounds never run out
+  };
+  std::vector<Sound> started_;
+  std::vector<Live> live_;
+  std::uint32_t nextId_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#include "game/interface/sound_manager.h"
+
+namespace game {
+
+void SoundManager::Awake() {
+  if (ins && ins.Get() != this) {
+    gameObject().Destroy();
+    return;
+  }
+  ins = this;
+  clips = engine::Clips::Load(soundsFolder_);
+
+  auto& shot = gameObject().AddChild("one_shot").AddBehaviour<engine::AudioSource>(*device_);
+  shot.loop = false;
+  shot.SetVolume(kVolume);
+  oneShot = shot;
+
+  if (auto menu = clips.Find("menu")) {
+    auto& source = gameObject().AddChild("menu").AddBehaviour<engine::AudioSource>(*device_);
+    source.clip = std::move(menu);
+    source.loop = true;
+    source.SetVolume(kVolume);  // before the start, so the music never blares for a moment
+    source.Play();
+    music = source;
+  }
+  // The game has one scene, which lives for the whole run: nothing more keeps this object alive.
+}
+
+void SoundManager::PlayOneShot(const std::string& name) {
+  if (auto clip = clips.Find(name); clip && oneShot) oneShot->PlayOneShot(clip);
+}
+
+}  // namespace game

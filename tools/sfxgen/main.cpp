@@ -1,0 +1,42 @@
+// packwarden-sfxgen: writes the game's sounds as WAV files (16-bit mono, 22050 Hz).
+//
+//   packwarden-sfxgen OUT_DIR      write every sound into OUT_DIR (created if missing)
+//
+// The committed files in content/sounds are this program's output; after changing a sound, run it
+// with content/sounds and commit both. A test checks that they never drift apart.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "engine/audio/wav.h"
+#include "tools/sfxgen/sounds.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fputs("usage: packwarden-sfxgen OUT_DIR\n", stderr);
+    return 2;
+  }
+  const std::filesystem::path out = argv[1];
+  std::error_code ec;
+  std::filesystem::create_directories(out, ec);
+  if (ec) {
+    std::fprintf(stderr, "packwarden-sfxgen: cannot create %s: %s\n", out.c_str(),
+                 ec.message().c_str());
+    return 1;
+  }
+  for (const sfx::NamedSound& s : sfx::AllSounds()) {
+    engine::Pcm pcm{sfx::kRate, 1, sfx::ToPcm16(s.sound)};
+    const std::filesystem::path file = out / (s.name + ".wav");
+    std::ofstream f(file, std::ios::binary);
+    const std::string bytes = engine::EncodeWav(pcm);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!f) {
+      std::fprintf(stderr, "packwarden-sfxgen: cannot write %s\n", file.c_str());
+      return 1;
+    }
+    std::printf("%s  %.2f s\n", file.c_str(), static_cast<double>(pcm.frames()) / sfx::kRate);
+  }
+  return 0;
+}
