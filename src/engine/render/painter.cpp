@@ -50,8 +50,8 @@ void Painter::DrawSprite(const Sprite& sprite, const Rect& dest, Color tint, boo
   }
 }
 
-void Painter::DrawTexture(const Texture& texture, const Rect& source, const Rect& dest,
-                          Color tint) {
+void Painter::DrawTexture(const Texture& texture, const Rect& source, const Rect& dest, Color tint,
+                          bool flipX, bool flipY, bool swapAxes) {
   auto* r = static_cast<SDL_Renderer*>(window_.nativeRenderer());
   auto* tex = static_cast<SDL_Texture*>(texture.native());
   const SDL_Rect src{static_cast<int>(source.x), static_cast<int>(source.y),
@@ -59,7 +59,20 @@ void Painter::DrawTexture(const Texture& texture, const Rect& source, const Rect
   const SDL_FRect dst{dest.x, height() - dest.y - dest.h, dest.w, dest.h};
   SDL_SetTextureColorMod(tex, Channel(tint.r), Channel(tint.g), Channel(tint.b));
   SDL_SetTextureAlphaMod(tex, Channel(tint.a));
-  SDL_RenderCopyF(r, tex, &src, &dst);
+  if (!flipX && !flipY && !swapAxes) {
+    SDL_RenderCopyF(r, tex, &src, &dst);
+    return;
+  }
+  // SDL mirrors first and turns after. A transpose is a quarter turn clockwise after a vertical
+  // mirror, and mirrors asked for after the transpose swap axes when moved before the turn.
+  int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  double angle = 0;
+  if (swapAxes) {
+    angle = 90;
+    flip =
+        ((flipX ? SDL_FLIP_VERTICAL : 0) | (flipY ? SDL_FLIP_HORIZONTAL : 0)) ^ SDL_FLIP_VERTICAL;
+  }
+  SDL_RenderCopyExF(r, tex, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
 void Painter::SetClip(std::optional<Rect> clip) {

@@ -32,8 +32,10 @@ class Painter {
   /// (0 none, 1 fully).
   void DrawSprite(const Sprite& sprite, const Rect& dest, Color tint, bool flipX = false,
                   float angleDegrees = 0, Vec2 pivot = {}, Color flash = {}, float flashAmount = 0);
-  /// A rectangle of a texture (pixels from its top-left) stretched over `dest`.
-  void DrawTexture(const Texture& texture, const Rect& source, const Rect& dest, Color tint);
+  /// A rectangle of a texture (pixels from its top-left) stretched over `dest`, mirrored as
+  /// asked; `swapAxes` turns it first as a transpose (a tile map's diagonal flip).
+  void DrawTexture(const Texture& texture, const Rect& source, const Rect& dest, Color tint,
+                   bool flipX = false, bool flipY = false, bool swapAxes = false);
   /// Limits drawing to a rectangle (scroll lists); nothing clears it.
   void SetClip(std::optional<Rect> clip);
 

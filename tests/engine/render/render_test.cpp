@@ -10,8 +10,10 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_atlas.h"
 #include "engine/render/sprite_pass.h"
+#include "engine/render/tilemap_pass.h"
 #include "engine/render/window.h"
 #include "engine/scene/scene.h"
+#include "engine/tilemap/tilemap.h"
 
 namespace engine {
 namespace {
@@ -173,6 +175,56 @@ TEST_F(RenderTest, SpritesDrawAtTheirPlaceInOrderAndFlashWhenAsked) {
   DrawSprites(scene, cam, painter);
   EXPECT_EQ(PixelAt(*window, 270 + 20 - 70, 460 + 150), (Rgba{0, 0, 255, 255}));
   EXPECT_EQ(PixelAt(*window, 270 + 20, 460 - 10), (Rgba{0, 0, 0, 255})) << "nothing below the feet";
+}
+
+// One 16x16 tile whose quarters are red, green (top) and blue, white (bottom), drawn with every
+// kind of flip a tile map can ask for.
+TEST_F(RenderTest, TilesDrawInTheirCellsWithTheirFlips) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+  const SDL_Rect tl{0, 0, 8, 8}, tr{8, 0, 8, 8}, bl{0, 8, 8, 8}, br{8, 8, 8, 8};
+  SDL_FillRect(s, &tl, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+  SDL_FillRect(s, &tr, SDL_MapRGBA(s->format, 0, 255, 0, 255));
+  SDL_FillRect(s, &bl, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+  SDL_FillRect(s, &br, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+  IMG_SavePNG(s, (dir_ / "quarters.png").c_str());
+  SDL_FreeSurface(s);
+
+  auto window = Window::Open("tile test", 540, 960);
+  TextureCache textures(*window);
+  Scene scene;
+  auto& camObj = scene.CreateObject("camera");
+  camObj.transform.localPosition = {0.5f, 0.5f, -10};  // cell (0,0) centred, 80 px a unit
+  auto& cam = camObj.AddBehaviour<Camera>();
+  auto& map = scene.CreateObject("grid").AddChild("land").AddBehaviour<Tilemap>();
+  auto tile = std::make_shared<Tile>();
+  tile->sprite = {(dir_ / "quarters.png").string(), 0, 0, 16, 16};
+  Painter painter(*window);
+
+  const Rgba red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255},
+      white{255, 255, 255, 255};
+  struct Case {
+    TileFlip flip;
+    Rgba topLeft, topRight, bottomLeft, bottomRight;
+  };
+  const std::vector<Case> cases = {
+      {{false, false, false}, red, green, blue, white},
+      {{true, false, false}, green, red, white, blue},
+      {{false, true, false}, blue, white, red, green},
+      {{false, false, true}, red, blue, green, white},
+      {{true, false, true}, blue, red, white, green},  // a quarter turn clockwise
+  };
+  for (const Case& c : cases) {
+    map.SetTile({0, 0, 0}, tile, c.flip);
+    window->Clear({0, 0, 0, 1});
+    DrawTilemaps(scene, cam, painter, textures);
+    const std::string name = std::to_string(c.flip.horizontal) + std::to_string(c.flip.vertical) +
+                             std::to_string(c.flip.diagonal);
+    EXPECT_EQ(PixelAt(*window, 240, 510), c.topLeft) << name;
+    EXPECT_EQ(PixelAt(*window, 300, 510), c.topRight) << name;
+    EXPECT_EQ(PixelAt(*window, 240, 450), c.bottomLeft) << name;
+    EXPECT_EQ(PixelAt(*window, 300, 450), c.bottomRight) << name;
+    EXPECT_EQ(PixelAt(*window, 320, 450), (Rgba{0, 0, 0, 255})) << "outside the cell";
+  }
 }
 
 }  // namespace
