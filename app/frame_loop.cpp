@@ -9,11 +9,14 @@
 #include "engine/render/camera.h"
 #include "engine/render/painter.h"
 #include "engine/render/sprite_pass.h"
+#include "engine/render/tilemap_pass.h"
 
 namespace app {
 
 FrameLoop::FrameLoop(const Options& options, engine::Scene& scene, engine::Window* window)
-    : options_(options), scene_(scene), window_(window), events_(window) {}
+    : options_(options), scene_(scene), window_(window), events_(window) {
+  if (window_) textures_.emplace(*window_);
+}
 
 bool FrameLoop::Step() {
   if (ended_) return false;
@@ -49,7 +52,10 @@ void FrameLoop::Draw() {
   engine::Painter painter(*window_);
   const engine::Camera* camera = scene_.FindObjectOfType<engine::Camera>();
   window_->Clear(camera ? camera->background : engine::Color{0, 0, 0, 1});
-  if (camera) engine::DrawSprites(scene_, *camera, painter);
+  if (camera) {
+    engine::DrawTilemaps(scene_, *camera, painter, *textures_);
+    engine::DrawSprites(scene_, *camera, painter);
+  }
   window_->Present();
   for (const ScreenshotRequest& shot : options_.screenshots)
     if (shot.frame == frames_) {

@@ -7,6 +7,7 @@
 #include "app/options.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/input/event_pump.h"
+#include "engine/render/texture_cache.h"
 #include "engine/render/window.h"
 #include "engine/scene/scene.h"
 
@@ -36,6 +37,7 @@ class FrameLoop {
   engine::Window* window_;
   engine::EventPump events_;
   engine::MainThreadQueue queue_;
+  std::optional<engine::TextureCache> textures_;  // with a window only
   long frames_ = 0;
   bool ended_ = false;
   bool screenshotsOk_ = true;
