@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics_world.h"
@@ -13,8 +15,9 @@
 
 namespace app {
 
-FrameLoop::FrameLoop(const Options& options, engine::Scene& scene, engine::Window* window)
-    : options_(options), scene_(scene), window_(window), events_(window) {
+FrameLoop::FrameLoop(const Options& options, engine::Scene& scene, engine::Window* window,
+                     engine::AudioDevice* audio)
+    : options_(options), scene_(scene), window_(window), audio_(audio), events_(window) {
   if (window_) textures_.emplace(*window_);
 }
 
@@ -36,7 +39,9 @@ bool FrameLoop::Step() {
     physics->Step(engine::Time::kFixedStep);
   queue_.RunPending();
   scene_.Update();
+  engine::AdvanceAnimators(scene_, engine::Time::deltaTime());
   scene_.LateUpdate();
+  if (audio_) audio_->Advance(engine::Time::unscaledDeltaTime());
   scene_.FlushDestroyed();
   ++frames_;
   if (window_) Draw();

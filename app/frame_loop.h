@@ -11,12 +11,17 @@
 #include "engine/render/window.h"
 #include "engine/scene/scene.h"
 
+namespace engine {
+class AudioDevice;
+}
+
 namespace app {
 
 class FrameLoop {
  public:
-  /// `window` is nullptr for a headless run.
-  FrameLoop(const Options& options, engine::Scene& scene, engine::Window* window);
+  /// `window` is nullptr for a headless run; `audio` may be nullptr where nothing plays.
+  FrameLoop(const Options& options, engine::Scene& scene, engine::Window* window,
+            engine::AudioDevice* audio = nullptr);
 
   /// Runs one frame; false once the run has ended (frame limit or quit request).
   bool Step();
@@ -35,6 +40,7 @@ class FrameLoop {
   const Options& options_;
   engine::Scene& scene_;
   engine::Window* window_;
+  engine::AudioDevice* audio_;
   engine::EventPump events_;
   engine::MainThreadQueue queue_;
   std::optional<engine::TextureCache> textures_;  // with a window only

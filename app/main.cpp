@@ -6,8 +6,11 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "app/content_folder.h"
 #include "app/frame_loop.h"
 #include "app/options.h"
+#include "engine/audio/audio_device.h"
+#include "engine/core/content_error.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/storage.h"
@@ -23,8 +26,11 @@ int Play(const app::Options& options) {
   const std::uint32_t seed = options.seed ? *options.seed : std::random_device{}();
   engine::Random::InitState(seed);
 
+  const std::filesystem::path content = app::FindContentFolder(options.contentDir);
   std::unique_ptr<engine::Window> window;
   if (!options.headless) window = engine::Window::Open("Packwarden", 540, 960);
+  // The device outlives the scene: sources stop their sounds on it as the scene closes.
+  const std::unique_ptr<engine::AudioDevice> audio = engine::OpenAudioDevice(options.headless);
 
   long frames = 0;
   bool screenshotsOk = true;
@@ -32,8 +38,8 @@ int Play(const app::Options& options) {
     engine::Scene scene("Game");
     scene.MakeActive();
     engine::PhysicsWorld physics(scene);
-    game::BuildGameScene(scene);
-    app::FrameLoop loop(options, scene, window.get());
+    game::BuildGameScene(scene, {content, *audio});
+    app::FrameLoop loop(options, scene, window.get(), audio.get());
     frames = loop.Run();
     screenshotsOk = loop.screenshotsOk();
   }
@@ -63,6 +69,11 @@ int main(int argc, char** argv) {
     const int code = Play(*parsed.options);
     SDL_Quit();
     return code;
+  } catch (const engine::ContentError& e) {
+    // The author's mistake, not a crash: one line naming the file, and the content exit code.
+    engine::log::Error("{}", e.what());
+    SDL_Quit();
+    return 2;
   } catch (const std::exception& e) {
     engine::log::Error("{}", e.what());
     SDL_Quit();

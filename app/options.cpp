@@ -30,7 +30,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
   std::uint32_t seed = 0;
   std::string logLevel = "info";
   std::vector<std::string> shots;
-  std::string dataDir, report;
+  std::string dataDir, contentDir, report;
 
   cli.add_flag("--headless", o.headless, "No window and no sound; fixed time step, full speed");
   auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames (N >= 1)")
@@ -45,6 +45,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
                             "N>=1"));
   auto* seedOpt = cli.add_option("--seed", seed, "Seed of the shared random generator");
   cli.add_option("--data-dir", dataDir, "Folder for saves and preferences");
+  cli.add_option("--content", contentDir, "Content folder to play (default: the game's own)");
   cli.add_option("--log-level", logLevel, "debug, info, warn, error or off")
       ->check(CLI::IsMember({"debug", "info", "warn", "error", "off"}));
   cli.add_option("--screenshot", shots, "Write a PNG of frame FRAME to PATH (repeatable)")
@@ -72,6 +73,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
   if (framesOpt->count() > 0) o.frames = frames;
   if (seedOpt->count() > 0) o.seed = seed;
   o.dataDir = dataDir;
+  o.contentDir = contentDir;
   o.reportPath = report;
   o.logLevel = *engine::log::ParseLevel(logLevel);
   for (const std::string& s : shots) {

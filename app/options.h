@@ -21,6 +21,7 @@ struct Options {
   std::optional<long> frames;         // run forever when absent
   std::optional<std::uint32_t> seed;  // a fresh one per run when absent
   std::filesystem::path dataDir;      // empty: the default folder
+  std::filesystem::path contentDir;   // empty: the game's own content folder
   engine::log::Level logLevel = engine::log::Level::kInfo;
   std::vector<ScreenshotRequest> screenshots;
   std::filesystem::path reportPath;  // empty: no report

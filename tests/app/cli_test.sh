@@ -16,6 +16,16 @@ check "headless run of 600 frames exits 0" test $? -eq 0
 check "report holds frames 600" grep -q '"frames": 600' "$dir/r.json"
 check "report holds the seed" grep -q '"seed": 1' "$dir/r.json"
 
+# A content author's copy with a broken file stops start-up with one line naming it.
+content=$(dirname "$0")/../../content
+cp -r "$content" "$dir/content"
+printf 'not a sound' >"$dir/content/sounds/laser.wav"
+"$bin" --headless --frames 1 --content "$dir/content" --data-dir "$dir/data" >"$dir/out" 2>&1
+check "broken content exits 2" test $? -eq 2
+check "broken content names the file" grep -q "laser.wav" "$dir/out"
+"$bin" --headless --frames 1 --content "$dir/nowhere" >"$dir/out" 2>&1
+check "a missing content folder exits 2" test $? -eq 2
+
 "$bin" --headless --frames 0 >"$dir/out" 2>&1
 check "--frames 0 exits 2" test $? -eq 2
 check "--frames 0 says why" grep -q "at least 1" "$dir/out"

@@ -21,8 +21,8 @@ TEST(Options, DefaultsPlayInAWindowForever) {
 
 TEST(Options, ReadsEveryOption) {
   const ParseResult r = Parse({"--frames", "60", "--seed", "7", "--data-dir", "/tmp/d",
-                               "--log-level", "debug", "--screenshot", "30:a.png",
-                               "--screenshot", "60:b/c.png", "--report", "r.json"});
+                               "--log-level", "debug", "--screenshot", "30:a.png", "--screenshot",
+                               "60:b/c.png", "--report", "r.json", "--content", "mods/c"});
   ASSERT_TRUE(r.options) << r.message;
   EXPECT_EQ(*r.options->frames, 60);
   EXPECT_EQ(*r.options->seed, 7u);
@@ -32,6 +32,7 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(r.options->screenshots[1].frame, 60);
   EXPECT_EQ(r.options->screenshots[1].path, "b/c.png");
   EXPECT_EQ(r.options->reportPath, "r.json");
+  EXPECT_EQ(r.options->contentDir, "mods/c");
 }
 
 struct Bad {

@@ -2,10 +2,13 @@
 
 #include "engine/render/camera.h"
 #include "game/frame/ecs_startup.h"
+#include "game/interface/sound_manager.h"
 
 namespace game {
 
-EcsStartup& BuildGameScene(engine::Scene& scene) {
+EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
+  scene.CreateObject("SoundManager")
+      .AddBehaviour<SoundManager>(context.audio, context.content / "sounds");
   engine::GameObject& root = scene.CreateObject("EcsStartup");
   auto& startup = root.AddBehaviour<EcsStartup>(AddGameSystems);
   // The main camera looks down from z = -10 and follows whatever the game gives it.

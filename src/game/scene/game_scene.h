@@ -1,13 +1,26 @@
 #pragma once
 // Builds the game scene: the objects and behaviours the game starts with.
 
+#include <filesystem>
+
 #include "engine/scene/scene.h"
+
+namespace engine {
+class AudioDevice;
+}
 
 namespace game {
 
 class EcsStartup;
 
-/// Fills an empty scene with the game and returns its frame behaviour.
-EcsStartup& BuildGameScene(engine::Scene& scene);
+/// What the scene is built from.
+struct SceneContext {
+  std::filesystem::path content;  // the content folder
+  engine::AudioDevice& audio;
+};
+
+/// Fills an empty scene with the game and returns its frame behaviour. Throws ContentError when
+/// the content is broken.
+EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context);
 
 }  // namespace game
