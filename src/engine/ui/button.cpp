@@ -13,4 +13,21 @@ void Button::Click() {
     if (a) a();
 }
 
+Color Button::StateTint() const {
+  if (!interactable || !enabled) return colors.disabled;
+  return pressed() ? colors.pressed : colors.normal;
+}
+
+void Button::OnPointerDown(const PointerEvent&) {
+  ++presses_;
+}
+
+void Button::OnPointerUp(const PointerEvent&) {
+  if (presses_ > 0) --presses_;
+}
+
+void Button::OnPointerClick(const PointerEvent&) {
+  Click();
+}
+
 }  // namespace engine::ui

@@ -1,22 +1,32 @@
 #pragma once
 // A pressable button. Clicks call the bindings the scene made (persistent) and then the callbacks
-// code added; code can replace its own callbacks without touching the scene's bindings.
+// code added; code can replace its own callbacks without touching the scene's bindings. A press
+// that starts on the button and is lifted over it clicks it once; its image is tinted by state.
 
 #include <functional>
 #include <vector>
 
 #include "engine/scene/game_object.h"
 #include "engine/ui/image.h"
+#include "engine/ui/pointer.h"
 
 namespace engine::ui {
 
-class Button : public BehaviourOf<Button> {
+/// Tints multiplied with the button image's own colour.
+struct ColorBlock {
+  Color normal{1, 1, 1, 1};
+  Color pressed{0.78f, 0.78f, 0.78f, 1};
+  Color disabled{0.78f, 0.78f, 0.78f, 0.5f};
+};
+
+class Button : public BehaviourOf<Button, PointerHandler> {
  public:
   using Action = std::function<void()>;
 
   bool interactable = true;
   /// The picture that shows the button, tinted to show its state.
   Ref<Image> image;
+  ColorBlock colors;
 
   /// A binding of the scene's own (it stays when code removes its callbacks).
   void AddPersistentListener(Action action) { persistent_.push_back(std::move(action)); }
@@ -28,12 +38,26 @@ class Button : public BehaviourOf<Button> {
   /// A press: does nothing unless the button is interactable and active.
   void Click();
 
+  /// Held down by a pointer right now.
+  [[nodiscard]] bool pressed() const { return presses_ > 0; }
+  /// The tint of the current state: disabled when not interactable or not enabled.
+  [[nodiscard]] Color StateTint() const;
+
+  [[nodiscard]] bool TakesPress() const override { return true; }
+  void OnPointerDown(const PointerEvent& e) override;
+  void OnPointerUp(const PointerEvent& e) override;
+  void OnPointerClick(const PointerEvent& e) override;
+
  protected:
-  void OnCloned(const CloneMap& map) override { map.Remap(image); }
+  void OnCloned(const CloneMap& map) override {
+    map.Remap(image);
+    presses_ = 0;  // a copy is not held by the original's finger
+  }
 
  private:
   std::vector<Action> persistent_;
   std::vector<Action> listeners_;
+  int presses_ = 0;
 };
 
 }  // namespace engine::ui

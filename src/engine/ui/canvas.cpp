@@ -1,0 +1,162 @@
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/scene.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/slider.h"
+
+namespace engine::ui {
+
+float CanvasScaler::ScaleFactor(Vec2 screenSize) const {
+  if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenSize.x <= 0 ||
+      screenSize.y <= 0)
+    return 1;
+  // Between width and height in log space, so that a screen twice as wide and half as high comes
+  // out at 1 when matching half way.
+  const float byWidth = std::log2(screenSize.x / referenceResolution.x);
+  const float byHeight = std::log2(screenSize.y / referenceResolution.y);
+  const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+  return std::exp2(byWidth + (byHeight - byWidth) * match);
+}
+
+std::vector<Canvas*> RootCanvases(const Scene& scene) {
+  std::vector<Canvas*> roots;
+  for (Canvas* c : scene.FindObjectsOfType<Canvas>()) {
+    if (!c->isActiveAndEnabled()) continue;
+    const GameObject* up = c->gameObject().parent();
+    if (up && up->GetBehaviourInParent<Canvas>()) continue;  // part of an outer canvas
+    roots.push_back(c);
+  }
+  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+    const bool aOver = a->renderMode == RenderMode::kScreenSpaceOverlay;
+    const bool bOver = b->renderMode == RenderMode::kScreenSpaceOverlay;
+    if (aOver != bOver) return !aOver;
+    return a->sortingOrder < b->sortingOrder;
+  });
+  return roots;
+}
+
+// Sizes flow down the tree: each rectangle is placed in its parent's, given in the parent's own
+// space (origin at the parent's pivot).
+struct LayoutPass {
+  static void Root(Canvas& canvas, Vec2 screen) {
+    GameObject& go = canvas.gameObject();
+    RectTransform* rt = go.GetBehaviour<RectTransform>();
+    Vec2 size{}, pivot{0.5f, 0.5f};
+    if (canvas.renderMode == RenderMode::kScreenSpaceOverlay) {
+      // The overlay's space is the screen in canvas units, so world positions below it are
+      // screen pixels.
+      const auto* scaler = go.GetBehaviour<CanvasScaler>();
+      float factor = scaler ? scaler->ScaleFactor(screen) : 1;
+      if (!(factor > 0) || !std::isfinite(factor)) factor = 1;
+      canvas.scaleFactor_ = factor;
+      go.transform.setPosition({0, 0, go.transform.position().z});
+      go.transform.localScale = {factor, factor, 1};
+      size = screen / factor;
+      pivot = {0, 0};
+      if (rt) {
+        rt->Set({0, 0}, {0, 0}, pivot, {0, 0}, size);
+        rt->size_ = size;
+        rt->laidOut_ = Vec2(go.transform.localPosition);
+      }
+    } else if (rt) {
+      // A world-space canvas goes where its transform is; only its size is laid out.
+      if (const auto* fit = go.GetBehaviour<AspectRatioFitter>(); fit && fit->isActiveAndEnabled())
+        FitOwnSides(*rt, *fit, {});
+      rt->size_ = rt->sizeDelta;
+      size = rt->size_;
+      pivot = rt->pivot;
+    }
+    Drive(go, rt);
+    for (int i = 0; i < go.childCount(); ++i)
+      Node(go.child(i), size, pivot);
+  }
+
+  static void Node(GameObject& go, Vec2 parentSize, Vec2 parentPivot) {
+    if (!go.activeSelf()) return;
+    RectTransform* rt = go.GetBehaviour<RectTransform>();
+    if (!rt) {
+      for (int i = 0; i < go.childCount(); ++i)
+        Node(go.child(i), {}, {0.5f, 0.5f});
+      return;
+    }
+    bool positionDriven = false;
+    if (const auto* fit = go.GetBehaviour<AspectRatioFitter>(); fit && fit->isActiveAndEnabled())
+      positionDriven = Fit(*rt, *fit, parentSize);
+
+    const Vec2 origin{-parentPivot.x * parentSize.x, -parentPivot.y * parentSize.y};
+    const Vec2 lo = origin + Vec2{rt->anchorMin.x * parentSize.x, rt->anchorMin.y * parentSize.y};
+    const Vec2 hi = origin + Vec2{rt->anchorMax.x * parentSize.x, rt->anchorMax.y * parentSize.y};
+    const Vec2 span = hi - lo;
+    const Vec2 anchorPoint = lo + Vec2{span.x * rt->pivot.x, span.y * rt->pivot.y};
+
+    Vec3& local = go.transform.localPosition;
+    if (!positionDriven && Vec2(local) != rt->laidOut_)
+      rt->anchoredPosition = Vec2(local) - anchorPoint;  // code moved it: that place holds
+    const Vec2 placed = anchorPoint + rt->anchoredPosition;
+    local.x = placed.x;
+    local.y = placed.y;
+    rt->laidOut_ = placed;
+    rt->size_ = span + rt->sizeDelta;
+
+    Drive(go, rt);
+    for (int i = 0; i < go.childCount(); ++i)
+      Node(go.child(i), rt->size_, rt->pivot);
+  }
+
+  // Behaviours that place their children: sliders move their fill and handle, lists stack rows.
+  static void Drive(GameObject& go, RectTransform* rt) {
+    for (Slider* s : go.GetBehaviours<Slider>())
+      if (s->isActiveAndEnabled()) s->UpdateVisuals();
+    if (!rt) return;
+    for (ScrollRect* list : go.GetBehaviours<ScrollRect>())
+      if (list->isActiveAndEnabled()) list->LayoutContent();
+  }
+
+  // Width or height from the other side; true when the fitter also owns the position.
+  static bool Fit(RectTransform& rt, const AspectRatioFitter& fit, Vec2 parentSize) {
+    using Mode = AspectRatioFitter::Mode;
+    const float ratio = fit.aspectRatio;
+    if (!(ratio > 0)) return false;
+    if (fit.aspectMode != Mode::kFitInParent && fit.aspectMode != Mode::kEnvelopeParent) {
+      const Vec2 span{(rt.anchorMax.x - rt.anchorMin.x) * parentSize.x,
+                      (rt.anchorMax.y - rt.anchorMin.y) * parentSize.y};
+      FitOwnSides(rt, fit, span);
+      return false;
+    }
+    if (parentSize.x <= 0 || parentSize.y <= 0) return false;
+    const bool parentWider = parentSize.x / parentSize.y > ratio;
+    const bool fitInside = fit.aspectMode == Mode::kFitInParent;
+    Vec2 size;
+    if (parentWider == fitInside)
+      size = {parentSize.y * ratio, parentSize.y};
+    else
+      size = {parentSize.x, parentSize.x / ratio};
+    rt.anchorMin = {0, 0};
+    rt.anchorMax = {1, 1};
+    rt.anchoredPosition = {0, 0};
+    rt.sizeDelta = size - parentSize;
+    return true;
+  }
+
+  static void FitOwnSides(RectTransform& rt, const AspectRatioFitter& fit, Vec2 span) {
+    using Mode = AspectRatioFitter::Mode;
+    const float ratio = fit.aspectRatio;
+    if (!(ratio > 0)) return;
+    const Vec2 size = span + rt.sizeDelta;
+    if (fit.aspectMode == Mode::kWidthControlsHeight)
+      rt.sizeDelta.y = size.x / ratio - span.y;
+    else if (fit.aspectMode == Mode::kHeightControlsWidth)
+      rt.sizeDelta.x = size.y * ratio - span.x;
+  }
+};
+
+void Layout(Scene& scene, Vec2 canvasSize) {
+  for (Canvas* c : RootCanvases(scene))
+    LayoutPass::Root(*c, canvasSize);
+}
+
+}  // namespace engine::ui

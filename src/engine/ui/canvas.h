@@ -1,0 +1,57 @@
+#pragma once
+// A canvas is the root of a tree of UI objects. A screen overlay covers the screen and draws above
+// the world; a world-space canvas sits in the world (buttons over map objects and corpses) and is
+// drawn through the camera after the sprites.
+
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/scene/game_object.h"
+
+namespace engine {
+class Camera;
+class Scene;
+}  // namespace engine
+
+namespace engine::ui {
+
+enum class RenderMode { kScreenSpaceOverlay, kWorldSpace };
+
+class Canvas : public BehaviourOf<Canvas> {
+ public:
+  RenderMode renderMode = RenderMode::kScreenSpaceOverlay;
+  /// Among canvases of one mode, higher draws later and is hit first.
+  int sortingOrder = 0;
+  /// False for canvases that only show things (hit-point bars over units, popups): pointers pass
+  /// through them to the world, so a finger on a monster still steers.
+  bool receivesPointers = true;
+
+  /// Screen pixels per canvas unit of an overlay (from its CanvasScaler, 1 without one), as of the
+  /// last layout pass.
+  [[nodiscard]] float scaleFactor() const { return scaleFactor_; }
+
+ private:
+  friend struct LayoutPass;
+  float scaleFactor_ = 1;
+};
+
+/// Scales a screen overlay so that a layout made for `referenceResolution` fits other screens:
+/// by width (match 0), by height (match 1), or between them in logarithmic steps.
+class CanvasScaler : public BehaviourOf<CanvasScaler> {
+ public:
+  Vec2 referenceResolution{540, 960};
+  float matchWidthOrHeight = 0;
+
+  /// Screen pixels per canvas unit on a screen of this size.
+  [[nodiscard]] float ScaleFactor(Vec2 screenSize) const;
+};
+
+/// Every active canvas at the top of its tree, in drawing order: world-space ones first, then by
+/// sorting order, then in scene order. Later ones draw above and are hit first.
+[[nodiscard]] std::vector<Canvas*> RootCanvases(const Scene& scene);
+
+/// Places every rectangle of every active canvas for a screen of `canvasSize` pixels. The event
+/// system and the UI drawing run it themselves; call it to read rectangles in between.
+void Layout(Scene& scene, Vec2 canvasSize);
+
+}  // namespace engine::ui

@@ -1,0 +1,45 @@
+#include "engine/ui/draw.h"
+
+#include <map>
+
+#include "engine/scene/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/walk.h"
+
+namespace engine::ui {
+
+void DrawUI(Scene& scene, const Camera* camera, Painter& painter, TextRenderer& text) {
+  const Vec2 screen{painter.width(), painter.height()};
+  // Laid out again here: the game's update may have moved things since the events were handled.
+  Layout(scene, screen);
+
+  std::map<const Image*, Color> tints;
+  for (const Button* b : scene.FindObjectsOfType<Button>())
+    if (const Image* img = b->image.Get()) tints[img] = b->StateTint();
+
+  for (const Canvas* canvas : RootCanvases(scene)) {
+    const CanvasView view = detail::ViewOf(*canvas, screen, camera);
+    if (view.world && !camera) continue;
+    detail::Walk(*canvas, view, [&](const detail::Node& n) {
+      if (!n.rect) return;
+      if (n.clip && (n.clip->w <= 0 || n.clip->h <= 0)) return;  // scrolled out of sight
+      painter.SetClip(n.clip);
+      for (const Graphic* g : n.object.GetBehaviours<Graphic>()) {
+        if (!g->isActiveAndEnabled()) continue;
+        Color tint{1, 1, 1, 1};
+        if (auto it = tints.find(dynamic_cast<const Image*>(g)); it != tints.end())
+          tint = it->second;
+        g->Draw(DrawContext{painter, &text, n.screen, n.pixelScale, tint});
+      }
+    });
+  }
+  painter.SetClip(std::nullopt);
+
+  Gui gui(painter, text);
+  for (GuiBehaviour* g : scene.FindObjectsOfType<GuiBehaviour>())
+    if (g->isActiveAndEnabled()) g->DrawGui(gui);
+  text.ReleaseUnused();
+}
+
+}  // namespace engine::ui

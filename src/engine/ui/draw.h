@@ -1,0 +1,45 @@
+#pragma once
+// Drawing of the UI, after the world: world-space canvases through the camera, then screen
+// overlays, each in canvas order, then the immediate-mode GUI of the behaviours that have one.
+// Headless runs draw nothing and need none of this.
+
+#include <string_view>
+
+#include "engine/core/math.h"
+#include "engine/render/painter.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/text.h"
+
+namespace engine {
+class Camera;
+class Scene;
+}  // namespace engine
+
+namespace engine::ui {
+
+/// Handed to DrawGui: labels in screen pixels of the canvas, origin bottom left, y up.
+class Gui {
+ public:
+  Gui(Painter& painter, TextRenderer& text) : painter_(painter), text_(text) {}
+  [[nodiscard]] Vec2 screenSize() const { return {painter_.width(), painter_.height()}; }
+  void Label(const Rect& rect, std::string_view content, int pixelSize, Color color,
+             TextAnchor alignment = TextAnchor::kUpperLeft) {
+    ui::Label(painter_, text_, rect, content, pixelSize, color, alignment);
+  }
+
+ private:
+  Painter& painter_;
+  TextRenderer& text_;
+};
+
+/// A behaviour that draws immediate-mode GUI every drawn frame (a frame-time readout).
+class GuiBehaviour : public Behaviour {
+ public:
+  virtual void DrawGui(Gui& gui) = 0;
+};
+
+/// Lays out and draws every active canvas (world-space ones only with a camera), then calls DrawGui
+/// of the active GUI behaviours, then lets the text renderer drop unused pictures.
+void DrawUI(Scene& scene, const Camera* camera, Painter& painter, TextRenderer& text);
+
+}  // namespace engine::ui

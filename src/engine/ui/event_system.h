@@ -1,0 +1,65 @@
+#pragma once
+// Turns the frame's touches and mouse into UI events: presses, releases, clicks and drags on the
+// top-most raycast target under each pointer (screen overlays above world-space canvases, higher
+// sorting orders above lower, later siblings above earlier). It also answers, per pointer, whether
+// the pointer is over the UI, so that a touch that begins on a button never steers the hero.
+// Lives on a scene object; one per scene. Needs no window.
+
+#include <map>
+
+#include "engine/core/math.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/pointer.h"
+
+namespace engine {
+class Camera;
+class Scene;
+}  // namespace engine
+
+namespace engine::ui {
+
+class EventSystem : public BehaviourOf<EventSystem> {
+ public:
+  static constexpr int kMouse = -1;
+  /// Screen pixels a pointer moves before a press turns into a drag.
+  float dragThreshold = 10;
+
+  /// Once per frame, after input is read and before the game's update: lays out the canvases for
+  /// a screen of `canvasSize` pixels and dispatches the frame's pointer events through the scene's
+  /// event system (nothing when it has none). World-space canvases are hit through `camera`
+  /// (skipped when it is nullptr). Every finger counts; the mouse only when not on a phone.
+  static void Process(Scene& scene, Vec2 canvasSize, const Camera* camera);
+
+  /// The first active event system of the active scene, or nullptr.
+  [[nodiscard]] static EventSystem* current();
+
+  /// Whether this pointer (a finger id, or kMouse) was over a raycast target of an active canvas
+  /// when the frame's events were processed.
+  [[nodiscard]] bool IsPointerOverGameObject(int pointerId = kMouse) const;
+
+ protected:
+  void OnCloned(const CloneMap&) override {
+    pointers_.clear();
+    over_.clear();
+  }
+
+ private:
+  struct Pointer {
+    Ref<PointerHandler> press;
+    Ref<PointerHandler> drag;
+    CanvasView view;
+    Vec2 pressPosition, lastPosition;
+    bool dragging = false;
+  };
+  struct Frame;
+
+  void Run(Scene& scene, Vec2 canvasSize, const Camera* camera);
+  void Down(Frame& frame, int id, Vec2 at);
+  void Move(Frame& frame, int id, Vec2 at);
+  void Up(Frame& frame, int id, Vec2 at, bool canceled);
+
+  std::map<int, Pointer> pointers_;
+  std::map<int, bool> over_;
+};
+
+}  // namespace engine::ui
