@@ -12,13 +12,18 @@
 #include "engine/render/painter.h"
 #include "engine/render/sprite_pass.h"
 #include "engine/render/tilemap_pass.h"
+#include "engine/ui/draw.h"
+#include "engine/ui/event_system.h"
 
 namespace app {
 
 FrameLoop::FrameLoop(const Options& options, engine::Scene& scene, engine::Window* window,
                      engine::AudioDevice* audio)
     : options_(options), scene_(scene), window_(window), audio_(audio), events_(window) {
-  if (window_) textures_.emplace(*window_);
+  if (window_) {
+    textures_.emplace(*window_);
+    text_.emplace(*window_);  // throws a clear FontError when no font is installed
+  }
 }
 
 bool FrameLoop::Step() {
@@ -28,6 +33,7 @@ bool FrameLoop::Step() {
   engine::Time::BeginFrame(engine::Time::kFixedStep);
 
   const engine::FrameEvents events = events_.Poll();
+  if (feed_) feed_(frames_ + 1);
   for (bool focus : events.focusChanges)
     scene_.NotifyFocus(focus);
   if (events.quitRequested) {
@@ -38,6 +44,12 @@ bool FrameLoop::Step() {
   if (engine::PhysicsWorld* physics = engine::PhysicsWorld::Of(scene_))
     physics->Step(engine::Time::kFixedStep);
   queue_.RunPending();
+  // Button callbacks run here, outside the pipeline, and the pointer-over answers are ready for
+  // the controls that read them during the update. Headless runs lay out the same canvas.
+  const engine::Vec2 canvas = window_ ? engine::Vec2{static_cast<float>(window_->logicalWidth()),
+                                                     static_cast<float>(window_->logicalHeight())}
+                                      : engine::Vec2{540, 960};
+  engine::ui::EventSystem::Process(scene_, canvas, scene_.FindObjectOfType<engine::Camera>());
   scene_.Update();
   engine::AdvanceAnimators(scene_, engine::Time::deltaTime());
   scene_.LateUpdate();
@@ -61,6 +73,7 @@ void FrameLoop::Draw() {
     engine::DrawTilemaps(scene_, *camera, painter, *textures_);
     engine::DrawSprites(scene_, *camera, painter);
   }
+  engine::ui::DrawUI(scene_, camera, painter, *text_);
   window_->Present();
   for (const ScreenshotRequest& shot : options_.screenshots)
     if (shot.frame == frames_) {

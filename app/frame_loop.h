@@ -2,6 +2,7 @@
 // One frame of the game, in the fixed order: input, physics, queued callbacks, the pipeline and
 // the behaviours, late update, end-of-frame destruction, drawing.
 
+#include <functional>
 #include <optional>
 
 #include "app/options.h"
@@ -10,6 +11,7 @@
 #include "engine/render/texture_cache.h"
 #include "engine/render/window.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/text.h"
 
 namespace engine {
 class AudioDevice;
@@ -29,6 +31,9 @@ class FrameLoop {
   long Run();
   /// The quit request: the focus-loss notice first (so progress is saved), then the scene closes.
   void Quit();
+  /// Called every frame right after the platform's events, with the frame's number (1 is the
+  /// first), to feed recorded or scripted input through the same path.
+  void SetInputFeed(std::function<void(long frame)> feed) { feed_ = std::move(feed); }
 
   [[nodiscard]] long framesRun() const { return frames_; }
   [[nodiscard]] bool screenshotsOk() const { return screenshotsOk_; }
@@ -44,6 +49,8 @@ class FrameLoop {
   engine::EventPump events_;
   engine::MainThreadQueue queue_;
   std::optional<engine::TextureCache> textures_;  // with a window only
+  std::optional<engine::ui::TextRenderer> text_;  // with a window only
+  std::function<void(long)> feed_;
   long frames_ = 0;
   bool ended_ = false;
   bool screenshotsOk_ = true;

@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
 
 namespace app {
 namespace {
@@ -81,6 +86,39 @@ TEST(FrameLoop, PhysicsStepsOnceAFrameBeforeTheBehaviours) {
   ASSERT_EQ(seen.size(), 3u);
   for (size_t i = 0; i < seen.size(); ++i)
     EXPECT_NEAR(seen[i], 0.1f * static_cast<float>(i + 1), 1e-4f) << "6 units/s for 1/60 s a frame";
+}
+
+TEST(FrameLoop, FedInputClicksButtonsBeforeTheFramesUpdate) {
+  engine::Time::Reset();
+  engine::Input::Reset();
+  Options options;
+  options.headless = true;
+  options.frames = 3;
+  engine::Scene scene;
+  scene.CreateObject("EventSystem").AddBehaviour<engine::ui::EventSystem>();
+  auto& canvas = scene.CreateObject("Canvas");
+  canvas.AddBehaviour<engine::ui::Canvas>();
+  canvas.AddBehaviour<engine::ui::RectTransform>();
+  auto& buttonObj = canvas.AddChild("button");
+  buttonObj.AddBehaviour<engine::ui::RectTransform>().sizeDelta = {100, 50};  // centred
+  buttonObj.AddBehaviour<engine::ui::Image>();
+  auto& button = buttonObj.AddBehaviour<engine::ui::Button>();
+  std::vector<std::string> journal;
+  button.AddListener([&] { journal.push_back("click"); });
+  struct UpdateNote : engine::BehaviourOf<UpdateNote> {
+    std::vector<std::string>* j = nullptr;
+    void Update() override { j->push_back("update"); }
+  };
+  scene.CreateObject("probe").AddBehaviour<UpdateNote>().j = &journal;
+
+  FrameLoop loop(options, scene, nullptr);
+  loop.SetInputFeed([](long frame) {
+    if (frame == 1) engine::Input::FeedMouseDown({270, 480});
+    if (frame == 2) engine::Input::FeedMouseUp({275, 485});
+  });
+  loop.Run();
+  EXPECT_EQ(journal, (std::vector<std::string>{"update", "click", "update", "update"}));
+  engine::Input::Reset();
 }
 
 }  // namespace

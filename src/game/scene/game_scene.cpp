@@ -1,12 +1,14 @@
 #include "game/scene/game_scene.h"
 
 #include "engine/render/camera.h"
+#include "engine/ui/event_system.h"
 #include "game/frame/ecs_startup.h"
 #include "game/interface/sound_manager.h"
 
 namespace game {
 
 EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
+  scene.CreateObject("EventSystem").AddBehaviour<engine::ui::EventSystem>();
   scene.CreateObject("SoundManager")
       .AddBehaviour<SoundManager>(context.audio, context.content / "sounds");
   engine::GameObject& root = scene.CreateObject("EcsStartup");
