@@ -121,6 +121,15 @@ class Resolver {
         g = std::move(out);
         break;
       }
+      case Op::Kind::Pad: {
+        Grid out{g.width + op.dx + op.right, g.height + op.dy + op.bottom, {}};
+        out.cells.assign(static_cast<size_t>(out.width * out.height), clear);
+        for (int y = 0; y < g.height; ++y)
+          for (int x = 0; x < g.width; ++x)
+            out.Set(x + op.dx, y + op.dy, g.At(x, y));
+        g = std::move(out);
+        break;
+      }
       case Op::Kind::Over: {
         const Grid top = Get(op.sprite, w).grid;  // a copy: the cache may grow meanwhile
         for (int y = 0; y < top.height; ++y) {
@@ -271,7 +280,7 @@ Built Build(const ArtSource& art) {
       shelf = 0;
     };
     for (const auto& s : sprites) {
-      if (s.sheet != src.name) continue;
+      if (s.part || s.sheet != src.name) continue;
       const Resolved& r = resolver.Get(s.name, s.where);
       if (r.grid.width > sheet.width)
         throw ArtError(At(s.where, "sprite " + s.name + " is wider than sheet " + sheet.name));

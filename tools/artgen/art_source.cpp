@@ -68,8 +68,8 @@ int HexDigit(char c) {
   return -1;
 }
 
-constexpr std::array<std::string_view, 8> kKeywords = {"sheet",  "pivot",  "outline", "map",
-                                                       "sprite", "figure", "clip",    "frame"};
+constexpr std::array<std::string_view, 9> kKeywords = {
+    "sheet", "pivot", "outline", "map", "sprite", "part", "figure", "clip", "frame"};
 
 bool IsDirective(std::string_view line) {
   const auto words = Words(line);
@@ -119,7 +119,7 @@ class ArtReader {
       return false;
     }
     if (key == "map") return Map(words, w);
-    if (key == "sprite") return Sprite(words, w);
+    if (key == "sprite" || key == "part") return Sprite(words, w);
     if (key == "figure") return Figure(words, w);
     if (key == "clip") return Clip(words, w);
     return Frame(words, w);
@@ -168,8 +168,10 @@ class ArtReader {
     figure_ = nullptr;
     clip_ = nullptr;
     if (words.size() < 2 || !ValidName(words[1]))
-      throw ArtError(At(w, "sprite: expected 'sprite NAME [= BASE] [ops]'"));
-    SpriteSource s = NewSprite(words[1], w);
+      throw ArtError(At(w, words[0] + ": expected '" + words[0] + " NAME [= BASE] [ops]'"));
+    const bool part = words[0] == "part";
+    SpriteSource s = NewSprite(words[1], w, !part);
+    s.part = part;
     size_t next = 2;
     if (next < words.size() && words[next] == "=") {
       if (next + 1 >= words.size() || !ValidName(words[next + 1]))
@@ -247,8 +249,8 @@ class ArtReader {
     return art_.sprites.back().drawn;
   }
 
-  SpriteSource NewSprite(const std::string& name, const Where& w) {
-    RequireSheet(w);
+  SpriteSource NewSprite(const std::string& name, const Where& w, bool needsSheet = true) {
+    if (needsSheet) RequireSheet(w);
     for (const auto& s : art_.sprites) {
       if (s.name == name)
         throw ArtError(At(w, "sprite " + name + " is already defined at " + s.where.file + ":" +
@@ -302,6 +304,16 @@ class ArtReader {
         op.dx = ToInt(words[i + 1], w, "shift");
         op.dy = ToInt(words[i + 2], w, "shift");
         i += 2;
+      } else if (word == "pad") {
+        need(4);
+        op.kind = Op::Kind::Pad;
+        op.dx = ToInt(words[i + 1], w, "pad");
+        op.dy = ToInt(words[i + 2], w, "pad");
+        op.right = ToInt(words[i + 3], w, "pad");
+        op.bottom = ToInt(words[i + 4], w, "pad");
+        if (op.dx < 0 || op.dy < 0 || op.right < 0 || op.bottom < 0)
+          throw ArtError(At(w, "pad: margins cannot be negative"));
+        i += 4;
       } else if (word == "over") {
         need(3);
         op.kind = Op::Kind::Over;
@@ -313,8 +325,11 @@ class ArtReader {
       } else if (word == "map") {
         need(1);
         op.kind = Op::Kind::Recolour;
-        op.map = words[i + 1];
+        // "map NAME" names a map; "map A>B C>D" gives the pairs in place.
+        if (!Pair(words[i + 1], w, op.pairs)) op.map = words[i + 1];
         i += 1;
+        while (!op.pairs.empty() && i + 1 < words.size() && Pair(words[i + 1], w, op.pairs))
+          ++i;
       } else if (word == "pivot" && sprite) {
         need(2);
         sprite->pivot = {ToFraction(words[i + 1], w), ToFraction(words[i + 2], w)};
@@ -322,11 +337,14 @@ class ArtReader {
         i += 2;
         continue;
       } else if (Pair(word, w, op.pairs)) {
+        // Neighbouring pairs form one recolour, applied at once: "a>b b>a" swaps.
         op.kind = Op::Kind::Recolour;
+        while (i + 1 < words.size() && Pair(words[i + 1], w, op.pairs))
+          ++i;
       } else {
         throw ArtError(At(w, "unknown step '" + word +
-                                 "' (flipx, flipy, mirrorx, mirrory, shift DX DY, over SPRITE DX "
-                                 "DY, map NAME, A>B" +
+                                 "' (flipx, flipy, mirrorx, mirrory, shift DX DY, pad L T R B, "
+                                 "over SPRITE DX DY, map NAME, A>B" +
                                  (sprite ? ", pivot X Y)" : ")")));
       }
       ops.push_back(std::move(op));
@@ -362,11 +380,14 @@ class ArtReader {
   }
 
   // A one-pixel ring of the outline colour on every clear cell that touches an opaque one
-  // side by side (corners stay open, which reads rounder at this size).
+  // side by side (corners stay open, which reads rounder at this size). Pixels drawn in the
+  // outline colour itself get no ring, so thin dark lines (legs, feelers) stay thin.
   void Outline(Grid& g) const {
     const Palette& p = art_.palette;
     auto solid = [&](int x, int y) {
-      return x >= 0 && y >= 0 && x < g.width && y < g.height && p.colours.at(g.At(x, y)).a == 255;
+      if (x < 0 || y < 0 || x >= g.width || y >= g.height) return false;
+      const char c = g.At(x, y);
+      return c != outline_ && p.colours.at(c).a == 255;
     };
     Grid out = g;
     for (int y = 0; y < g.height; ++y) {

@@ -53,18 +53,20 @@ struct Grid {
 
 /// One step that turns a picture into another.
 struct Op {
-  enum class Kind { Recolour, FlipX, FlipY, MirrorX, MirrorY, Shift, Over };
+  enum class Kind { Recolour, FlipX, FlipY, MirrorX, MirrorY, Shift, Pad, Over };
   Kind kind = Kind::FlipX;
   std::string map;                           // Recolour by a named map ("" for inline pairs)
   std::vector<std::pair<char, char>> pairs;  // Recolour with inline pairs
   std::string sprite;                        // Over: the picture laid on top
-  int dx = 0, dy = 0;                        // Shift, Over: pixels right and down
+  int dx = 0, dy = 0;         // Shift, Over: pixels right and down; Pad: the left and top margins
+  int right = 0, bottom = 0;  // Pad: the right and bottom margins
 };
 
 struct SpriteSource {
   std::string name, sheet;
   Where where;
   bool drawn = false;  // true: `grid` holds the picture; false: derived from `base`
+  bool part = false;   // a piece for building other sprites, not packed into a sheet
   Grid grid;
   std::string base;
   std::vector<Op> ops;

@@ -1,7 +1,8 @@
 // packwarden-artgen: turns the text sources of our pixel art into the sprite sheets and animator
 // controllers that the game loads.
 //
-//   packwarden-artgen [--art DIR] [--out DIR] [--preview PNG]
+//   packwarden-artgen [--art DIR] [--out DIR] [--preview PNG [--preview-scale N] [--preview-only
+//   TEXT]]
 //
 // Reads DIR/palette.pal and DIR/*.art (default content/art), writes OUT/sprites/<sheet>.png and
 // .json and OUT/anim/<figure>.controller.json (default OUT: content). --preview also writes a
@@ -60,7 +61,11 @@ int main(int argc, char** argv) {
   std::string art = "content/art", out = "content", preview;
   app.add_option("--art", art, "folder of palette.pal and the .art sources");
   app.add_option("--out", out, "content folder to write sprites/ and anim/ into");
+  artgen::PreviewOptions look;
   app.add_option("--preview", preview, "also write a contact sheet PNG of all the art");
+  app.add_option("--preview-scale", look.scale, "pixels per art pixel in the preview (4)")
+      ->check(CLI::Range(1, 16));
+  app.add_option("--preview-only", look.only, "preview only names that contain this text");
   CLI11_PARSE(app, argc, argv);
 
   artgen::Built built;
@@ -76,7 +81,7 @@ int main(int argc, char** argv) {
   try {
     WriteAll(built, out);
     if (!preview.empty()) {
-      const artgen::Picture p = artgen::RenderPreview(built);
+      const artgen::Picture p = artgen::RenderPreview(built, look);
       artgen::SavePng(preview, p.width, p.height, p.pixels);
     }
   } catch (const std::runtime_error& e) {

@@ -106,8 +106,12 @@ void DrawAtPivot(Canvas& c, const Palette& p, const PackedSprite& s, const Packe
 
 }  // namespace
 
-Picture RenderPreview(const Built& built, int scale) {
-  Canvas c(kWidth);
+Picture RenderPreview(const Built& built, const PreviewOptions& options) {
+  const int scale = options.scale;
+  auto wanted = [&](const std::string& name) {
+    return options.only.empty() || name.find(options.only) != std::string::npos;
+  };
+  Canvas c(std::max(kWidth, kWidth * scale / 4));
   const Palette& pal = built.palette;
   int y = kGap;
   auto heading = [&](std::string_view text) {
@@ -117,6 +121,7 @@ Picture RenderPreview(const Built& built, int scale) {
 
   heading("figures");
   for (const Figure& f : built.figures) {
+    if (!wanted(f.name)) continue;
     c.Text(f.name, kGap, y + 4, 2);
     int x = 120, rowHeight = 0;
     for (const Clip& clip : f.clips) {
@@ -145,34 +150,40 @@ Picture RenderPreview(const Built& built, int scale) {
     }
   }
   if (hero) {
-    const int cell = hero->grid.width * scale + kGap;
-    auto row = [&](std::string_view title, const std::vector<std::string>& names, bool armour) {
+    // Weapons reach a frame's width past the hero and up to a frame above him.
+    const int cell = 2 * hero->grid.width * scale + kGap;
+    const int rowHeight = 2 * hero->grid.height * scale + kGap;
+    auto row = [&](std::string_view title, std::vector<std::string> names, bool armour) {
+      std::erase_if(names, [&](const std::string& n) { return !wanted(n); });
+      if (names.empty() || weapons.empty()) return;
       heading(title);
       int x = kGap;
       for (size_t i = 0; i < names.size(); ++i) {
         if (x + cell > c.width()) {
           x = kGap;
-          y += hero->grid.height * scale + kGap;
+          y += rowHeight;
         }
-        c.Draw(hero->grid, pal, x, y, scale);
+        const int hx = x + hero->grid.width * scale / 2, hy = y + hero->grid.height * scale;
+        c.Draw(hero->grid, pal, hx, hy, scale);
         const std::string weapon = armour ? weapons[std::min(i * 2, weapons.size() - 1)] : names[i];
         std::vector<std::string> pieces;
         if (armour) pieces = {names[i] + "_boots", names[i] + "_chest", names[i] + "_helmet"};
         pieces.push_back(weapon);
         for (const auto& piece : pieces) {
           if (const PackedSprite* s = built.Find(piece))
-            DrawAtPivot(c, pal, *s, *hero, x, y, scale);
+            DrawAtPivot(c, pal, *s, *hero, hx, hy, scale);
         }
         x += cell;
       }
-      y += hero->grid.height * scale + kGap;
+      y += rowHeight;
     };
     row("hero with each weapon", weapons, false);
     row("hero in each armour", armours, true);
   }
 
-  // Figures on the floor and by a wall, at the size the game shows them.
-  if (const PackedSprite* land = built.Find("tile_land_0")) {
+  // Figures on the floor and by the water.
+  const PackedSprite* land = built.Find("tile_land_0");
+  if (land && options.only.empty()) {
     heading("on the floor");
     const int tile = land->grid.width * scale;
     const int tiles = (c.width() - 2 * kGap) / tile;
@@ -199,6 +210,7 @@ Picture RenderPreview(const Built& built, int scale) {
     heading(sheet.name);
     int x = kGap, rowHeight = 0;
     for (const auto& s : sheet.sprites) {
+      if (!wanted(s.name)) continue;
       const int w = s.grid.width * scale, h = s.grid.height * scale;
       if (x + w > c.width() - kGap) {
         x = kGap;

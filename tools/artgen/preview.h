@@ -3,6 +3,7 @@
 // each figure's clips in a row, the hero wearing each weapon and armour, the figures standing on
 // the floor tile, then every sheet's sprites.
 
+#include <string>
 #include <vector>
 
 #include "art_build.h"
@@ -14,6 +15,11 @@ struct Picture {
   std::vector<Rgba> pixels;
 };
 
-[[nodiscard]] Picture RenderPreview(const Built& built, int scale = 4);
+struct PreviewOptions {
+  int scale = 4;
+  std::string only;  // non-empty: just the figures and sprites whose names contain it
+};
+
+[[nodiscard]] Picture RenderPreview(const Built& built, const PreviewOptions& options = {});
 
 }  // namespace artgen
