@@ -119,7 +119,9 @@ Picture RenderPreview(const Built& built, const PreviewOptions& options) {
     y += 5 * 3 + kGap;
   };
 
-  heading("figures");
+  if (std::any_of(built.figures.begin(), built.figures.end(),
+                  [&](const Figure& f) { return wanted(f.name); }))
+    heading("figures");
   for (const Figure& f : built.figures) {
     if (!wanted(f.name)) continue;
     c.Text(f.name, kGap, y + 4, 2);
@@ -207,6 +209,9 @@ Picture RenderPreview(const Built& built, const PreviewOptions& options) {
   }
 
   for (const Sheet& sheet : built.sheets) {
+    if (std::none_of(sheet.sprites.begin(), sheet.sprites.end(),
+                     [&](const PackedSprite& s) { return wanted(s.name); }))
+      continue;
     heading(sheet.name);
     int x = kGap, rowHeight = 0;
     for (const auto& s : sheet.sprites) {

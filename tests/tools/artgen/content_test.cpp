@@ -82,21 +82,21 @@ Loaded Load() {
 
 class Art : public testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(art().problem, ""); }
-
-  // Read once: the sheets do not change while the suite runs.
-  static const Loaded& art() {
-    static const Loaded loaded = Load();
-    return loaded;
+  void SetUp() override {
+    loaded_ = Load();
+    ASSERT_EQ(loaded_.problem, "");
   }
 
-  static const Sprite* Find(const std::string& name) {
+  [[nodiscard]] const Loaded& art() const { return loaded_; }
+
+  [[nodiscard]] const Sprite* Find(const std::string& name) const {
     auto it = art().sprites.find(name);
     return it == art().sprites.end() ? nullptr : &it->second;
   }
 
   // The sprite's pixels, row by row; only their alpha when `shapeOnly`.
-  static std::vector<std::uint32_t> Pixels(const std::string& name, bool shapeOnly = false) {
+  [[nodiscard]] std::vector<std::uint32_t> Pixels(const std::string& name,
+                                                  bool shapeOnly = false) const {
     const Sprite& s = art().sprites.at(name);
     const auto& px = art().pixels.at(s.sheet);
     const int width = art().widths.at(s.sheet);
@@ -112,7 +112,7 @@ class Art : public testing::Test {
     return out;
   }
 
-  static void ExpectSprite(const std::string& name, int w, int h) {
+  void ExpectSprite(const std::string& name, int w, int h) const {
     const Sprite* s = Find(name);
     ASSERT_NE(s, nullptr) << "no sprite " << name;
     EXPECT_EQ(s->w, w) << name;
@@ -122,6 +122,9 @@ class Art : public testing::Test {
       drawn = drawn || p != 0;
     EXPECT_TRUE(drawn) << name << " is empty";
   }
+
+ private:
+  Loaded loaded_;
 };
 
 TEST_F(Art, EveryFigureHasItsFourClipsAndDiesWithTheDieEventAtTheEnd) {
