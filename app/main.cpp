@@ -15,7 +15,9 @@
 #include "engine/core/random.h"
 #include "engine/core/storage.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/sprite_atlas.h"
 #include "engine/render/window.h"
+#include "game/scene/gallery_scene.h"
 #include "game/scene/game_scene.h"
 
 namespace {
@@ -38,7 +40,13 @@ int Play(const app::Options& options) {
     engine::Scene scene("Game");
     scene.MakeActive();
     engine::PhysicsWorld physics(scene);
-    game::BuildGameScene(scene, {content, *audio});
+    // Headless runs read only the sheets' indexes: sizes without textures.
+    engine::SpriteLibrary sprites;
+    sprites.LoadFolder(content / "sprites", window.get());
+    if (options.gallery)
+      game::BuildGalleryScene(scene, {content, sprites});
+    else
+      game::BuildGameScene(scene, {content, *audio});
     app::FrameLoop loop(options, scene, window.get(), audio.get());
     frames = loop.Run();
     screenshotsOk = loop.screenshotsOk();

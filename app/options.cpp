@@ -33,6 +33,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
   std::string dataDir, contentDir, report;
 
   cli.add_flag("--headless", o.headless, "No window and no sound; fixed time step, full speed");
+  cli.add_flag("--gallery", o.gallery,
+               "Show every figure, icon, tile and widget instead of the game");
   auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames (N >= 1)")
                         ->check(CLI::Validator(
                             [](std::string& v) -> std::string {

@@ -50,5 +50,19 @@ fi
 check "a windowed run of 60 frames exits 0" test $code -eq 0
 check "the screenshot is a PNG" sh -c "head -c 8 '$dir/shot.png' | od -An -tx1 | grep -q '89 50 4e 47 0d 0a 1a 0a'"
 
+if command -v xvfb-run >/dev/null; then
+  (cd "$dir" && env -u SDL_VIDEODRIVER xvfb-run -a "$bin" --gallery --frames 120 \
+    --screenshot 100:gallery.png --data-dir "$dir/data" >"$dir/out" 2>&1)
+  code=$?
+else
+  (cd "$dir" && SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software "$bin" --gallery --frames 120 \
+    --screenshot 100:gallery.png --data-dir "$dir/data" >"$dir/out" 2>&1)
+  code=$?
+fi
+check "the gallery runs in the window" test $code -eq 0
+check "the gallery's screenshot is written" test -s "$dir/gallery.png"
+"$bin" --headless --gallery --frames 30 --data-dir "$dir/data" >"$dir/out" 2>&1
+check "the gallery runs headless" test $? -eq 0
+
 [ $fail -eq 0 ] || cat "$dir/out"
 exit $fail
