@@ -11,6 +11,8 @@ EcsStartup::EcsStartup(const EcsStartup& other)
       startGenPortalPos(other.startGenPortalPos),
       camera(other.camera),
       genPortal(other.genPortal),
+      popupTemplate(other.popupTemplate),
+      unitUiTemplate(other.unitUiTemplate),
       gem(other.gem),
       gold(other.gold),
       green(other.green),
@@ -47,11 +49,6 @@ const std::shared_ptr<const engine::Sprite>& EcsStartup::WalletSprite(std::strin
   if (id == "grey") return grey;
   if (id == "orange") return orange;
   return gem;
-}
-
-void AddGameSystems(EcsStartup& startup) {
-  // The pipeline order is fixed: each system joins at its place as it is built.
-  static_cast<void>(startup);
 }
 
 }  // namespace game

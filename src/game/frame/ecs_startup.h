@@ -15,6 +15,9 @@
 
 namespace game {
 
+class Popup;
+class UnitUI;
+
 class EcsStartup : public engine::BehaviourOf<EcsStartup> {
  public:
   /// Adds the systems, in pipeline order, through AddInject.
@@ -33,6 +36,10 @@ class EcsStartup : public engine::BehaviourOf<EcsStartup> {
   /// Follows the hero; switched off when he dies; its lens size changes for the minimap.
   engine::Ref<engine::FollowCamera> camera;
   engine::Ref<engine::GameObject> genPortal;
+  /// Floating texts are copied from this template.
+  engine::Ref<Popup> popupTemplate;
+  /// The overhead display (hit-point bar, label) put on every unit.
+  engine::Ref<UnitUI> unitUiTemplate;
   std::shared_ptr<const engine::Sprite> gem, gold, green, grey, orange;
 
   /// Adds the system at the end of the pipeline and registers it for injection under its type.
@@ -60,7 +67,8 @@ class EcsStartup : public engine::BehaviourOf<EcsStartup> {
   SystemSet addSystems_;
 };
 
-/// The game's systems in pipeline order.
+/// The game's systems in pipeline order. Defined in game_systems.cpp, which is built with the scene
+/// builder: the frame itself depends on none of the systems' folders.
 void AddGameSystems(EcsStartup& startup);
 
 }  // namespace game

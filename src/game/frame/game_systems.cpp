@@ -1,0 +1,15 @@
+// The pipeline. Built with the scene builder rather than the frame, so that the frame depends on
+// none of the folders whose systems it runs.
+
+#include "game/frame/ecs_startup.h"
+#include "game/interface/popup_system.h"
+
+namespace game {
+
+void AddGameSystems(EcsStartup& startup) {
+  // The pipeline order is fixed: each system joins at its place as it is built. The factory and
+  // the save system come first.
+  startup.AddInject(std::make_unique<PopupSystem>());
+}
+
+}  // namespace game
