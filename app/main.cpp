@@ -46,7 +46,7 @@ int Play(const app::Options& options) {
     if (options.gallery)
       game::BuildGalleryScene(scene, {content, sprites});
     else
-      game::BuildGameScene(scene, {content, *audio});
+      game::BuildGameScene(scene, {content, *audio, sprites});
     app::FrameLoop loop(options, scene, window.get(), audio.get());
     frames = loop.Run();
     screenshotsOk = loop.screenshotsOk();

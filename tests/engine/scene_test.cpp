@@ -173,6 +173,24 @@ TEST_F(SceneTest, InstantiateMakesADeepCopyWithInnerReferencesRepointed) {
   EXPECT_EQ(probe.link.Get(), &label) << "the template is untouched";
 }
 
+TEST_F(SceneTest, KeptTemplatesHearNothingAndLiveWithTheScene) {
+  Ref<Probe> kept;
+  {
+    Scene other;
+    auto tmpl = std::make_unique<GameObject>("popup");
+    tmpl->AddBehaviour<Probe>(&journal, "t");
+    GameObject& t = other.KeepTemplate(std::move(tmpl));
+    kept = t.GetBehaviour<Probe>();
+    other.Update();
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(other.rootCount(), 0);
+    other.Instantiate(t);
+    EXPECT_EQ(journal, (std::vector<std::string>{"t:awake"}));
+    EXPECT_TRUE(kept);
+  }
+  EXPECT_FALSE(kept);
+}
+
 TEST_F(SceneTest, FindsByPathBelowAndInTheScene) {
   GameObject& root = scene.CreateObject("root");
   GameObject& hand = root.AddChild("body").AddChild("hand");

@@ -11,6 +11,11 @@ Scene::~Scene() {
   if (active_ == this) active_ = nullptr;
 }
 
+GameObject& Scene::KeepTemplate(std::unique_ptr<GameObject> original) {
+  templates_.push_back(std::move(original));
+  return *templates_.back();
+}
+
 GameObject& Scene::CreateObject(std::string objectName, GameObject* parent) {
   return Adopt(std::make_unique<GameObject>(std::move(objectName)), parent);
 }

@@ -35,6 +35,10 @@ class Scene {
     return *map.CopyOf(&behaviour);
   }
 
+  /// Keeps a template (an object outside the tree: it hears no notices) for as long as the scene
+  /// lives, and returns it for instantiation.
+  GameObject& KeepTemplate(std::unique_ptr<GameObject> original);
+
   [[nodiscard]] int rootCount() const { return static_cast<int>(roots_.size()); }
   [[nodiscard]] GameObject& root(int index) const { return *roots_.at(index); }
   /// The first active object with this exact name, anywhere in the scene.
@@ -82,6 +86,7 @@ class Scene {
 
   std::string name_;
   std::vector<std::unique_ptr<GameObject>> roots_;
+  std::vector<std::unique_ptr<GameObject>> templates_;
   std::vector<Ref<Object>> doomed_;
   std::vector<Behaviour*> snapshot_;
   bool clearing_ = false;

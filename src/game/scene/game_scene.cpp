@@ -1,9 +1,17 @@
 #include "game/scene/game_scene.h"
 
 #include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
 #include "game/frame/ecs_startup.h"
+#include "game/interface/fps_display.h"
+#include "game/interface/popup.h"
+#include "game/interface/show_debug.h"
 #include "game/interface/sound_manager.h"
+#include "game/interface/ui_scaler.h"
+#include "game/interface/ui_templates.h"
+#include "game/interface/unit_ui.h"
 
 namespace game {
 
@@ -18,6 +26,29 @@ EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
   cam.transform.localPosition = {0, 0, -10};
   cam.AddBehaviour<engine::Camera>();
   startup.camera = cam.AddBehaviour<engine::FollowCamera>();
+
+  startup.popupTemplate = scene.KeepTemplate(MakePopupTemplate()).GetBehaviour<Popup>();
+  startup.unitUiTemplate =
+      scene.KeepTemplate(MakeUnitUiTemplate(context.sprites)).GetBehaviour<UnitUI>();
+
+  // The interface canvas sizes itself when it wakes, so it wakes once it is complete.
+  engine::GameObject& hud = scene.CreateObject("HUD");
+  hud.SetActive(false);
+  hud.AddBehaviour<engine::ui::Canvas>();
+  hud.AddBehaviour<engine::ui::RectTransform>();
+  hud.AddBehaviour<engine::ui::CanvasScaler>();
+  hud.AddBehaviour<engine::ui::AspectRatioFitter>();
+  hud.AddBehaviour<UIScaler>();  // the logical canvas is 540 x 960 whatever the window's shape
+  hud.SetActive(true);
+
+  // Release switches: no debug interface, no test ads, no frame-time readout.
+  engine::GameObject& fps = scene.CreateObject("FPSDisplay");
+  auto& readout = fps.AddBehaviour<FPSDisplay>();
+  engine::GameObject& debug = scene.CreateObject("ShowDebug");
+  debug.SetActive(false);
+  auto& switches = debug.AddBehaviour<ShowDebug>();
+  switches.FpsDisplay = readout;
+  debug.SetActive(true);
   return startup;
 }
 

@@ -7,7 +7,8 @@
 
 namespace engine {
 class AudioDevice;
-}
+class SpriteLibrary;
+}  // namespace engine
 
 namespace game {
 
@@ -17,6 +18,7 @@ class EcsStartup;
 struct SceneContext {
   std::filesystem::path content;  // the content folder
   engine::AudioDevice& audio;
+  const engine::SpriteLibrary& sprites;
 };
 
 /// Fills an empty scene with the game and returns its frame behaviour. Throws ContentError when

@@ -1,0 +1,47 @@
+#include "game/scene/game_scene.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/silent_audio_device.h"
+#include "engine/render/sprite_atlas.h"
+#include "game/frame/ecs_startup.h"
+#include "game/interface/fps_display.h"
+#include "game/interface/popup.h"
+#include "game/interface/popup_system.h"
+#include "game/interface/show_debug.h"
+#include "game/interface/sound_manager.h"
+#include "game/interface/unit_ui.h"
+
+namespace game {
+namespace {
+
+// The scene the game starts with, built from our own content as a headless run builds it.
+TEST(GameScene, StartsWithItsFrameTemplatesSoundAndSwitches) {
+  engine::SilentAudioDevice audio;
+  engine::SpriteLibrary sprites;
+  sprites.LoadFolder(PACKWARDEN_CONTENT "/sprites", nullptr);
+  engine::Scene scene;
+  scene.MakeActive();
+  EcsStartup& startup = BuildGameScene(scene, {PACKWARDEN_CONTENT, audio, sprites});
+  scene.Update();
+
+  ASSERT_NE(startup.world, nullptr);
+  ASSERT_TRUE(startup.camera);
+  ASSERT_TRUE(startup.popupTemplate);
+  ASSERT_TRUE(startup.unitUiTemplate);
+  EXPECT_EQ(startup.popupTemplate->gameObject().scene(), nullptr) << "templates stay outside";
+  ASSERT_TRUE(SoundManager::ins);
+  EXPECT_EQ(audio.started().size(), 1u) << "the menu music starts";
+  ASSERT_TRUE(ShowDebug::ins);
+  EXPECT_FALSE(ShowDebug::ins->FpsDisplay->enabled) << "no readout in a release scene";
+
+  auto* popups = startup.systems->Find<PopupSystem>();
+  ASSERT_NE(popups, nullptr);
+  Popup* p = popups->CreatePopup({1, 1}, "+5");
+  ASSERT_NE(p, nullptr);
+  EXPECT_NE(p->gameObject().scene(), nullptr);
+  scene.Clear();
+}
+
+}  // namespace
+}  // namespace game
