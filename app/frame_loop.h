@@ -36,6 +36,10 @@ class FrameLoop {
   void SetInputFeed(std::function<void(long frame)> feed) { feed_ = std::move(feed); }
 
   [[nodiscard]] long framesRun() const { return frames_; }
+  /// The number of the frame being run (1 is the first).
+  [[nodiscard]] long currentFrame() const { return frames_ + 1; }
+  /// While false (a replay), the platform's own touches, mouse and keys are dropped.
+  void setPlatformInput(bool on) { events_.setFeedsInput(on); }
   [[nodiscard]] bool screenshotsOk() const { return screenshotsOk_; }
   [[nodiscard]] engine::MainThreadQueue& mainThreadQueue() { return queue_; }
 

@@ -4,10 +4,12 @@
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 
 #include "app/content_folder.h"
 #include "app/frame_loop.h"
+#include "app/input_script.h"
 #include "app/options.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/content_error.h"
@@ -48,7 +50,23 @@ int Play(const app::Options& options) {
     else
       game::BuildGameScene(scene, {content, *audio, sprites});
     app::FrameLoop loop(options, scene, window.get(), audio.get());
+    std::optional<app::ScriptPlayer> replay;
+    if (!options.replayPath.empty()) {
+      replay.emplace(app::LoadInputScript(options.replayPath));
+      loop.setPlatformInput(false);  // the recording alone plays
+      loop.SetInputFeed([&](long frame) { replay->Feed(frame); });
+    }
+    std::ofstream record;
+    if (!options.recordPath.empty()) {
+      record.open(options.recordPath);
+      if (!record)
+        throw std::runtime_error("cannot write the recording " + options.recordPath.string());
+      engine::Input::SetListener([&](const engine::InputEvent& e) {
+        record << app::FormatScriptedEvent({loop.currentFrame(), e}) << '\n';
+      });
+    }
     frames = loop.Run();
+    engine::Input::SetListener(nullptr);
     screenshotsOk = loop.screenshotsOk();
   }
   window.reset();
@@ -77,6 +95,10 @@ int main(int argc, char** argv) {
     const int code = Play(*parsed.options);
     SDL_Quit();
     return code;
+  } catch (const app::ScriptError& e) {
+    engine::log::Error("{}", e.what());
+    SDL_Quit();
+    return 2;
   } catch (const engine::ContentError& e) {
     // The author's mistake, not a crash: one line naming the file, and the content exit code.
     engine::log::Error("{}", e.what());

@@ -30,7 +30,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
   std::uint32_t seed = 0;
   std::string logLevel = "info";
   std::vector<std::string> shots;
-  std::string dataDir, contentDir, report;
+  std::string dataDir, contentDir, report, record, replay;
 
   cli.add_flag("--headless", o.headless, "No window and no sound; fixed time step, full speed");
   cli.add_flag("--gallery", o.gallery,
@@ -53,6 +53,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
   cli.add_option("--screenshot", shots, "Write a PNG of frame FRAME to PATH (repeatable)")
       ->type_name("FRAME:PATH");
   cli.add_option("--report", report, "Write a JSON summary of the run to PATH at exit");
+  cli.add_option("--record", record, "Write the player's input to PATH (JSON lines)");
+  cli.add_option("--replay", replay, "Play the input recorded in PATH instead of the player's");
 
   std::ostringstream out, err;
   try {
@@ -77,6 +79,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
   o.dataDir = dataDir;
   o.contentDir = contentDir;
   o.reportPath = report;
+  o.recordPath = record;
+  o.replayPath = replay;
   o.logLevel = *engine::log::ParseLevel(logLevel);
   for (const std::string& s : shots) {
     auto shot = ParseScreenshot(s);

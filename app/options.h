@@ -26,6 +26,8 @@ struct Options {
   engine::log::Level logLevel = engine::log::Level::kInfo;
   std::vector<ScreenshotRequest> screenshots;
   std::filesystem::path reportPath;  // empty: no report
+  std::filesystem::path recordPath;  // empty: no recording
+  std::filesystem::path replayPath;  // empty: the player's own input
 };
 
 struct ParseResult {

@@ -26,6 +26,25 @@ check "broken content names the file" grep -q "laser.wav" "$dir/out"
 "$bin" --headless --frames 1 --content "$dir/nowhere" >"$dir/out" 2>&1
 check "a missing content folder exits 2" test $? -eq 2
 
+# A recording plays back through the same input path, and recording the replay gives it back.
+cat >"$dir/in.jsonl" <<'REC'
+{"frame":2,"touch":"down","finger":0,"x":270.0,"y":800.0}
+{"frame":3,"touch":"move","finger":0,"x":300.5,"y":760.0}
+{"frame":5,"touch":"up","finger":0,"x":301.0,"y":760.0}
+{"frame":6,"mouse":"down","x":100.0,"y":100.0}
+{"frame":7,"mouse":"held","x":120.0,"y":110.0}
+{"frame":8,"mouse":"up","x":121.0,"y":111.0}
+{"frame":9,"key":"E"}
+REC
+"$bin" --headless --frames 12 --seed 3 --replay "$dir/in.jsonl" --record "$dir/again.jsonl" \
+  --data-dir "$dir/data" >"$dir/out" 2>&1
+check "a replay runs" test $? -eq 0
+check "recording a replay gives the recording back" cmp -s "$dir/in.jsonl" "$dir/again.jsonl"
+printf '{"frame":1,"key":"E"}\n{"frame":2,"touch":"tap"}\n' >"$dir/bad.jsonl"
+"$bin" --headless --frames 5 --replay "$dir/bad.jsonl" --data-dir "$dir/data" >"$dir/out" 2>&1
+check "a malformed recording exits 2" test $? -eq 2
+check "a malformed recording names its line" grep -q "bad.jsonl:2:" "$dir/out"
+
 "$bin" --headless --frames 0 >"$dir/out" 2>&1
 check "--frames 0 exits 2" test $? -eq 2
 check "--frames 0 says why" grep -q "at least 1" "$dir/out"

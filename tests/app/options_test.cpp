@@ -20,9 +20,11 @@ TEST(Options, DefaultsPlayInAWindowForever) {
 }
 
 TEST(Options, ReadsEveryOption) {
-  const ParseResult r = Parse({"--frames", "60", "--seed", "7", "--data-dir", "/tmp/d",
-                               "--log-level", "debug", "--screenshot", "30:a.png", "--screenshot",
-                               "60:b/c.png", "--report", "r.json", "--content", "mods/c"});
+  const ParseResult r =
+      Parse({"--frames",    "60",       "--seed",       "7",        "--data-dir",   "/tmp/d",
+             "--log-level", "debug",    "--screenshot", "30:a.png", "--screenshot", "60:b/c.png",
+             "--report",    "r.json",   "--content",    "mods/c",   "--record",     "in.jsonl",
+             "--replay",    "old.jsonl"});
   ASSERT_TRUE(r.options) << r.message;
   EXPECT_EQ(*r.options->frames, 60);
   EXPECT_EQ(*r.options->seed, 7u);
@@ -33,6 +35,8 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(r.options->screenshots[1].path, "b/c.png");
   EXPECT_EQ(r.options->reportPath, "r.json");
   EXPECT_EQ(r.options->contentDir, "mods/c");
+  EXPECT_EQ(r.options->recordPath, "in.jsonl");
+  EXPECT_EQ(r.options->replayPath, "old.jsonl");
 }
 
 struct Bad {

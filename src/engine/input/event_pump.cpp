@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <cmath>
 #include <csignal>
 #include <cstring>
 
@@ -19,11 +20,17 @@ extern "C" void OnSignal(int) {
 }
 
 // SDL gives window coordinates with y down; the game works on the logical canvas with y up.
+// Positions are kept to 1/16 pixel: such values survive the flip to y down and the decimal
+// text of a recording exactly, so a replay feeds the game the very numbers it saw.
+float Sixteenths(float v) {
+  return std::round(v * 16) / 16;
+}
+
 Vec2 ToCanvas(const Window& window, float windowX, float windowY) {
   float x = windowX, y = windowY;
   SDL_RenderWindowToLogical(static_cast<SDL_Renderer*>(window.nativeRenderer()),
                             static_cast<int>(windowX), static_cast<int>(windowY), &x, &y);
-  return {x, static_cast<float>(window.logicalHeight()) - y};
+  return {Sixteenths(x), Sixteenths(static_cast<float>(window.logicalHeight()) - y)};
 }
 
 Vec2 TouchToCanvas(const Window& window, const SDL_TouchFingerEvent& f) {
@@ -37,6 +44,21 @@ Vec2 TouchToCanvas(const Window& window, const SDL_TouchFingerEvent& f) {
 // Mouse events already come in logical coordinates once the renderer has a logical size.
 Vec2 MouseToCanvas(const Window& window, int x, int y) {
   return {static_cast<float>(x), static_cast<float>(window.logicalHeight() - y)};
+}
+
+bool IsPlayerInput(Uint32 type) {
+  switch (type) {
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_KEYUP:
+      return true;
+    default:
+      return false;
+  }
 }
 
 void FeedKey(SDL_Keycode key) {
@@ -83,6 +105,7 @@ FrameEvents EventPump::Poll() {
   const Window& w = *window_;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (!feedsInput_ && IsPlayerInput(e.type)) continue;
     switch (e.type) {
       case SDL_FINGERDOWN:
         Input::FeedTouchDown(static_cast<int>(e.tfinger.fingerId), TouchToCanvas(w, e.tfinger));

@@ -25,9 +25,12 @@ class EventPump {
 
   /// Ages last frame's input, then reads the frame's events.
   FrameEvents Poll();
+  /// While false (a replay), the platform's touches, mouse and keys are read and dropped.
+  void setFeedsInput(bool feeds) { feedsInput_ = feeds; }
 
  private:
   Window* window_;
+  bool feedsInput_ = true;
 };
 
 }  // namespace engine

@@ -30,9 +30,10 @@ void Input::FeedTouchDown(int fingerId, Vec2 position) {
   if (Touch* t = Find(fingerId)) {
     t->position = position;
     t->phase = TouchPhase::kBegan;
-    return;
+  } else {
+    touches_.push_back({fingerId, position, TouchPhase::kBegan});
   }
-  touches_.push_back({fingerId, position, TouchPhase::kBegan});
+  Tell({InputEvent::Kind::kTouchDown, fingerId, position});
 }
 
 void Input::FeedTouchMove(int fingerId, Vec2 position) {
@@ -40,6 +41,7 @@ void Input::FeedTouchMove(int fingerId, Vec2 position) {
   if (!t) return;  // a move without a down (the finger came from outside the window)
   t->position = position;
   if (t->phase != TouchPhase::kBegan) t->phase = TouchPhase::kMoved;
+  Tell({InputEvent::Kind::kTouchMove, fingerId, position});
 }
 
 void Input::FeedTouchUp(int fingerId, Vec2 position, bool canceled) {
@@ -47,25 +49,57 @@ void Input::FeedTouchUp(int fingerId, Vec2 position, bool canceled) {
   if (!t) return;
   t->position = position;
   t->phase = canceled ? TouchPhase::kCanceled : TouchPhase::kEnded;
+  Tell({InputEvent::Kind::kTouchUp, fingerId, position});
 }
 
 void Input::FeedMouseDown(Vec2 position) {
   mousePosition_ = position;
   mouseDown_ = mouseHeld_ = true;
+  Tell({InputEvent::Kind::kMouseDown, 0, position});
 }
 
 void Input::FeedMouseMove(Vec2 position) {
   mousePosition_ = position;
+  // Only a held mouse steers; a free pointer's wandering changes nothing in the game.
+  if (mouseHeld_) Tell({InputEvent::Kind::kMouseMove, 0, position});
 }
 
 void Input::FeedMouseUp(Vec2 position) {
   mousePosition_ = position;
   mouseHeld_ = false;
   mouseUp_ = true;
+  Tell({InputEvent::Kind::kMouseUp, 0, position});
 }
 
 void Input::FeedKeyUp(Key key) {
   keysUp_[static_cast<int>(key)] = true;
+  Tell({InputEvent::Kind::kKeyUp, 0, {}, key});
+}
+
+void Input::Feed(const InputEvent& e) {
+  switch (e.kind) {
+    case InputEvent::Kind::kTouchDown:
+      FeedTouchDown(e.fingerId, e.position);
+      break;
+    case InputEvent::Kind::kTouchMove:
+      FeedTouchMove(e.fingerId, e.position);
+      break;
+    case InputEvent::Kind::kTouchUp:
+      FeedTouchUp(e.fingerId, e.position);
+      break;
+    case InputEvent::Kind::kMouseDown:
+      FeedMouseDown(e.position);
+      break;
+    case InputEvent::Kind::kMouseMove:
+      FeedMouseMove(e.position);
+      break;
+    case InputEvent::Kind::kMouseUp:
+      FeedMouseUp(e.position);
+      break;
+    case InputEvent::Kind::kKeyUp:
+      FeedKeyUp(e.key);
+      break;
+  }
 }
 
 void Input::Reset() {
@@ -74,6 +108,7 @@ void Input::Reset() {
   mousePosition_ = {};
   std::fill(std::begin(keysUp_), std::end(keysUp_), false);
   isPhone_ = false;
+  listener_ = nullptr;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // The platform's events and recorded input both reach the game through the Feed calls, so a
 // replay or a test drives exactly the path that a real finger takes.
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -19,6 +20,16 @@ struct Touch {
 };
 
 enum class Key { kE, kM, kN };
+
+/// One thing the player did, as it is fed to Input (and as a recording stores it).
+struct InputEvent {
+  enum class Kind { kTouchDown, kTouchMove, kTouchUp, kMouseDown, kMouseMove, kMouseUp, kKeyUp };
+  Kind kind = Kind::kTouchDown;
+  int fingerId = 0;  // touches
+  Vec2 position;     // touches and the mouse
+  Key key = Key::kE;
+  friend bool operator==(const InputEvent&, const InputEvent&) = default;
+};
 
 class Input {
  public:
@@ -50,17 +61,27 @@ class Input {
   static void FeedMouseMove(Vec2 position);
   static void FeedMouseUp(Vec2 position);
   static void FeedKeyUp(Key key);
+  /// Any of the above.
+  static void Feed(const InputEvent& event);
+  /// Hears every event fed from now on, after it took effect (a recorder); empty to stop.
+  static void SetListener(std::function<void(const InputEvent&)> listener) {
+    listener_ = std::move(listener);
+  }
   /// Forgets everything (a new run, or tests).
   static void Reset();
 
  private:
   static Touch* Find(int fingerId);
+  static void Tell(const InputEvent& e) {
+    if (listener_) listener_(e);
+  }
 
   static inline std::vector<Touch> touches_;
   static inline bool mouseDown_ = false, mouseHeld_ = false, mouseUp_ = false;
   static inline Vec2 mousePosition_;
   static inline bool keysUp_[3] = {false, false, false};
   static inline bool isPhone_ = false;
+  static inline std::function<void(const InputEvent&)> listener_;
 };
 
 }  // namespace engine

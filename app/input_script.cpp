@@ -1,0 +1,140 @@
+#include "app/input_script.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace app {
+namespace {
+
+using nlohmann::json;
+using Kind = engine::InputEvent::Kind;
+
+constexpr float kHeight = 960;  // the canvas; the file's y points down, the game's up
+
+[[noreturn]] void Fail(const std::string& name, int line, const std::string& what) {
+  throw ScriptError(name + ":" + std::to_string(line) + ": " + what);
+}
+
+float Coordinate(const json& o, const char* key, const std::string& name, int line) {
+  if (!o.contains(key) || !o[key].is_number())
+    Fail(name, line, std::string("\"") + key + "\" must be a number of pixels");
+  return o[key].get<float>();
+}
+
+}  // namespace
+
+std::vector<ScriptedEvent> ParseInputScript(std::istream& in, const std::string& name) {
+  std::vector<ScriptedEvent> out;
+  std::string text;
+  int line = 0;
+  long last = 0;
+  while (std::getline(in, text)) {
+    ++line;
+    if (text.find_first_not_of(" \t\r") == std::string::npos) continue;  // blank lines
+    const json o = json::parse(text, nullptr, false);
+    if (o.is_discarded() || !o.is_object()) Fail(name, line, "not a JSON object");
+    if (!o.contains("frame") || !o["frame"].is_number_integer() || o["frame"].get<long>() < 1)
+      Fail(name, line, "\"frame\" must be a whole number >= 1");
+    ScriptedEvent e;
+    e.frame = o["frame"].get<long>();
+    if (e.frame < last)
+      Fail(name, line,
+           "frames must not go back (" + std::to_string(e.frame) + " after " +
+               std::to_string(last) + ")");
+    last = e.frame;
+
+    const int kinds = int(o.contains("touch")) + int(o.contains("mouse")) + int(o.contains("key"));
+    if (kinds != 1) Fail(name, line, "expected exactly one of \"touch\", \"mouse\" or \"key\"");
+    if (o.contains("key")) {
+      const std::string k = o["key"].is_string() ? o["key"].get<std::string>() : "";
+      e.event.kind = Kind::kKeyUp;
+      if (k == "E")
+        e.event.key = engine::Key::kE;
+      else if (k == "M")
+        e.event.key = engine::Key::kM;
+      else if (k == "N")
+        e.event.key = engine::Key::kN;
+      else
+        Fail(name, line, "\"key\" must be \"E\", \"M\" or \"N\"");
+    } else {
+      const bool touch = o.contains("touch");
+      const json& phase = touch ? o["touch"] : o["mouse"];
+      const std::string p = phase.is_string() ? phase.get<std::string>() : "";
+      if (touch) {
+        if (p == "down")
+          e.event.kind = Kind::kTouchDown;
+        else if (p == "move")
+          e.event.kind = Kind::kTouchMove;
+        else if (p == "up")
+          e.event.kind = Kind::kTouchUp;
+        else
+          Fail(name, line, "\"touch\" must be \"down\", \"move\" or \"up\"");
+        if (!o.contains("finger") || !o["finger"].is_number_integer())
+          Fail(name, line, "\"finger\" must be a whole number");
+        e.event.fingerId = o["finger"].get<int>();
+      } else {
+        if (p == "down")
+          e.event.kind = Kind::kMouseDown;
+        else if (p == "held")
+          e.event.kind = Kind::kMouseMove;
+        else if (p == "up")
+          e.event.kind = Kind::kMouseUp;
+        else
+          Fail(name, line, "\"mouse\" must be \"down\", \"held\" or \"up\"");
+      }
+      e.event.position = {Coordinate(o, "x", name, line), kHeight - Coordinate(o, "y", name, line)};
+    }
+    out.push_back(e);
+  }
+  return out;
+}
+
+std::vector<ScriptedEvent> LoadInputScript(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  if (!in) throw ScriptError(path.string() + ": cannot open the recording");
+  return ParseInputScript(in, path.string());
+}
+
+std::string FormatScriptedEvent(const ScriptedEvent& e) {
+  nlohmann::ordered_json o = nlohmann::ordered_json::object();  // keys in reading order
+  o["frame"] = e.frame;
+  const auto& ev = e.event;
+  switch (ev.kind) {
+    case Kind::kTouchDown:
+      o["touch"] = "down";
+      break;
+    case Kind::kTouchMove:
+      o["touch"] = "move";
+      break;
+    case Kind::kTouchUp:
+      o["touch"] = "up";
+      break;
+    case Kind::kMouseDown:
+      o["mouse"] = "down";
+      break;
+    case Kind::kMouseMove:
+      o["mouse"] = "held";
+      break;
+    case Kind::kMouseUp:
+      o["mouse"] = "up";
+      break;
+    case Kind::kKeyUp:
+      o["key"] = ev.key == engine::Key::kE ? "E" : ev.key == engine::Key::kM ? "M" : "N";
+      break;
+  }
+  if (o.contains("touch")) o["finger"] = ev.fingerId;
+  if (ev.kind != Kind::kKeyUp) {
+    o["x"] = ev.position.x;
+    o["y"] = kHeight - ev.position.y;
+  }
+  return o.dump();
+}
+
+void ScriptPlayer::Feed(long frame) {
+  while (next_ < events_.size() && events_[next_].frame <= frame) {
+    if (events_[next_].frame == frame) engine::Input::Feed(events_[next_].event);
+    ++next_;
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,54 @@
+#pragma once
+// Recorded input: one JSON object a line, each an event of one frame, in screen pixels of the
+// 540 x 960 canvas with the origin at the top-left corner and y pointing down:
+//
+//   {"frame": 12, "touch": "down", "finger": 0, "x": 270, "y": 800}    down | move | up
+//   {"frame": 12, "mouse": "held", "x": 300, "y": 790}                  down | held | up
+//   {"frame": 40, "key": "E"}                                           E | M | N, released
+//
+// Frames count from 1 and never go back. Replaying a recording with the same seed and content
+// plays the same game.
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/input/input.h"
+
+namespace app {
+
+struct ScriptedEvent {
+  long frame = 0;
+  engine::InputEvent event;
+  friend bool operator==(const ScriptedEvent&, const ScriptedEvent&) = default;
+};
+
+/// A line of a recording that cannot be read; the message names the file and the line.
+class ScriptError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// Parses a whole recording; throws ScriptError at the first bad line.
+std::vector<ScriptedEvent> ParseInputScript(std::istream& in, const std::string& name);
+std::vector<ScriptedEvent> LoadInputScript(const std::filesystem::path& path);
+
+/// One event as a line of a recording, without the line break.
+std::string FormatScriptedEvent(const ScriptedEvent& e);
+
+/// Feeds a recording frame by frame.
+class ScriptPlayer {
+ public:
+  explicit ScriptPlayer(std::vector<ScriptedEvent> events) : events_(std::move(events)) {}
+  /// Feeds every event of this frame, in file order.
+  void Feed(long frame);
+
+ private:
+  std::vector<ScriptedEvent> events_;
+  size_t next_ = 0;
+};
+
+}  // namespace app
