@@ -1,0 +1,56 @@
+#include "game/units/germon.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "game/units/definitions.h"
+
+namespace game {
+
+Germon::Germon(std::shared_ptr<UnitSo> definition) : so(std::move(definition)) {
+  if (!so) throw std::invalid_argument("Germon: a companion record needs a definition");
+}
+
+int Germon::level() const {
+  return so->level;
+}
+
+void Germon::level(int value) {
+  so->level = value;
+}
+
+int Germon::kills() const {
+  return so->kills;
+}
+
+void Germon::kills(int value) {
+  so->kills = value;
+}
+
+bool Germon::equipped() const {
+  return so->equipped;
+}
+
+void Germon::equipped(bool value) {
+  so->equipped = value;
+}
+
+const std::string& Germon::id() const {
+  return so->name;
+}
+
+int Germon::KillsToNextLevel() const {
+  return level() + 10;
+}
+
+bool Germon::CanLevelUp() const {
+  return kills() >= level() + 10;
+}
+
+void Germon::LevelUp() {
+  const int cost = KillsToNextLevel();
+  kills(kills() - cost);
+  level(level() + 1);
+}
+
+}  // namespace game

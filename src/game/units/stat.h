@@ -1,0 +1,103 @@
+#pragma once
+// Stat lines: a flat part and a multiplier, each growing linearly with a level. Every number that
+// describes a unit or an item is one. All arithmetic is in 32-bit floats, in the order written.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/units/ordered_map.h"
+
+namespace game {
+
+/// The stat ids, in declaration order.
+class StatId {
+ public:
+  static constexpr std::string_view hp = "hp";              // whole points
+  static constexpr std::string_view mve_spd = "mve_spd";    // tenths of a world unit per second
+  static constexpr std::string_view atk_dst = "atk_dst";    // world units beyond both radii
+  static constexpr std::string_view atk_spd = "atk_spd";    // hundredths of a second between uses
+  static constexpr std::string_view view_dst = "view_dst";  // world units
+  static constexpr std::string_view dmg = "dmg";
+  static constexpr std::string_view knock = "knock";              // hundredths; no rule reads it
+  static constexpr std::string_view stun = "stun";                // no rule reads it
+  static constexpr std::string_view crit = "crit";                // no rule reads it
+  static constexpr std::string_view def = "def";                  // subtracted from every hit taken
+  static constexpr std::string_view ignore_stun = "ignore_stun";  // no rule reads it
+  static constexpr std::string_view dodge = "dodge";              // no rule reads it
+
+  /// A new list of the twelve ids in declaration order.
+  [[nodiscard]] static std::vector<std::string> GetAll();
+};
+
+/// The base attributes; only labels on stat lines, no formula reads them.
+class BaseStatId {
+ public:
+  static constexpr std::string_view STR = "STR";
+  static constexpr std::string_view DEX = "DEX";
+  static constexpr std::string_view INT = "INT";
+};
+
+/// The record of one base attribute. Units keep a map of them that nothing fills.
+struct BaseStatus {
+  int statusLevel = 0;
+  std::map<std::string, float> growStats;
+};
+
+class Stat {
+ public:
+  Stat() = default;
+  Stat(std::string_view statId, float addValue, float multValue, float addUpValue,
+       float multUpValue);
+
+  std::string id;
+  float add = 0;   // flat value at level 0
+  float mult = 0;  // multiplier at level 0; 0 means no bonus
+  std::string baseScaler;
+  float addUp = 0;   // growth of the flat value per level
+  float multUp = 0;  // growth of the multiplier per level
+
+  /// Sets the label and returns this line, so that it chains onto Status::AddStat.
+  Stat& BaseScaler(std::string_view value);
+
+  [[nodiscard]] float ResultAdd(int level) const;
+  [[nodiscard]] float ResultMult(int level) const;
+  /// A + A * M at the level: the product rounded to a float, then added.
+  [[nodiscard]] float Result(int level) const;
+  [[nodiscard]] bool ResultIsNull(int level) const;
+  /// "Result=add+add*mult", each number in its shortest float form.
+  [[nodiscard]] std::string ToString(int level) const;
+
+  /// Zeroes the flat part and the multiplier; growth stays.
+  void Reset();
+  void Add(const Stat& other);
+  void Mult(float f);
+  /// Same id, parts and growth; the label is not copied.
+  [[nodiscard]] Stat copy() const;
+};
+
+/// The stat lines of one definition, at most one per id, in the order the ids were first added.
+class Status {
+ public:
+  OrderedMap<Stat> map;
+
+  [[nodiscard]] Stat* GetStat(std::string_view id);
+  [[nodiscard]] const Stat* GetStat(std::string_view id) const;
+  /// Result of the line at the level, 0 without one.
+  [[nodiscard]] float GetResult(std::string_view id, int level) const;
+  /// Stores a new line under the id, replacing any line there (its label too). The reference is
+  /// good until the next line with a new id is added.
+  Stat& AddStat(std::string_view id, float add, float mult = 0, float addUp = 0, float multUp = 0);
+  /// Stores a copy of each of `other`'s lines; lines of ids that `other` lacks stay.
+  void CopyFrom(const Status& other);
+};
+
+/// A float converted to an integer toward zero; out-of-range values saturate and NaN gives 0, so
+/// that authored numbers can never make the conversion undefined.
+[[nodiscard]] int TruncToInt(float value);
+
+/// The shortest text that reads back as the same float ("24", "0.5", "12.5").
+[[nodiscard]] std::string FloatText(float value);
+
+}  // namespace game

@@ -1,0 +1,248 @@
+#include "game/units/unit.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+#include "ecs/world.h"
+#include "engine/core/time.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/renderer.h"
+#include "game/control/character_rig.h"
+#include "game/interface/unit_ui.h"
+#include "game/units/components.h"
+#include "game/units/definitions.h"
+
+namespace game {
+
+int Unit::level() const {
+  return so->level;
+}
+
+void Unit::level(int value) {
+  so->level = value;
+}
+
+Status& Unit::status() const {
+  return so->status;
+}
+
+Wallet& Unit::wallet() const {
+  return *so->wallet;
+}
+
+void Unit::wallet(std::shared_ptr<Wallet> value) {
+  so->wallet = std::move(value);
+}
+
+GermonMap& Unit::germons() const {
+  return *so->germons;
+}
+
+void Unit::germons(std::shared_ptr<GermonMap> value) {
+  so->germons = std::move(value);
+}
+
+bool Unit::IsReviveDefense() const {
+  return so->reviveDefenseTimer > 0;
+}
+
+int Unit::HpPercent() const {
+  return TruncToInt(static_cast<float>(curHp) / static_cast<float>(MaxHp()) * 100.0f);
+}
+
+void Unit::Leader(Unit* value) {
+  leader = value;
+  if (auto* b = body.Get()) b->setMass(value ? 1.0f : kLeaderMass);
+  if (value == nullptr) return;
+  team = value->team;
+  status().AddStat(StatId::mve_spd, value->MveSpd());
+}
+
+float Unit::SumStat(std::string_view statId) const {
+  float a = 0;
+  float m = 0;
+  for (const ecs::Entity e : inventory) {
+    if (!e.Has<ItemComponent>()) continue;
+    const Item& item = e.Get<ItemComponent>().value;
+    if (!item.so || !item.so->equipped) continue;
+    if (const Stat* line = item.so->status.GetStat(statId)) {
+      a += line->ResultAdd(item.so->level);
+      m += line->ResultMult(item.so->level);
+    }
+  }
+  if (so) {
+    if (const Stat* line = so->status.GetStat(statId)) {
+      a += line->ResultAdd(so->level);
+      m += line->ResultMult(so->level);
+    }
+  }
+  const float product = a * m;  // rounded on its own, as the stat line does it
+  return a + product;
+}
+
+int Unit::MaxHp() const {
+  return TruncToInt(SumStat(StatId::hp));
+}
+
+int Unit::Dmg() const {
+  return TruncToInt(SumStat(StatId::dmg));
+}
+
+int Unit::Def() const {
+  return TruncToInt(SumStat(StatId::def));
+}
+
+int Unit::AtkDst() const {
+  return TruncToInt(SumStat(StatId::atk_dst));
+}
+
+int Unit::ViewDst() const {
+  return TruncToInt(SumStat(StatId::view_dst));
+}
+
+int Unit::Crit() const {
+  return TruncToInt(SumStat(StatId::crit));
+}
+
+int Unit::StatStun() const {
+  return TruncToInt(SumStat(StatId::stun));
+}
+
+int Unit::StatDodge() const {
+  return TruncToInt(SumStat(StatId::dodge));
+}
+
+int Unit::StatIgnoreStun() const {
+  return TruncToInt(SumStat(StatId::ignore_stun));
+}
+
+float Unit::Knock() const {
+  return SumStat(StatId::knock) / 100.0f;
+}
+
+float Unit::MveSpd() const {
+  return SumStat(StatId::mve_spd) * BuffMult(1.3f);
+}
+
+float Unit::MveSpdConverted() const {
+  return MveSpd() / 10.0f;
+}
+
+float Unit::AtkSpd() const {
+  return SumStat(StatId::atk_spd) * BuffMult(0.7f);
+}
+
+float Unit::AtkSpdConverted() const {
+  return AtkSpd() / 100.0f;
+}
+
+float Unit::BuffMult(float ifBufMult) const {
+  return buffTimer > 0 ? ifBufMult : 1.0f;
+}
+
+int Unit::GoldLoot() const {
+  return TruncToInt(so->lootStart + static_cast<float>(so->level / 7));
+}
+
+void Unit::SetMaxHp() {
+  curHp = MaxHp();
+}
+
+void Unit::TakeDamage(int damage) {
+  // In 64 bits: authored numbers must not overflow the subtraction.
+  const std::int64_t cost = std::max<std::int64_t>(1, std::int64_t{damage} - Def());
+  curHp = static_cast<int>(std::max<std::int64_t>(std::numeric_limits<int>::min(), curHp - cost));
+}
+
+void Unit::UpdateHp() {
+  const int max = MaxHp();
+  if (max < curHp) curHp = max;
+  if (UnitUI* ui = unitUI.Get()) {
+    if (HpBar* bar = ui->HpBar.Get()) {
+      bar->Set(static_cast<float>(curHp), static_cast<float>(max));
+      bar->gameObject().SetActive(hpTimer > 0);
+    }
+  }
+  if (hpTimer > 0) hpTimer -= engine::Time::deltaTime();
+}
+
+void Unit::UseHandItem() {
+  if (handItem == ecs::Entity::Null()) return;
+  UseItem(handItem, AtkSpd() / 100.0f);
+}
+
+void Unit::EquipItem(Item& item) {
+  for (const ecs::Entity e : inventory) {
+    if (!e.Has<ItemComponent>()) continue;
+    Item& other = e.Get<ItemComponent>().value;
+    if (&other != &item && other.so && other.so->type == item.so->type) other.so->equipped = false;
+  }
+  CharacterRig* rig = charRig.Get();
+  if (item.so->type == ItemType::weapon) {
+    if (rig) rig->EnableWeapon(item.so->name);
+    handItem = item.entity;
+  } else if (rig) {
+    rig->EnableArmor(item.so->name);
+  }
+  item.so->equipped = true;
+  entity.Get<UpdateUIComponent>();
+}
+
+void Unit::UnequipItem(Item& item) {
+  CharacterRig* rig = charRig.Get();
+  if (item.so->type == ItemType::weapon) {
+    if (rig) rig->EnableWeapon(ItemId::empty);
+    handItem = ecs::Entity::Null();
+  } else if (rig) {
+    rig->EnableArmor(ItemId::empty);
+  }
+  item.so->equipped = false;
+  entity.Get<UpdateUIComponent>();
+}
+
+std::vector<Item*> Unit::EquippedItems() const {
+  std::vector<Item*> out;
+  for (const ecs::Entity e : inventory) {
+    if (!e.Has<ItemComponent>()) continue;
+    Item& item = e.Get<ItemComponent>().value;
+    if (item.so && item.so->equipped) out.push_back(&item);
+  }
+  return out;
+}
+
+std::vector<Germon*> Unit::EquippedGermons() const {
+  std::vector<Germon*> out;
+  if (!so || !so->germons) return out;
+  for (const auto& [id, record] : *so->germons)
+    if (record && record->equipped()) out.push_back(record.get());
+  return out;
+}
+
+engine::Vec3 Unit::BodyCenter() const {
+  if (const auto* c = collider.Get()) return c->bounds().center;
+  if (const auto* object = go.Get()) return object->transform.position();
+  return {};
+}
+
+float Unit::GetRadius() const {
+  const auto* c = collider.Get();
+  return c ? c->bounds().extents.x : 0.0f;
+}
+
+void Unit::SetGoColor(engine::Color color) {
+  for (const auto& ren : rens)
+    if (auto* r = ren.Get()) r->color = color;
+}
+
+void Unit::Reset() {
+  moveDir = {0, 0, 0};
+  viewDir = {1, 0, 0};
+  curHp = 100;
+  inventory = {};
+  baseStats = {};
+}
+
+}  // namespace game

@@ -1,0 +1,159 @@
+#pragma once
+// The runtime record of one living unit: the hero, a monster, a minion or a companion. It binds
+// its definition (level, stat lines, purse, companion records), its scene object and the engine
+// parts on it, its inventory of item entities and the per-frame state that the controllers and
+// combat read and write.
+//
+// A Unit lives in the UnitComponent of its entity, whose storage never moves while the world
+// lives; other units point at it (leader, target lists). Once its entity is destroyed the
+// record is reset in place, so holders drop those pointers at the death: the damage system hands
+// a dead leader's pack on before it destroys the leader, and target lists are rebuilt every frame.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ecs/entity.h"
+#include "engine/core/math.h"
+#include "engine/scene/object.h"
+#include "game/units/germon.h"
+#include "game/units/ids.h"
+#include "game/units/stat.h"
+
+namespace engine {
+class Collider2D;
+class GameObject;
+class Rigidbody2D;
+class SpriteRenderer;
+}  // namespace engine
+
+namespace game {
+
+class CharacterRig;
+class ImprovedAnimator;
+class Item;
+class Spawner;
+class UnitSo;
+class UnitUI;
+class Wallet;
+
+class Unit {
+ public:
+  /// Mass of a leader: pushes do not move it. A follower weighs 1.
+  static constexpr float kLeaderMass = 1000000;
+
+  ecs::Entity entity;
+  /// The active sprite renderers of the scene object at creation; tinted together.
+  std::vector<engine::Ref<engine::SpriteRenderer>> rens;
+  /// A monster's own copy, the hero's loaded definition or a companion record's definition.
+  std::shared_ptr<UnitSo> so;
+  int team = 0;
+  engine::Ref<engine::GameObject> go;
+  engine::Vec3 moveDir;
+  engine::Vec3 viewDir;
+  engine::Ref<ImprovedAnimator> animator;
+  engine::Ref<UnitUI> unitUI;
+  int curHp = 0;
+  /// Item entities owned by the unit, in the order they were added.
+  std::vector<ecs::Entity> inventory;
+  engine::Ref<CharacterRig> charRig;
+  ecs::Entity handItem;
+  float stunTimer = 0;
+  std::map<std::string, BaseStatus> baseStats;  // nothing fills it
+  /// The unit this one follows; nullptr for a leader. Write through Leader(Unit*).
+  Unit* leader = nullptr;
+  engine::Ref<engine::Rigidbody2D> body;
+  std::vector<Unit*> atkTargets;
+  std::vector<Unit*> viewTargets;
+  engine::Ref<engine::Collider2D> collider;
+  bool startAttack = false;
+  engine::Vec3 walkingPoint;
+  engine::Ref<Spawner> _spawner;
+  bool walkingWorking = false;
+  /// The current behaviour, for diagnostics: "walking", "view target", "attack target", ...
+  std::string state;
+  std::string location{LocationId::home};
+  bool _canCorpse = false;
+  int MaxMons = 10;
+  float buffTimer = 0;
+  float MaxBuffTimer = 300;
+  /// Seconds for which the hit-point bar stays shown.
+  float hpTimer = 0;
+
+  // Pass-through to the definition.
+  [[nodiscard]] int level() const;
+  void level(int value);
+  [[nodiscard]] Status& status() const;
+  [[nodiscard]] Wallet& wallet() const;
+  void wallet(std::shared_ptr<Wallet> value);
+  [[nodiscard]] GermonMap& germons() const;
+  void germons(std::shared_ptr<GermonMap> value);
+  [[nodiscard]] bool IsReviveDefense() const;
+
+  [[nodiscard]] bool IsLeader() const { return leader == nullptr; }
+  [[nodiscard]] bool IsMinion() const { return leader != nullptr; }
+  [[nodiscard]] bool IsDead() const { return curHp <= 0; }
+  [[nodiscard]] int HpPercent() const;
+  [[nodiscard]] bool Moving() const { return moveDir.magnitude() > 0; }
+  [[nodiscard]] bool Stunned() const { return stunTimer > 0; }
+  [[nodiscard]] bool canCorpse() const { return _canCorpse; }
+  void canCorpse(bool value) { _canCorpse = value; }
+  [[nodiscard]] const engine::Ref<Spawner>& spawner() const { return _spawner; }
+  void spawner(engine::Ref<Spawner> value) { _spawner = std::move(value); }
+  [[nodiscard]] Unit* Leader() const { return leader; }
+  /// Follows `value` (nullptr: leads). A leader is heavy, a follower light; a follower takes its
+  /// leader's team and, as its own base speed, the leader's speed at this moment.
+  void Leader(Unit* value);
+
+  // Effective stats: the unit's own line and its equipped items' lines at their levels, with all
+  // multipliers summed before they scale. Recomputed on every call.
+  [[nodiscard]] float SumStat(std::string_view statId) const;
+  [[nodiscard]] int MaxHp() const;
+  [[nodiscard]] int Dmg() const;
+  [[nodiscard]] int Def() const;
+  [[nodiscard]] int AtkDst() const;
+  [[nodiscard]] int ViewDst() const;
+  [[nodiscard]] int Crit() const;
+  [[nodiscard]] int StatStun() const;
+  [[nodiscard]] int StatDodge() const;
+  [[nodiscard]] int StatIgnoreStun() const;
+  [[nodiscard]] float Knock() const;
+  /// 1.3 times faster while buffed.
+  [[nodiscard]] float MveSpd() const;
+  /// World units per second.
+  [[nodiscard]] float MveSpdConverted() const;
+  /// 0.7 times the interval while buffed.
+  [[nodiscard]] float AtkSpd() const;
+  /// Seconds between two uses of the hand item.
+  [[nodiscard]] float AtkSpdConverted() const;
+  [[nodiscard]] float BuffMult(float ifBufMult) const;
+  /// Gold paid for killing this unit: lootStart + level / 7 (integer division), truncated.
+  [[nodiscard]] int GoldLoot() const;
+
+  void SetMaxHp();
+  /// Every hit costs at least 1; hit points may go below 0.
+  void TakeDamage(int damage);
+  /// Per frame: clamps to the maximum, feeds the bar, shows it while hpTimer runs, counts down.
+  void UpdateHp();
+  void ShowHpBar() { hpTimer = 2; }
+  void StartStun() { stunTimer = 2; }
+  void EnableBuff() { buffTimer = MaxBuffTimer; }
+  /// Asks the hand item for a use (its cooldown permitting).
+  void UseHandItem();
+  /// Equips the item (one per type), shows it on the rig and marks the unit for a UI refresh.
+  void EquipItem(Item& item);
+  void UnequipItem(Item& item);
+  [[nodiscard]] std::vector<Item*> EquippedItems() const;
+  [[nodiscard]] std::vector<Germon*> EquippedGermons() const;
+  /// Centre of the collider's box; the object's position without a collider.
+  [[nodiscard]] engine::Vec3 BodyCenter() const;
+  /// Half the width of the collider's box; 0 without a collider.
+  [[nodiscard]] float GetRadius() const;
+  void SetGoColor(engine::Color color);
+  /// Standing, facing right, 100 hit points, empty inventory.
+  void Reset();
+};
+
+}  // namespace game
