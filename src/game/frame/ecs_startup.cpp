@@ -13,6 +13,7 @@ EcsStartup::EcsStartup(const EcsStartup& other)
       genPortal(other.genPortal),
       popupTemplate(other.popupTemplate),
       unitUiTemplate(other.unitUiTemplate),
+      unitTemplates(other.unitTemplates),
       gem(other.gem),
       gold(other.gold),
       green(other.green),

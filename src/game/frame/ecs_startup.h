@@ -4,7 +4,9 @@
 // It also carries the scene references that systems reach through it.
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "ecs/systems.h"
@@ -40,6 +42,9 @@ class EcsStartup : public engine::BehaviourOf<EcsStartup> {
   engine::Ref<Popup> popupTemplate;
   /// The overhead display (hit-point bar, label) put on every unit.
   engine::Ref<UnitUI> unitUiTemplate;
+  /// Unit figures by the template name that unit definitions give ("template"); the loader points
+  /// each definition's sceneTemplate at its entry.
+  std::map<std::string, engine::Ref<engine::GameObject>, std::less<>> unitTemplates;
   std::shared_ptr<const engine::Sprite> gem, gold, green, grey, orange;
 
   /// Adds the system at the end of the pipeline and registers it for injection under its type.

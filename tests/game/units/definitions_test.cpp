@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/frame/ecs_startup.h"
 #include "units_fixture.h"
 
 namespace game {
@@ -207,6 +208,17 @@ TEST_F(DefinitionsTest, ItemStateLivesOnTheDefinition) {
   EXPECT_EQ(so->fastSlot, -1);
   EXPECT_EQ(item.id(), "tool_slime");
   EXPECT_EQ(&item.status(), &so->status);
+}
+
+TEST_F(DefinitionsTest, FrameCarriesTheFigureTemplatesThatDefinitionsName) {
+  EcsStartup startup({});
+  startup.unitTemplates.emplace("slime_figure", *unitTemplate);
+  const EcsStartup copy(startup);  // a copied scene keeps its references
+  auto so = std::make_shared<BotSo>();
+  so->templateName = "slime_figure";
+  so->sceneTemplate = copy.unitTemplates.at(so->templateName);
+  so->SetUp();
+  EXPECT_TRUE(UnitOf(so->BuildEntity(world, scene)).go);
 }
 
 }  // namespace
