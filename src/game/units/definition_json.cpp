@@ -15,6 +15,11 @@ namespace {
 
 using nlohmann::json;
 
+// Converting a larger double to float is undefined.
+bool FitsFloat(const json& number) {
+  return std::fabs(number.get<double>()) <= std::numeric_limits<float>::max();
+}
+
 template <class T>
 std::shared_ptr<EntitySo> Make() {
   return std::make_shared<T>();
@@ -97,6 +102,8 @@ void FieldReader::Float(std::string_view key, float& out) {
   if (v == nullptr) return;
   if (!v->is_number())
     throw engine::ContentError(file_, Path(key), "expected a number, got " + v->dump());
+  if (!FitsFloat(*v))
+    throw engine::ContentError(file_, Path(key), v->dump() + " is too large for a float");
   out = v->get<float>();
 }
 
@@ -121,7 +128,7 @@ void FieldReader::Vec3(std::string_view key, engine::Vec3& out) {
   if (v == nullptr) return;
   const auto numbers = [](const json& a) {
     for (const json& x : a)
-      if (!x.is_number()) return false;
+      if (!x.is_number() || !FitsFloat(x)) return false;
     return true;
   };
   if (!v->is_array() || v->size() < 2 || v->size() > 3 || !numbers(*v))

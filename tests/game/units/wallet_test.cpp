@@ -55,7 +55,7 @@ TEST(WalletTest, SetTakesAmountsAndAddSumsThem) {
   gems.dict.At("gem") = 3;
   Wallet wallet(10);
   wallet.Set(gems);
-  EXPECT_EQ(wallet.dict.At("gem"), 0 + 3);
+  EXPECT_EQ(wallet.dict.At("gem"), 3);
   EXPECT_EQ(wallet.dict.At("gold"), 0);  // Set takes every id of the other purse
   wallet.dict.At("gem") = 10;
   wallet.add(gems);
