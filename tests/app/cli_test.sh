@@ -26,6 +26,13 @@ check "broken content names the file" grep -q "laser.wav" "$dir/out"
 "$bin" --headless --frames 1 --content "$dir/nowhere" >"$dir/out" 2>&1
 check "a missing content folder exits 2" test $? -eq 2
 
+# A broken unit definition stops start-up too, naming its file.
+cp -r "$content" "$dir/defs-copy"
+printf '{"kind": "bot", "template": "slime", "dmgUp": "fast"}' >"$dir/defs-copy/defs/units/slime.json"
+"$bin" --headless --frames 1 --content "$dir/defs-copy" --data-dir "$dir/data" >"$dir/out" 2>&1
+check "a broken definition exits 2" test $? -eq 2
+check "a broken definition names the file and the key" grep -q "units/slime.json\] dmgUp:" "$dir/out"
+
 # A recording plays back through the same input path, and recording the replay gives it back.
 cat >"$dir/in.jsonl" <<'REC'
 {"frame":2,"touch":"down","finger":0,"x":270.0,"y":800.0}

@@ -14,6 +14,8 @@ EcsStartup::EcsStartup(const EcsStartup& other)
       popupTemplate(other.popupTemplate),
       unitUiTemplate(other.unitUiTemplate),
       unitTemplates(other.unitTemplates),
+      contentFolder(other.contentFolder),
+      sprites(other.sprites),
       gem(other.gem),
       gold(other.gold),
       green(other.green),
@@ -40,6 +42,7 @@ void EcsStartup::OnDestroy() {
   // Nothing is saved here: focus loss has already done that.
   if (!systems) return;
   systems->Destroy();
+  _factorySystem = nullptr;
   systems.reset();
   world.reset();
 }

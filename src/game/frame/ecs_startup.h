@@ -3,6 +3,7 @@
 // starts, runs them every frame before any other behaviour, and ends them with its scene object.
 // It also carries the scene references that systems reach through it.
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,10 +14,12 @@
 #include "ecs/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_atlas.h"
 #include "engine/scene/game_object.h"
 
 namespace game {
 
+class FactorySystem;
 class Popup;
 class UnitUI;
 
@@ -33,6 +36,8 @@ class EcsStartup : public engine::BehaviourOf<EcsStartup> {
   std::unique_ptr<ecs::Systems> systems;
   /// The portal's home position, read once after the init phases.
   engine::Vec3 startGenPortalPos;
+  /// The factory, set while the pipeline is built; the entry points call it.
+  FactorySystem* _factorySystem = nullptr;
 
   // Scene references, set by the scene and only read here.
   /// Follows the hero; switched off when he dies; its lens size changes for the minimap.
@@ -45,6 +50,10 @@ class EcsStartup : public engine::BehaviourOf<EcsStartup> {
   /// Unit figures by the template name that unit definitions give ("template"); the loader points
   /// each definition's sceneTemplate at its entry.
   std::map<std::string, engine::Ref<engine::GameObject>, std::less<>> unitTemplates;
+  /// The content folder whose "defs" the factory loads; empty in pipelines built without content.
+  std::filesystem::path contentFolder;
+  /// The sprites that definitions name as icons (a copy shares the sheets).
+  engine::SpriteLibrary sprites;
   std::shared_ptr<const engine::Sprite> gem, gold, green, grey, orange;
 
   /// Adds the system at the end of the pipeline and registers it for injection under its type.
@@ -55,6 +64,10 @@ class EcsStartup : public engine::BehaviourOf<EcsStartup> {
     systems->Register<S>(ref);
     return ref;
   }
+
+  /// Sells the hero a random minion; the buy-minion button calls it. Defined with the pipeline
+  /// in game_systems.cpp. Does nothing before the pipeline is built.
+  void BuyRandomMinion();
 
   /// The icon of a currency id; the gem for any id that is not one of the other four.
   [[nodiscard]] const std::shared_ptr<const engine::Sprite>& WalletSprite(

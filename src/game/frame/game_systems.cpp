@@ -1,6 +1,7 @@
 // The pipeline. Built with the scene builder rather than the frame, so that the frame depends on
 // none of the folders whose systems it runs.
 
+#include "game/factory/factory_system.h"
 #include "game/frame/ecs_startup.h"
 #include "game/interface/popup_system.h"
 
@@ -9,7 +10,12 @@ namespace game {
 void AddGameSystems(EcsStartup& startup) {
   // The pipeline order is fixed: each system joins at its place as it is built. The factory and
   // the save system come first.
+  startup._factorySystem = &startup.AddInject(std::make_unique<FactorySystem>());
   startup.AddInject(std::make_unique<PopupSystem>());
+}
+
+void EcsStartup::BuyRandomMinion() {
+  if (_factorySystem != nullptr) _factorySystem->BuyRandomMinion();
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
+#include "game/factory/unit_templates.h"
 #include "game/frame/ecs_startup.h"
 #include "game/interface/fps_display.h"
 #include "game/interface/popup.h"
@@ -30,6 +31,10 @@ EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
   startup.popupTemplate = scene.KeepTemplate(MakePopupTemplate()).GetBehaviour<Popup>();
   startup.unitUiTemplate =
       scene.KeepTemplate(MakeUnitUiTemplate(context.sprites)).GetBehaviour<UnitUI>();
+  // What the factory loads at init: the definitions, their icons and the unit figures.
+  startup.contentFolder = context.content;
+  startup.sprites = context.sprites;
+  startup.unitTemplates = KeepUnitTemplates(scene, context.content, context.sprites);
 
   // The interface canvas sizes itself when it wakes, so it wakes once it is complete.
   engine::GameObject& hud = scene.CreateObject("HUD");

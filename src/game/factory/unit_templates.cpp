@@ -1,0 +1,145 @@
+#include "game/factory/unit_templates.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <vector>
+
+#include "engine/anim/animator.h"
+#include "engine/core/content_error.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/renderer.h"
+#include "game/control/character_rig.h"
+#include "game/control/improved_animator.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Pieces draw over the figure: boots and chest, then the helmet, then the weapon in front.
+constexpr int kFigureOrder = 0;
+constexpr int kBodyOrder = 1;
+constexpr int kHeadOrder = 2;
+constexpr int kHandOrder = 3;
+
+// The feet are the figure's origin; the body is a disc round the lower half of its tile.
+constexpr float kBodyRadius = 0.35f;
+constexpr engine::Vec2 kBodyOffset{0, 0.3f};
+
+engine::GameObject& Anchor(engine::GameObject& figure, std::string name) {
+  return figure.AddChild(std::move(name));  // at the figure's origin: pieces share its pivot
+}
+
+void AddPiece(engine::GameObject& anchor, const std::string& sprite,
+              const engine::SpriteLibrary& sprites, int order) {
+  engine::GameObject& piece = anchor.AddChild(sprite);
+  auto& r = piece.AddBehaviour<engine::SpriteRenderer>();
+  r.sprite = sprites.Find(sprite);
+  r.sortingOrder = order;
+  piece.SetActive(false);  // the rig shows what is equipped
+}
+
+bool HasDieState(const engine::AnimatorController& controller) {
+  for (const engine::AnimatorLayer& layer : controller.layers)
+    for (const engine::AnimatorState& state : layer.states)
+      if (state.name == "Die") return true;
+  return false;
+}
+
+// The sprite names of the equipment sheet's index, in name order.
+std::vector<std::string> EquipmentNames(const fs::path& content) {
+  const fs::path file = content / "sprites" / "equipment.json";
+  std::vector<std::string> names;
+  std::ifstream in(file);
+  if (!in) return names;  // no equipment art: nobody wears anything
+  std::stringstream text;
+  text << in.rdbuf();
+  const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+  if (doc.is_discarded() || !doc.is_object() || !doc.contains("sprites") ||
+      !doc["sprites"].is_object())
+    throw engine::ContentError(file.string(), "sprites", "expected an object of sprites");
+  for (const auto& [name, rect] : doc["sprites"].items())
+    names.push_back(name);
+  return names;
+}
+
+}  // namespace
+
+std::unique_ptr<engine::GameObject> MakeUnitTemplate(
+    std::string_view name, std::shared_ptr<const engine::AnimatorController> controller,
+    const engine::SpriteLibrary& sprites, std::span<const std::string> equipment) {
+  auto root = std::make_unique<engine::GameObject>(std::string(name));
+  root->AddBehaviour<engine::Rigidbody2D>();
+  auto& body = root->AddBehaviour<engine::CircleCollider2D>();
+  body.radius = kBodyRadius;
+  body.offset = kBodyOffset;
+
+  // The figure is the root's first child: it is turned to face the view direction, and its
+  // death clip removes its parent, the whole unit.
+  engine::GameObject& figure = root->AddChild("Figure");
+  auto& renderer = figure.AddBehaviour<engine::SpriteRenderer>();
+  renderer.sprite = sprites.Find(std::string(name) + "_idle_0");
+  renderer.sortingOrder = kFigureOrder;
+  figure.AddBehaviour<engine::Animator>(std::move(controller));
+  figure.AddBehaviour<ImprovedAnimator>();
+  auto& rig = figure.AddBehaviour<CharacterRig>();
+  engine::GameObject& hand = Anchor(figure, "Hand");
+  engine::GameObject& head = Anchor(figure, "Head");
+  engine::GameObject& chest = Anchor(figure, "Body");
+  engine::GameObject& boot1 = Anchor(figure, "Boot1");
+  engine::GameObject& boot2 = Anchor(figure, "Boot2");
+  rig.hand = hand;
+  rig.head = head;
+  rig.body = chest;
+  rig.boot1 = boot1;
+  rig.boot2 = boot2;
+
+  for (const std::string& piece : equipment) {
+    if (piece.ends_with("_helmet")) {
+      AddPiece(head, piece, sprites, kHeadOrder);
+    } else if (piece.ends_with("_chest")) {
+      AddPiece(chest, piece, sprites, kBodyOrder);
+    } else if (piece.ends_with("_boots")) {
+      AddPiece(boot1, piece, sprites, kBodyOrder);
+      AddPiece(boot2, piece, sprites, kBodyOrder);
+    } else {
+      AddPiece(hand, piece, sprites, kHandOrder);
+    }
+  }
+  return root;
+}
+
+UnitTemplates KeepUnitTemplates(engine::Scene& scene, const fs::path& content,
+                                const engine::SpriteLibrary& sprites) {
+  const fs::path folder = content / "anim";
+  const std::string suffix = ".controller.json";
+  std::vector<fs::path> files;
+  if (fs::is_directory(folder))
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      const std::string file = entry.path().filename().string();
+      if (file.size() > suffix.size() && file.ends_with(suffix)) files.push_back(entry.path());
+    }
+  std::sort(files.begin(), files.end());
+
+  const std::vector<std::string> equipment = EquipmentNames(content);
+  const auto lookup = [&](std::string_view n) { return sprites.Find(n); };
+  UnitTemplates out;
+  for (const fs::path& file : files) {
+    auto controller = std::make_shared<const engine::AnimatorController>(
+        engine::LoadAnimatorController(file, lookup));
+    if (!HasDieState(*controller)) continue;
+    const std::string fileName = file.filename().string();
+    const std::string name = fileName.substr(0, fileName.size() - suffix.size());
+    const bool dressed = name == "player";
+    engine::GameObject& kept = scene.KeepTemplate(MakeUnitTemplate(
+        name, std::move(controller), sprites,
+        dressed ? std::span<const std::string>(equipment) : std::span<const std::string>()));
+    out.emplace(name, kept);
+  }
+  return out;
+}
+
+}  // namespace game
