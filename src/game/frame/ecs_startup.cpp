@@ -38,9 +38,14 @@ void EcsStartup::Update() {
   if (systems) systems->Run();
 }
 
+void EcsStartup::OnApplicationFocus(bool hasFocus) {
+  if (!hasFocus && _saveSystem != nullptr) _saveSystem->Save();
+}
+
 void EcsStartup::OnDestroy() {
   // Nothing is saved here: focus loss has already done that.
   if (!systems) return;
+  _saveSystem = nullptr;
   systems->Destroy();
   _factorySystem = nullptr;
   systems.reset();

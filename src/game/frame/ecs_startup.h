@@ -23,6 +23,16 @@ class FactorySystem;
 class Popup;
 class UnitUI;
 
+/// What the frame calls when the game loses focus. The save system is one; the frame knows only
+/// this, so it depends on none of the systems' folders.
+class Saver {
+ public:
+  virtual void Save() = 0;
+
+ protected:
+  ~Saver() = default;
+};
+
 class EcsStartup : public engine::BehaviourOf<EcsStartup> {
  public:
   /// Adds the systems, in pipeline order, through AddInject.
@@ -38,6 +48,8 @@ class EcsStartup : public engine::BehaviourOf<EcsStartup> {
   engine::Vec3 startGenPortalPos;
   /// The factory, set while the pipeline is built; the entry points call it.
   FactorySystem* _factorySystem = nullptr;
+  /// The save system, set while the pipeline is built; losing focus saves through it.
+  Saver* _saveSystem = nullptr;
 
   // Scene references, set by the scene and only read here.
   /// Follows the hero; switched off when he dies; its lens size changes for the minimap.
@@ -79,6 +91,8 @@ class EcsStartup : public engine::BehaviourOf<EcsStartup> {
  protected:
   void Start() override;
   void Update() override;
+  /// Losing focus saves (closing the window loses focus first); regaining it does nothing.
+  void OnApplicationFocus(bool hasFocus) override;
   void OnDestroy() override;
 
  private:

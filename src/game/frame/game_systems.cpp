@@ -4,6 +4,7 @@
 #include "game/factory/factory_system.h"
 #include "game/frame/ecs_startup.h"
 #include "game/interface/popup_system.h"
+#include "game/save/save_system.h"
 
 namespace game {
 
@@ -11,6 +12,7 @@ void AddGameSystems(EcsStartup& startup) {
   // The pipeline order is fixed: each system joins at its place as it is built. The factory and
   // the save system come first.
   startup._factorySystem = &startup.AddInject(std::make_unique<FactorySystem>());
+  startup._saveSystem = &startup.AddInject(std::make_unique<SaveSystem>());
   startup.AddInject(std::make_unique<PopupSystem>());
 }
 

@@ -1,0 +1,219 @@
+#include "game/save/save_system.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "engine/core/content_error.h"
+#include "engine/core/log.h"
+#include "engine/core/storage.h"
+#include "game/factory/factory_system.h"
+#include "game/units/definitions.h"
+#include "nrbf/file.h"
+#include "nrbf/format.h"
+
+namespace game {
+namespace {
+
+constexpr const char* kSettingsFile = "settings.json";
+constexpr const char* kLibraryKey = "save_library";
+
+std::int32_t Gold(const Wallet& wallet) {
+  const std::int32_t* gold = wallet.dict.Find(WalletId::gold);
+  return gold != nullptr ? *gold : 0;
+}
+
+// Entries of a list that may itself be null, with null entries left out.
+template <class T, class F>
+void ForEachRecord(const nrbf::SaveList<T>& list, const char* what, F&& apply) {
+  if (!list) return;
+  for (const std::optional<T>& record : *list) {
+    if (!record || !record->id) {
+      engine::log::Info("load: skipped a record without an id in the {} list", what);
+      continue;
+    }
+    apply(*record);
+  }
+}
+
+void SkipUnknown(const char* what, const std::string& id) {
+  engine::log::Info("load: skipped the {} record \"{}\": no such {} in this build", what, id, what);
+}
+
+}  // namespace
+
+// ---- records ----
+
+nrbf::ItemSave ItemSaveOf(const ItemSo& so) {
+  return {.id = so.name, .level = so.level, .equipped = so.equipped, .sold = so.sold};
+}
+
+void SetToSo(const nrbf::ItemSave& record, ItemSo& so) {
+  so.level = record.level;
+  so.equipped = record.equipped;
+  so.sold = record.sold;
+}
+
+nrbf::GermonSave GermonSaveOf(const UnitSo& so) {
+  return {.id = so.name, .level = so.level, .kills = so.kills, .equipped = so.equipped};
+}
+
+void SetToSo(const nrbf::GermonSave& record, UnitSo& so) {
+  so.level = record.level;
+  so.kills = record.kills;
+  so.equipped = record.equipped;
+}
+
+nrbf::MobSave MobSaveOf(const UnitSo& so) {
+  return {.id = so.name, .level = so.level};
+}
+
+std::string ReadSaveLibrary(const std::filesystem::path& contentFolder) {
+  const std::filesystem::path path = contentFolder / kSettingsFile;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::string(nrbf::kDefaultLibrary);
+  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object())
+    throw engine::ContentError(path.string(), kLibraryKey,
+                               "the settings file is not a JSON object");
+  const auto it = doc.find(kLibraryKey);
+  if (it == doc.end()) return std::string(nrbf::kDefaultLibrary);
+  if (!it->is_string() || it->get_ref<const std::string&>().empty())
+    throw engine::ContentError(path.string(), kLibraryKey,
+                               "must be a non-empty string (the library's display name)");
+  return it->get<std::string>();
+}
+
+// ---- the system ----
+
+void SaveSystem::Inject(ecs::Injector& in) {
+  in(core);
+  in(_factorySystem);
+  in(players);
+  in(unitsNotGermons);
+}
+
+void SaveSystem::Init() {
+  if (core == nullptr || core->contentFolder.empty() || _factorySystem == nullptr) {
+    engine::log::Debug("SaveSystem: no content folder, nothing loaded");
+    return;
+  }
+  library = ReadSaveLibrary(core->contentFolder);
+  active_ = true;
+  Load();
+}
+
+std::filesystem::path SaveSystem::GetFilePath(std::string_view fileName) {
+  return engine::Storage::PersistentDataPath() / fileName;
+}
+
+void SaveSystem::SaveObject(const nrbf::GameSave& save, std::string_view fileName) const {
+  nrbf::WriteFileAtomically(GetFilePath(fileName), nrbf::WriteGameSave(save, library));
+}
+
+std::optional<nrbf::GameSave> SaveSystem::LoadObject(std::string_view fileName) {
+  try {
+    const std::filesystem::path path = GetFilePath(fileName);
+    if (!std::filesystem::exists(path)) return std::nullopt;
+    return nrbf::ReadGameSave(nrbf::ReadFileBytes(path));
+  } catch (const nrbf::FormatError& e) {
+    engine::log::Error("load: {} is not a readable save, starting without it: {}", fileName,
+                       e.what());
+  } catch (const std::runtime_error& e) {
+    // The game has to start in any case: a file or folder that cannot be opened counts as an
+    // unreadable file.
+    engine::log::Error("load: {} cannot be read, starting without it: {}", fileName, e.what());
+  }
+  return std::nullopt;
+}
+
+void SaveSystem::RemoveSaves(std::string_view fileName) {
+  engine::Storage::Delete(GetFilePath(fileName));
+}
+
+void SaveSystem::Save() {
+  // A frame built without content has no definitions to save; it must not replace a real save.
+  if (!active_) return;
+  nrbf::GameSave s;
+  s.wave = _factorySystem != nullptr ? _factorySystem->portalLevel : 1;
+  if (players != nullptr && players->Count() > 0) {
+    s.playerSave = CollectHero(players->Get2(0).value);
+    lastPlayerSave_ = s.playerSave;
+  } else if (lastPlayerSave_) {
+    // Between a death and the return there is nothing to collect; the progress must stay.
+    s.playerSave = lastPlayerSave_;
+  } else {
+    s.playerSave = CollectDefinitions();
+  }
+  engine::log::Debug("save gold: {}", s.playerSave->gold);
+  try {
+    SaveObject(s, FILE_NAME);
+  } catch (const std::exception& e) {
+    // The previous file is untouched; the next focus loss tries again.
+    engine::log::Error("save: {} not written: {}", FILE_NAME, e.what());
+  }
+}
+
+nrbf::PlayerSave SaveSystem::CollectHero(Unit& hero) const {
+  nrbf::PlayerSave part;
+  for (const ecs::Entity itemEntity : hero.inventory)
+    part.items->emplace_back(ItemSaveOf(*itemEntity.Get<ItemComponent>().value.so));
+  for (const auto& [id, germon] : hero.germons())
+    part.germons->emplace_back(GermonSaveOf(*germon->so));
+  // The hero's followers that are not companions, in filter order; the unit system's
+  // GetCommonMinions takes this over once it exists.
+  if (unitsNotGermons != nullptr)
+    for (const int i : unitsNotGermons->Iterate()) {
+      const Unit& unit = unitsNotGermons->Get1(i).value;
+      if (unit.leader == &hero) part.mobs->emplace_back(MobSaveOf(*unit.so));
+    }
+  part.gold = Gold(hero.wallet());
+  return part;
+}
+
+nrbf::PlayerSave SaveSystem::CollectDefinitions() const {
+  // No hero yet and nothing loaded: the definitions hold everything he would carry.
+  nrbf::PlayerSave part;
+  if (_factorySystem == nullptr || !_factorySystem->unitMap.contains("player")) return part;
+  for (const std::string& id : _factorySystem->itemIds)
+    part.items->emplace_back(ItemSaveOf(*_factorySystem->OriginalItemSo(id)));
+  for (const auto& [id, germon] : *_factorySystem->germons)
+    part.germons->emplace_back(GermonSaveOf(*germon->so));
+  const PlayerSo& h = _factorySystem->GetPlayerSo();
+  for (const MobSave& mob : h.createMobs)
+    part.mobs->emplace_back(nrbf::MobSave{mob.id, mob.level});
+  if (h.wallet) part.gold = Gold(*h.wallet);
+  return part;
+}
+
+void SaveSystem::Load() {
+  const std::optional<nrbf::GameSave> s = LoadObject(FILE_NAME);
+  if (!s) return;
+  _factorySystem->portalLevel = s->wave;
+  if (s->playerSave) Apply(*s->playerSave);
+  lastPlayerSave_ = s->playerSave;
+}
+
+void SaveSystem::Apply(const nrbf::PlayerSave& part) {
+  PlayerSo& h = _factorySystem->GetPlayerSo();
+  ForEachRecord(part.items, "item", [&](const nrbf::ItemSave& r) {
+    const auto it = _factorySystem->itemMap.find(*r.id);
+    if (it == _factorySystem->itemMap.end()) return SkipUnknown("item", *r.id);
+    SetToSo(r, *it->second);
+  });
+  ForEachRecord(part.germons, "companion", [&](const nrbf::GermonSave& r) {
+    std::shared_ptr<Germon>* germon = _factorySystem->germons->Find(*r.id);
+    if (germon == nullptr) return SkipUnknown("companion", *r.id);
+    SetToSo(r, *(*germon)->so);
+  });
+  // The unit system creates these beside the hero on his next update and empties the list.
+  h.createMobs.clear();
+  ForEachRecord(part.mobs, "minion", [&](const nrbf::MobSave& r) {
+    if (!_factorySystem->unitMap.contains(*r.id)) return SkipUnknown("minion", *r.id);
+    h.createMobs.push_back(MobSave{*r.id, r.level});
+  });
+  if (h.wallet) h.wallet->dict.Set(WalletId::gold, part.gold);
+  engine::log::Debug("load gold: {}", part.gold);
+}
+
+}  // namespace game

@@ -1,0 +1,456 @@
+#include "game/save/save_system.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/silent_audio_device.h"
+#include "engine/core/content_error.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/storage.h"
+#include "engine/core/time.h"
+#include "engine/render/sprite_atlas.h"
+#include "engine/scene/scene.h"
+#include "game/factory/factory_system.h"
+#include "game/scene/game_scene.h"
+#include "nrbf/file.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::log::Level;
+
+const fs::path kContent = PACKWARDEN_CONTENT;
+
+// One start of the game: the scene built from our content and its first frame, in which the
+// factory loads the definitions and the save system reads the file.
+struct GameRun {
+  GameRun() {
+    engine::Time::Reset();
+    engine::Random::InitState(7);
+    sprites.LoadFolder(kContent / "sprites", nullptr);
+    scene.MakeActive();
+    startup = &BuildGameScene(scene, {kContent, audio, sprites});
+    engine::Time::BeginFrame(engine::Time::kFixedStep);
+    scene.Update();
+    scene.LateUpdate();
+    scene.FlushDestroyed();
+    factory = startup->_factorySystem;
+    save = dynamic_cast<SaveSystem*>(startup->_saveSystem);
+  }
+  ~GameRun() { engine::Time::Reset(); }
+
+  Unit& CreateHero() const { return factory->CreatePlayer("player").Get<UnitComponent>().value; }
+  [[nodiscard]] std::int32_t Gold() const {
+    return factory->GetPlayerSo().wallet->dict.At(WalletId::gold);
+  }
+
+  engine::SilentAudioDevice audio;
+  engine::SpriteLibrary sprites;
+  engine::Scene scene;
+  EcsStartup* startup = nullptr;
+  FactorySystem* factory = nullptr;
+  SaveSystem* save = nullptr;
+};
+
+// What a save carries, read off the definitions.
+struct SavedState {
+  int portalLevel = 0;
+  std::vector<nrbf::ItemSave> items;
+  std::vector<nrbf::GermonSave> germons;
+  std::vector<MobSave> mobs;
+  std::int32_t gold = 0;
+  bool operator==(const SavedState&) const = default;
+};
+
+SavedState StateOf(const GameRun& run) {
+  SavedState s;
+  s.portalLevel = run.factory->portalLevel;
+  for (const std::string& id : run.factory->itemIds)
+    s.items.push_back(ItemSaveOf(*run.factory->OriginalItemSo(id)));
+  for (const auto& [id, germon] : *run.factory->germons)
+    s.germons.push_back(GermonSaveOf(*germon->so));
+  s.mobs = run.factory->GetPlayerSo().createMobs;
+  s.gold = run.Gold();
+  return s;
+}
+
+void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
+class SaveSystemTest : public ::testing::Test {
+ protected:
+  SaveSystemTest() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string("pw_save_") + info->test_suite_name() + "_" + info->name();
+    std::replace(name.begin(), name.end(), '/', '_');  // parameterized names hold slashes
+    root_ = fs::temp_directory_path() / name;
+    fs::remove_all(root_);
+    engine::Storage::SetRoot(root_);
+  }
+  ~SaveSystemTest() override {
+    engine::Storage::SetRoot({});
+    fs::remove_all(root_);
+  }
+
+  static fs::path SavePath() { return SaveSystem::GetFilePath(); }
+  static std::vector<std::uint8_t> FileBytes() { return nrbf::ReadFileBytes(SavePath()); }
+  static void WriteFile(const std::vector<std::uint8_t>& bytes) {
+    nrbf::WriteFileAtomically(SavePath(), bytes);
+  }
+  static void WriteSave(const nrbf::GameSave& s) { WriteFile(nrbf::WriteGameSave(s)); }
+
+  fs::path root_;
+};
+
+TEST_F(SaveSystemTest, ARoundTripThroughTheGameGivesTheSameState) {
+  SavedState saved;
+  {
+    GameRun run;
+    ASSERT_NE(run.save, nullptr) << "the save system is in the pipeline";
+    run.factory->portalLevel = 7;
+    Unit& hero = run.CreateHero();
+    // Items bought, upgraded and equipped.
+    for (const ecs::Entity e : hero.inventory) {
+      Item& item = e.Get<ItemComponent>().value;
+      if (item.id() != "bow_bee" && item.id() != "bee") continue;
+      item.sold(true);
+      item.level(4);
+      hero.EquipItem(item);
+    }
+    run.factory->OriginalItemSo("fish")->sold = true;
+    run.factory->OriginalItemSo("fish")->level = 9;
+    // Two companions taken along, with kills; one of them walks beside the hero.
+    for (const char* id : {"slime", "hopper"}) {
+      Germon& germon = *run.factory->germons->At(id);
+      germon.equipped(true);
+      germon.kills(13);
+      germon.level(2);
+    }
+    run.factory->CreateGermon(hero, run.factory->germons->At("slime"), 2);
+    // Three plain minions.
+    run.factory->CreateMinion("man", hero, 3);
+    run.factory->CreateMinion("bee", hero, 5);
+    run.factory->CreateMinion("man", hero, 6);
+    hero.wallet().dict.Set(WalletId::gold, 1234);
+    hero.wallet().dict.Set(WalletId::gem, 77);  // not part of the file
+
+    engine::log::Capture log;
+    run.save->Save();
+    EXPECT_EQ(log.Texts(Level::kDebug), std::vector<std::string>{"save gold: 1234"});
+    saved = StateOf(run);
+    saved.mobs = {{"man", 3}, {"bee", 5}, {"man", 6}};  // the companion is not among them
+  }
+
+  engine::log::Capture log;
+  GameRun fresh;
+  EXPECT_TRUE(log.Contains("load gold: 1234"));
+  EXPECT_EQ(StateOf(fresh), saved);
+  EXPECT_EQ(fresh.factory->GetPlayerSo().wallet->dict.At(WalletId::gem), 0);
+  Unit& hero = fresh.CreateHero();
+  std::vector<std::string> worn;
+  for (const Item* item : hero.EquippedItems())
+    worn.push_back(item->id());
+  std::sort(worn.begin(), worn.end());
+  EXPECT_EQ(worn, (std::vector<std::string>{"bee", "bow_bee"}));
+  EXPECT_EQ(hero.EquippedGermons().size(), 2u);
+}
+
+TEST_F(SaveSystemTest, AShorterSaveOverALongerOneLoadsTheNewContentAndLeavesNoTail) {
+  nrbf::GameSave longer;
+  longer.wave = 30;
+  for (int i = 0; i < 10; ++i)
+    longer.playerSave->mobs->push_back(nrbf::MobSave{"hedgehog", i});
+  longer.playerSave->gold = 999999;
+  WriteSave(longer);
+  {
+    GameRun run;
+    ASSERT_EQ(run.factory->GetPlayerSo().createMobs.size(), 10u);
+    Unit& hero = run.CreateHero();
+    run.factory->CreateMinion("slime", hero, 2);
+    hero.wallet().dict.Set(WalletId::gold, 5);
+    run.factory->portalLevel = 3;
+    run.save->Save();
+  }
+  const std::vector<std::uint8_t> bytes = FileBytes();
+  EXPECT_EQ(bytes, nrbf::WriteGameSave(nrbf::ReadGameSave(bytes)))
+      << "the file holds exactly one message";
+  GameRun fresh;
+  EXPECT_EQ(fresh.factory->portalLevel, 3);
+  EXPECT_EQ(fresh.factory->GetPlayerSo().createMobs, (std::vector<MobSave>{{"slime", 2}}));
+  EXPECT_EQ(fresh.Gold(), 5);
+}
+
+// Files that hold no save start the game as if there were none, with one error line.
+struct UnreadableCase {
+  const char* name;
+  // Writes the bad file, given the bytes of a good save.
+  void (*make)(const fs::path& path, std::vector<std::uint8_t> good);
+};
+
+const UnreadableCase kUnreadable[] = {
+    {"empty", [](const fs::path& p, std::vector<std::uint8_t>) { WriteBytes(p, {}); }},
+    {"truncated",
+     [](const fs::path& p, std::vector<std::uint8_t> good) {
+       good.resize(good.size() / 2);
+       WriteBytes(p, good);
+     }},
+    {"corrupt",
+     [](const fs::path& p, std::vector<std::uint8_t> good) {
+       for (std::size_t i = 20; i < good.size(); i += 7)
+         good[i] = 0xEE;
+       WriteBytes(p, good);
+     }},
+    {"wrong_root",
+     [](const fs::path& p, std::vector<std::uint8_t> good) {
+       // Same length, another class: "Client.GameSave" becomes "Client.GameSavX".
+       const std::string from = "Client.GameSave";
+       const auto at = std::search(good.begin(), good.end(), from.begin(), from.end());
+       ASSERT_NE(at, good.end());
+       *(at + static_cast<std::ptrdiff_t>(from.size()) - 1) = 'X';
+       WriteBytes(p, good);
+     }},
+    {"not_openable", [](const fs::path& p, std::vector<std::uint8_t>) { fs::create_directory(p); }},
+};
+
+class UnreadableSaveTest : public SaveSystemTest,
+                           public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableSaveTest, StartsAFreshGameWithOneErrorLine) {
+  SavedState authored;
+  {
+    GameRun run;
+    authored = StateOf(run);
+  }
+  nrbf::GameSave good;
+  good.wave = 7;
+  good.playerSave->items->push_back(nrbf::ItemSave{"fish", 5, true, true});
+  good.playerSave->gold = 300;
+  GetParam().make(SavePath(), nrbf::WriteGameSave(good));
+
+  engine::log::Capture log;
+  GameRun run;
+  EXPECT_EQ(log.Texts(Level::kError).size(), 1u);
+  EXPECT_EQ(StateOf(run), authored);
+  EXPECT_TRUE(fs::exists(SavePath())) << "left in place until the next save";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnreadableSaveTest, ::testing::ValuesIn(kUnreadable),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(SaveSystemTest, ASaveWhileNoHeroExistsKeepsTheHerosProgress) {
+  nrbf::GameSave s;
+  s.wave = 4;
+  s.playerSave->items->push_back(nrbf::ItemSave{"fish", 5, true, true});
+  s.playerSave->germons->push_back(nrbf::GermonSave{"bee", 3, 8, true});
+  s.playerSave->mobs->push_back(nrbf::MobSave{"man", 2});
+  s.playerSave->gold = 500;
+  WriteSave(s);
+  {
+    GameRun run;  // loaded, no hero yet
+    run.factory->portalLevel = 5;
+    run.save->Save();
+  }
+  {
+    GameRun run;
+    EXPECT_EQ(run.factory->portalLevel, 5);
+    EXPECT_EQ(run.Gold(), 500);
+    EXPECT_EQ(run.factory->OriginalItemSo("fish")->level, 5);
+    EXPECT_EQ(run.factory->germons->At("bee")->kills(), 8);
+    EXPECT_EQ(run.factory->GetPlayerSo().createMobs, (std::vector<MobSave>{{"man", 2}}));
+    // The hero earns gold, the part is saved, then he dies: the next save keeps it.
+    Unit& hero = run.CreateHero();
+    hero.wallet().dict.Set(WalletId::gold, 650);
+    run.save->Save();
+    hero.entity.Destroy();  // the record is reset in place
+    run.factory->GetPlayerSo().wallet->dict.Set(WalletId::gold, 0);
+    run.save->Save();
+  }
+  GameRun run;
+  EXPECT_EQ(run.Gold(), 650);
+  EXPECT_EQ(run.factory->OriginalItemSo("fish")->level, 5);
+}
+
+TEST_F(SaveSystemTest, ASaveKilledBeforeItsRenameLeavesThePreviousSaveLoadable) {
+  nrbf::GameSave previous;
+  previous.wave = 6;
+  previous.playerSave->gold = 321;
+  WriteSave(previous);
+  // What a process killed between writing and renaming leaves beside the save: a part of the
+  // new message in a temporary file.
+  std::vector<std::uint8_t> partial = nrbf::WriteGameSave(nrbf::GameSave{});
+  partial.resize(partial.size() / 3);
+  WriteBytes(SavePath().parent_path() / ".gamesave.dat.k1ll3d", partial);
+
+  engine::log::Capture log;
+  GameRun run;
+  EXPECT_TRUE(log.Texts(Level::kError).empty());
+  EXPECT_EQ(run.factory->portalLevel, 6);
+  EXPECT_EQ(run.Gold(), 321);
+  run.save->Save();  // and the next save goes through
+  EXPECT_EQ(nrbf::ReadGameSave(FileBytes()).playerSave->gold, 321);
+}
+
+TEST_F(SaveSystemTest, AWriteThatFailsLogsOneErrorLineAndTheGameGoesOn) {
+  GameRun run;
+  fs::create_directories(SavePath() / "in_the_way");  // nothing can be renamed over it
+  engine::log::Capture log;
+  EXPECT_NO_THROW(run.scene.NotifyFocus(false));
+  EXPECT_EQ(log.Texts(Level::kError).size(), 1u);
+  EXPECT_TRUE(fs::exists(SavePath() / "in_the_way"));
+}
+
+TEST_F(SaveSystemTest, AFirstSaveBeforeAnyHeroWritesTheDefinitionsState) {
+  SavedState authored;
+  {
+    GameRun run;
+    authored = StateOf(run);
+    run.factory->portalLevel = 2;
+    run.save->Save();
+  }
+  GameRun run;
+  authored.portalLevel = 2;
+  EXPECT_EQ(StateOf(run), authored);
+}
+
+TEST_F(SaveSystemTest, RecordsWithUnknownIdsAreSkippedWithOneLineEachAndTheOthersApply) {
+  nrbf::GameSave s;
+  s.wave = 2;
+  auto& part = *s.playerSave;
+  part.items = {{nrbf::ItemSave{"sword_of_elsewhere", 9, true, true}},
+                {nrbf::ItemSave{"fish", 6, false, true}},
+                std::nullopt};
+  part.germons = {{nrbf::GermonSave{"dragon", 1, 1, true}}, {nrbf::GermonSave{"bee", 4, 2, true}}};
+  part.mobs = {{nrbf::MobSave{"ghost", 1}}, {nrbf::MobSave{"slime", 3}}};
+  part.gold = 42;
+  WriteSave(s);
+
+  engine::log::Capture log;
+  GameRun run;
+  std::vector<std::string> skipped;
+  for (const std::string& line : log.Texts(Level::kInfo))
+    if (line.find("skipped") != std::string::npos) skipped.push_back(line);
+  EXPECT_EQ(skipped.size(), 4u) << "three unknown ids and one null record";
+  for (const char* id : {"sword_of_elsewhere", "dragon", "ghost"})
+    EXPECT_EQ(std::count_if(skipped.begin(), skipped.end(),
+                            [&](const std::string& l) { return l.find(id) != std::string::npos; }),
+              1)
+        << id;
+  EXPECT_TRUE(log.Texts(Level::kError).empty());
+  EXPECT_EQ(run.factory->OriginalItemSo("fish")->level, 6);
+  EXPECT_TRUE(run.factory->OriginalItemSo("fish")->sold);
+  EXPECT_EQ(run.factory->germons->At("bee")->level(), 4);
+  EXPECT_EQ(run.factory->GetPlayerSo().createMobs, (std::vector<MobSave>{{"slime", 3}}));
+  EXPECT_EQ(run.Gold(), 42);
+}
+
+TEST_F(SaveSystemTest, LosingFocusThroughTheSceneSavesRegainingDoesNot) {
+  GameRun run;
+  run.CreateHero().wallet().dict.Set(WalletId::gold, 11);
+  engine::log::Capture log;
+  auto saves = [&] {
+    const auto lines = log.Texts(Level::kDebug);
+    return std::count(lines.begin(), lines.end(), std::string("save gold: 11"));
+  };
+  run.scene.NotifyFocus(true);
+  EXPECT_EQ(saves(), 0);
+  EXPECT_FALSE(fs::exists(SavePath()));
+  run.scene.NotifyFocus(false);
+  EXPECT_EQ(saves(), 1);
+  EXPECT_EQ(nrbf::ReadGameSave(FileBytes()).playerSave->gold, 11);
+  run.scene.NotifyFocus(false);
+  EXPECT_EQ(saves(), 2);
+  run.scene.NotifyFocus(true);
+  EXPECT_EQ(saves(), 2);
+}
+
+TEST_F(SaveSystemTest, SavesAreWrittenUnderTheLibraryNameOfTheSettings) {
+  GameRun run;
+  EXPECT_EQ(run.save->library, nrbf::kDefaultLibrary) << "our content's settings";
+  run.save->library = "Elsewhere, Version=2.1.0.0, Culture=neutral, PublicKeyToken=null";
+  run.save->Save();
+  const std::vector<std::uint8_t> bytes = FileBytes();
+  const std::string text(bytes.begin(), bytes.end());
+  EXPECT_NE(text.find(run.save->library), std::string::npos);
+  EXPECT_EQ(text.find(nrbf::kDefaultLibrary), std::string::npos);
+  SaveSystem::RemoveSaves();
+  EXPECT_FALSE(fs::exists(SavePath()));
+}
+
+TEST_F(SaveSystemTest, ASaveOfTheGameDumpsWithThePlayersTool) {
+  {
+    GameRun run;
+    run.factory->portalLevel = 9;
+    Unit& hero = run.CreateHero();
+    run.factory->CreateMinion("hopper", hero, 4);
+    hero.wallet().dict.Set(WalletId::gold, 4321);
+    run.save->Save();
+  }
+  const std::string command =
+      std::string("\"") + PACKWARDEN_SAVE_TOOL + "\" dump \"" + SavePath().string() + "\"";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  std::array<char, 4096> chunk{};
+  while (const std::size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe))
+    out.append(chunk.data(), n);
+  EXPECT_EQ(::pclose(pipe), 0) << out;
+  for (const char* part : {"\"wave\":9", "\"gold\":4321", "\"hopper\"", "\"tool_slime\""})
+    EXPECT_NE(out.find(part), std::string::npos) << part << " in " << out;
+}
+
+struct SettingsCase {
+  const char* name;
+  const char* text;     // nullptr: no settings file
+  const char* library;  // nullptr: a content error
+};
+
+const SettingsCase kSettings[] = {
+    {"no_file", nullptr, nrbf::kDefaultLibrary.data()},
+    {"no_key", R"({"other": 1})", nrbf::kDefaultLibrary.data()},
+    {"key", R"({"save_library": "Mine, Version=3.0.0.0, Culture=neutral, PublicKeyToken=null"})",
+     "Mine, Version=3.0.0.0, Culture=neutral, PublicKeyToken=null"},
+    {"not_json", R"({"save_library": )", nullptr},
+    {"not_an_object", R"(["save_library"])", nullptr},
+    {"not_a_string", R"({"save_library": 5})", nullptr},
+    {"empty_string", R"({"save_library": ""})", nullptr},
+};
+
+class SaveSettingsTest : public SaveSystemTest,
+                         public ::testing::WithParamInterface<SettingsCase> {};
+
+TEST_P(SaveSettingsTest, ReadsTheLibraryNameOrNamesFileAndKey) {
+  const fs::path folder = root_ / "content";
+  fs::create_directories(folder);
+  if (GetParam().text != nullptr) std::ofstream(folder / "settings.json") << GetParam().text;
+  if (GetParam().library != nullptr) {
+    EXPECT_EQ(ReadSaveLibrary(folder), GetParam().library);
+    return;
+  }
+  try {
+    (void)ReadSaveLibrary(folder);
+    FAIL() << "no content error";
+  } catch (const engine::ContentError& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("settings.json"), std::string::npos) << what;
+    EXPECT_NE(what.find("save_library"), std::string::npos) << what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SaveSettingsTest, ::testing::ValuesIn(kSettings),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+}  // namespace
+}  // namespace game
