@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/audio/silent_audio_device.h"
+#include "engine/core/storage.h"
 #include "engine/render/sprite_atlas.h"
 #include "game/frame/ecs_startup.h"
 #include "game/interface/fps_display.h"
@@ -17,6 +20,9 @@ namespace {
 
 // The scene the game starts with, built from our own content as a headless run builds it.
 TEST(GameScene, StartsWithItsFrameTemplatesSoundAndSwitches) {
+  const auto data = std::filesystem::temp_directory_path() / "pw-game-scene-test";
+  std::filesystem::remove_all(data);
+  engine::Storage::SetRoot(data);  // a fresh start: no save of anyone's
   engine::SilentAudioDevice audio;
   engine::SpriteLibrary sprites;
   sprites.LoadFolder(PACKWARDEN_CONTENT "/sprites", nullptr);
@@ -41,6 +47,8 @@ TEST(GameScene, StartsWithItsFrameTemplatesSoundAndSwitches) {
   ASSERT_NE(p, nullptr);
   EXPECT_NE(p->gameObject().scene(), nullptr);
   scene.Clear();
+  engine::Storage::SetRoot({});
+  std::filesystem::remove_all(data);
 }
 
 }  // namespace
