@@ -325,6 +325,27 @@ TEST_F(SaveSystemTest, AFirstSaveBeforeAnyHeroWritesTheDefinitionsState) {
   EXPECT_EQ(StateOf(run), authored);
 }
 
+TEST_F(SaveSystemTest, AnEmptyHeroPartSetsTheGoldAndChangesNoItemOrCompanion) {
+  SavedState authored;
+  {
+    GameRun fresh;
+    authored = StateOf(fresh);
+  }
+  nrbf::GameSave s;
+  s.wave = 3;
+  s.playerSave->gold = 0;
+  WriteSave(s);
+
+  engine::log::Capture log;
+  GameRun run;
+  const SavedState loaded = StateOf(run);
+  EXPECT_EQ(loaded.portalLevel, 3);
+  EXPECT_EQ(loaded.gold, 0);
+  EXPECT_EQ(loaded.items, authored.items);
+  EXPECT_EQ(loaded.germons, authored.germons);
+  EXPECT_TRUE(log.Contains("load gold: 0"));
+}
+
 TEST_F(SaveSystemTest, RecordsWithUnknownIdsAreSkippedWithOneLineEachAndTheOthersApply) {
   nrbf::GameSave s;
   s.wave = 2;
