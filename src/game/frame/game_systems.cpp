@@ -1,6 +1,7 @@
 // The pipeline. Built with the scene builder rather than the frame, so that the frame depends on
 // none of the folders whose systems it runs.
 
+#include "game/combat/unit_system.h"
 #include "game/factory/factory_system.h"
 #include "game/frame/ecs_startup.h"
 #include "game/interface/popup_system.h"
@@ -14,6 +15,7 @@ void AddGameSystems(EcsStartup& startup) {
   startup._factorySystem = &startup.AddInject(std::make_unique<FactorySystem>());
   startup._saveSystem = &startup.AddInject(std::make_unique<SaveSystem>());
   startup.AddInject(std::make_unique<PopupSystem>());
+  startup.AddInject(std::make_unique<UnitSystem>());
 }
 
 void EcsStartup::BuyRandomMinion() {

@@ -1,0 +1,173 @@
+#include "game/combat/unit_system.h"
+
+#include <utility>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/ui/text.h"
+#include "game/control/character_rig.h"
+#include "game/control/improved_animator.h"
+#include "game/factory/factory_system.h"
+#include "game/interface/unit_ui.h"
+#include "game/units/definitions.h"
+
+namespace game {
+
+void UnitSystem::Inject(ecs::Injector& in) {
+  in(units);
+  in(unitsNotGermons);
+  in(players);
+  in(germons);
+  in(_factorySystem);
+}
+
+void UnitSystem::enabled(bool value) {
+  _enabled = value;
+  if (value) return;
+  for (const int i : units->Iterate())
+    if (engine::Rigidbody2D* body = units->Get1(i).value.body.Get()) body->setVelocity({0, 0});
+}
+
+void UnitSystem::Run() {
+  if (!_enabled) return;
+  const float dt = engine::Time::deltaTime();
+  // Units created during the walk (companions, queued minions) join when it ends.
+  for (const int i : units->Iterate())
+    Advance(units->Get1(i).value, dt);
+}
+
+void UnitSystem::Advance(Unit& u, float dt) {
+  UnitSo& so = *u.so;
+  if (CharacterRig* rig = u.charRig.Get()) {
+    // The stun marker shows the protected spell after a revive.
+    if (engine::GameObject* stun = rig->stun.Get()) stun->SetActive(so.reviveDefenseTimer > 0);
+    if (engine::GameObject* buff = rig->buff.Get()) buff->SetActive(u.buffTimer > 0);
+  }
+  if (UnitUI* ui = u.unitUI.Get())
+    if (engine::ui::Text* label = ui->label.Get()) label->text.clear();
+  // Where a revive puts the hero back.
+  if (u.go) so.lastPosition = u.go->transform.position();
+  so.reviveDefenseTimer -= dt;
+
+  ImprovedAnimator* animator = u.animator.Get();
+  if (u.startAttack) {
+    u.UseHandItem();
+    if (!u.handItem.IsNull() && u.handItem.IsAlive() && u.handItem.Has<UseRequest>() &&
+        animator != nullptr)
+      animator->AttackTrigger(0, 1, 1);
+  }
+  u.startAttack = false;
+  u.stunTimer -= dt;
+
+  engine::Rigidbody2D* body = u.body.Get();
+  if (body != nullptr) {
+    const float s = u.MveSpd() / kSpeedDivisor;
+    const engine::Vec2 wanted{u.moveDir.x * s, u.moveDir.y * s};
+    const engine::Vec2 v = body->velocity();
+    body->setVelocity(v + (wanted - v) * kVelocityBlend);
+  }
+  u.UpdateHp();
+  if (animator != nullptr) animator->SetSpeedParamater(body ? body->velocity().magnitude() : 0.0f);
+
+  // The figure under the root turns; the root keeps its collider unmirrored.
+  if (u.go && u.go->transform.childCount() > 0)
+    u.go->transform.GetChild(0).localEulerAngles =
+        u.viewDir.x > 0 ? engine::Vec3{0, 0, 0} : engine::Vec3{0, 180, 0};
+  u.moveDir = {0, 0, 0};
+
+  for (const ecs::Entity itemEntity : u.inventory) {
+    Item& item = itemEntity.Get<ItemComponent>().value;
+    if (item.atkSpdTimer > 0) item.atkSpdTimer -= dt;
+  }
+
+  UpdateTargets(u);
+  ReviveGermons(u, dt);
+
+  if (u.buffTimer > 0)
+    u.buffTimer -= dt;
+  else
+    u.buffTimer = 0;
+
+  if (!so.createMobs.empty() && _factorySystem != nullptr) {
+    const std::vector<MobSave> queued = std::move(so.createMobs);
+    so.createMobs.clear();
+    for (const MobSave& m : queued)
+      _factorySystem->CreateMinion(m.id, u, m.level);
+  }
+}
+
+void UnitSystem::ReviveGermons(Unit& u, float dt) {
+  // Only the hero's definition holds companion records.
+  if (!u.so->germons || _factorySystem == nullptr) return;
+  for (auto& entry : *u.so->germons) {
+    const std::shared_ptr<Germon>& g = entry.second;
+    if (!g->equipped()) continue;
+    g->alive = false;
+    for (const int i : germons->Iterate())
+      if (germons->Get1(i).value == g) g->alive = true;
+    if (g->alive) continue;
+    g->reviveTimer -= dt;
+    if (g->reviveTimer <= 0) {
+      g->reviveTimer = Germon::REVIVE_MAX;
+      _factorySystem->CreateGermon(u, g, g->level());
+    }
+  }
+}
+
+void UnitSystem::UpdateTargets(Unit& unit) {
+  unit.viewTargets.clear();
+  unit.atkTargets.clear();
+  if (!unit.go) return;
+  const engine::Vec3 at = unit.go->transform.position();
+  const auto view = static_cast<float>(unit.ViewDst());
+  const auto reach = static_cast<float>(unit.AtkDst());
+  const float radius = unit.GetRadius();
+  for (const int i : units->Iterate()) {
+    Unit& o = units->Get1(i).value;
+    if (&o == &unit || o.team == unit.team || !o.go) continue;
+    const float d = engine::Vec3::Distance(at, o.go->transform.position());
+    if (d < view) unit.viewTargets.push_back(&o);
+    // Independent of the view test: a unit can be in reach without being seen.
+    if (d - (radius + o.GetRadius()) - reach < kAttackSlack) unit.atkTargets.push_back(&o);
+  }
+}
+
+void UnitSystem::DestroyUnit(ecs::Entity unitEntity) {
+  if (unitEntity.IsNull() || !unitEntity.IsAlive() || !unitEntity.Has<UnitComponent>()) return;
+  Unit& u = unitEntity.Get<UnitComponent>().value;
+  // The record is reset when its entity goes: keep what is needed after.
+  const engine::Ref<ImprovedAnimator> animator = u.animator;
+  const engine::Ref<engine::Rigidbody2D> body = u.body;
+  for (const ecs::Entity itemEntity : u.inventory)
+    itemEntity.Destroy();
+  // A monster's or minion's private definition goes with the reset record; a companion's belongs
+  // to its record and the hero's outlives him, and both are shared elsewhere.
+  unitEntity.Destroy();
+  // The figure stays for its death clip, whose "Die" event removes it.
+  if (ImprovedAnimator* a = animator.Get()) a->Die();
+  if (engine::Rigidbody2D* b = body.Get()) b->gameObject().DestroyBehaviour(*b);
+}
+
+void UnitSystem::DestroyPlayer() {
+  if (players == nullptr || players->Count() == 0) return;
+  engine::log::Debug("DestroyPlayer");
+  const Unit& hero = players->Get2(0).value;
+  for (Unit* minion : GetAllMinions(hero))
+    DestroyUnit(minion->entity);
+  // The level system's DestroyDungeon ends the dungeon here once it exists.
+}
+
+std::vector<Unit*> UnitSystem::GetAllMinions(const Unit& unit) const {
+  return GetAllMinions(unit, *units);
+}
+
+std::vector<Unit*> UnitSystem::GetCommonMinions(const Unit& unit) const {
+  return GetAllMinions(unit, *unitsNotGermons);
+}
+
+std::string UnitSystem::MinionCountAndLimitAString(const Unit& unit) const {
+  return std::to_string(GetCommonMinions(unit).size()) + "/" + std::to_string(unit.MaxMons);
+}
+
+}  // namespace game

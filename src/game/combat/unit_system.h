@@ -1,0 +1,76 @@
+#pragma once
+// Advances every unit once a frame: its timers, its move wish into body velocity, the animator's
+// speed and facing, the attack a controller asked for and its two target lists. It brings the
+// hero's fallen companions back and creates the minions queued for a unit (a loaded save queues
+// the hero's). It also removes units from the world and lists a unit's minions. Hit points are
+// never looked at here: deaths are decided where damage lands.
+
+#include <string>
+#include <vector>
+
+#include "ecs/filter.h"
+#include "ecs/systems.h"
+#include "game/units/components.h"
+
+namespace game {
+
+class FactorySystem;
+
+class UnitSystem : public ecs::System {
+ public:
+  /// MveSpd() over this is world units per second.
+  static constexpr float kSpeedDivisor = 10;
+  /// Share of the gap to the wanted velocity closed each frame (not scaled by time).
+  static constexpr float kVelocityBlend = 0.1f;
+  /// World units of slack in the attack-distance test.
+  static constexpr float kAttackSlack = 0.5f;
+
+  // Injected.
+  ecs::Filter<ecs::Inc<UnitComponent>>* units = nullptr;
+  ecs::Filter<ecs::Inc<UnitComponent>, ecs::Exc<GermonComponent>>* unitsNotGermons = nullptr;
+  ecs::Filter<ecs::Inc<PlayerComponent, UnitComponent>>* players = nullptr;
+  ecs::Filter<ecs::Inc<GermonComponent>>* germons = nullptr;
+  FactorySystem* _factorySystem = nullptr;
+
+  void Inject(ecs::Injector& in) override;
+  void Run() override;
+
+  [[nodiscard]] bool enabled() const { return _enabled; }
+  /// False also stops every unit's body once; true only stores the flag.
+  void enabled(bool value);
+
+  /// Opposing units nearer than the view distance, and those within attack reach (the gap between
+  /// collider edges under AtkDst() + 0.5), each in filter order. Not sorted: consumers take the
+  /// first.
+  void UpdateTargets(Unit& unit);
+  /// Removes the unit's entity, its items and its body; the figure plays its death and goes with
+  /// the animation's "Die" event. A monster's private definition goes with its record.
+  void DestroyUnit(ecs::Entity unitEntity);
+  /// Removes every follower of the hero, companions included; the hero stays. Without a hero it
+  /// does nothing.
+  void DestroyPlayer();
+
+  /// The units whose leader is `unit`, in filter order: companions included.
+  [[nodiscard]] std::vector<Unit*> GetAllMinions(const Unit& unit) const;
+  template <class F>
+  [[nodiscard]] static std::vector<Unit*> GetAllMinions(const Unit& unit, F& filter) {
+    std::vector<Unit*> out;
+    for (const int i : filter.Iterate()) {
+      Unit& other = filter.Get1(i).value;
+      if (other.leader == &unit) out.push_back(&other);
+    }
+    return out;
+  }
+  /// The same without companions.
+  [[nodiscard]] std::vector<Unit*> GetCommonMinions(const Unit& unit) const;
+  /// "count/limit" of the common minions, e.g. "3/10".
+  [[nodiscard]] std::string MinionCountAndLimitAString(const Unit& unit) const;
+
+ private:
+  void Advance(Unit& u, float dt);
+  void ReviveGermons(Unit& u, float dt);
+
+  bool _enabled = true;
+};
+
+}  // namespace game

@@ -1,0 +1,270 @@
+#include "game/combat/unit_system.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../factory/factory_fixture.h"
+#include "engine/core/storage.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody2d.h"
+#include "game/combat/battle_collider.h"
+
+namespace game::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A data folder of the test's own, set before the scene starts and its save system looks there.
+struct TempDataRoot {
+  TempDataRoot() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string("pw_combat_") + info->test_suite_name() + "_" + info->name();
+    for (char& c : name)
+      if (c == '/') c = '_';
+    root = fs::temp_directory_path() / name;
+    fs::remove_all(root);
+    engine::Storage::SetRoot(root);
+  }
+  ~TempDataRoot() {
+    engine::Storage::SetRoot({});
+    fs::remove_all(root);
+  }
+  fs::path root;
+};
+
+class UnitSystemTest : public TempDataRoot, public GameFixture {
+ protected:
+  UnitSystemTest() : units(*startup->systems->Find<UnitSystem>()) {}
+
+  // A monster at `at`, already in the filters; it joins the system's walk from the next frame.
+  Unit& Mon(const char* id, engine::Vec3 at, int team) {
+    Unit& u = UnitOf(factory->CreateMon(id, 1));
+    u.go->transform.setPosition(at);
+    u.team = team;
+    return u;
+  }
+  static float Speed(const Unit& u) { return u.body->velocity().magnitude(); }
+  [[nodiscard]] int LiveGermons() const {
+    return startup->world->GetFilter<ecs::Filter<ecs::Inc<GermonComponent>>>().Count();
+  }
+
+  UnitSystem& units;
+};
+
+TEST_F(UnitSystemTest, MoveDirBlendsTheVelocityPerFrameAndIsClearedAfter) {
+  Unit& u = Mon("man", {50, 50, 0}, 1);
+  const float top = u.MveSpd() / 10;
+  float expected = 0;
+  for (int frame = 0; frame < 30; ++frame) {
+    u.moveDir = {1, 0, 0};
+    Frame();
+    expected += (top - expected) * 0.1f;
+    ASSERT_NEAR(u.body->velocity().x, expected, 1e-3f) << "frame " << frame;
+    EXPECT_EQ(u.moveDir.magnitude(), 0.0f);
+  }
+  // Standing still: a tenth of the speed is lost each frame.
+  const float before = Speed(u);
+  Frame();
+  EXPECT_NEAR(Speed(u), before * 0.9f, 1e-3f);
+}
+
+TEST_F(UnitSystemTest, FacingMirrorsTheFirstChildUnlessLookingRight) {
+  Unit& u = Mon("man", {50, 50, 0}, 1);
+  ASSERT_GT(u.go->transform.childCount(), 0);
+  const struct {
+    float viewX;
+    float yaw;
+  } cases[] = {{1, 0}, {0.001f, 0}, {0, 180}, {-1, 180}};
+  for (const auto& c : cases) {
+    u.viewDir = {c.viewX, 0, 0};
+    Frame();
+    EXPECT_EQ(u.go->transform.GetChild(0).localEulerAngles.y, c.yaw) << "viewDir.x " << c.viewX;
+  }
+}
+
+TEST_F(UnitSystemTest, ViewAndAttackTargetsStopAtTheirEdges) {
+  Unit& u = Mon("man", {0, 0, 0}, 1);
+  Unit& o = Mon("man", {0, 0, 0}, 2);
+  const float view = static_cast<float>(u.ViewDst());
+  const float radii = u.GetRadius() + o.GetRadius();
+  const float reach = radii + static_cast<float>(u.AtkDst()) + 0.5f;
+  ASSERT_LT(reach, view) << "the cases below assume reach inside view";
+  const struct {
+    float x;
+    bool view, attack;
+  } cases[] = {
+      {view, false, false}, {view - 0.01f, true, false},
+      {reach, true, false}, {reach - 0.01f, true, true},
+      {0, true, true},
+  };
+  for (const auto& c : cases) {
+    o.go->transform.setPosition({c.x, 0, 0});
+    units.UpdateTargets(u);
+    EXPECT_EQ(u.viewTargets.size(), c.view ? 1u : 0u) << "at " << c.x;
+    EXPECT_EQ(u.atkTargets.size(), c.attack ? 1u : 0u) << "at " << c.x;
+  }
+  o.team = u.team;
+  o.go->transform.setPosition({0, 0, 0});
+  units.UpdateTargets(u);
+  EXPECT_TRUE(u.viewTargets.empty());
+  EXPECT_TRUE(u.atkTargets.empty());
+}
+
+TEST_F(UnitSystemTest, TargetsAreInFilterOrderNotNearestFirst) {
+  Unit& u = Mon("man", {0, 0, 0}, 1);
+  Unit& far = Mon("man", {0, 0, 0}, 2);
+  Unit& near = Mon("man", {0.1f, 0, 0}, 2);
+  // Both within reach; the one made first is the farther.
+  const float reach = u.GetRadius() + far.GetRadius() + static_cast<float>(u.AtkDst()) + 0.5f;
+  far.go->transform.setPosition({reach - 0.1f, 0, 0});
+  units.UpdateTargets(u);
+  ASSERT_EQ(u.viewTargets.size(), 2u);
+  std::vector<Unit*> order;
+  for (const int i : units.units->Iterate())
+    if (Unit* o = &units.units->Get1(i).value; o == &far || o == &near) order.push_back(o);
+  EXPECT_EQ(u.viewTargets, order);
+  EXPECT_EQ(u.atkTargets, order);
+}
+
+TEST_F(UnitSystemTest, AnEquippedCompanionComesAtOnceAndReturnsTenSecondsAfterItFalls) {
+  Unit& hero = UnitOf(factory->CreatePlayer("player"));
+  const std::shared_ptr<Germon> slime = *factory->germons->Find("slime");
+  slime->equipped(true);
+  Frame();
+  ASSERT_EQ(LiveGermons(), 1) << "only the equipped record is summoned";
+  auto& live = startup->world->GetFilter<ecs::Filter<ecs::Inc<GermonComponent>>>();
+  EXPECT_EQ(live.Get1(0).value, slime);
+  Frame();
+  EXPECT_TRUE(slime->alive);
+  EXPECT_EQ(LiveGermons(), 1);
+
+  units.DestroyUnit(live.GetEntity(0));
+  ASSERT_EQ(LiveGermons(), 0);
+  const auto frames = static_cast<int>(std::ceil(Germon::REVIVE_MAX / engine::Time::kFixedStep));
+  for (int i = 0; i < frames - 2; ++i)
+    Frame();
+  EXPECT_EQ(LiveGermons(), 0);
+  for (int i = 0; i < 4 && LiveGermons() == 0; ++i)
+    Frame();
+  ASSERT_EQ(LiveGermons(), 1);
+  const Unit& back = UnitOf(live.GetEntity(0));
+  EXPECT_EQ(back.leader, &hero);
+  EXPECT_LE(engine::Vec3::Distance(back.go->transform.position(), hero.go->transform.position()),
+            1.5f);
+  EXPECT_EQ(slime->reviveTimer, Germon::REVIVE_MAX);
+}
+
+TEST_F(UnitSystemTest, QueuedMinionsAreCreatedBesideTheHeroAfterHisFirstUpdate) {
+  Unit& hero = UnitOf(factory->CreatePlayer("player"));
+  hero.so->createMobs = {{"slime", 1}, {"man", 2}, {"bee", 3}};
+  Frame();
+  EXPECT_TRUE(hero.so->createMobs.empty());
+  const std::vector<Unit*> minions = units.GetCommonMinions(hero);
+  ASSERT_EQ(minions.size(), 3u);
+  std::vector<std::string> ids;
+  for (const Unit* m : minions) {
+    ids.push_back(m->so->name + "@" + std::to_string(m->level()));
+    EXPECT_LE(engine::Vec3::Distance(m->go->transform.position(), hero.go->transform.position()),
+              1.5f);
+  }
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, (std::vector<std::string>{"bee@3", "man@2", "slime@1"}));
+  Frame();
+  EXPECT_EQ(units.GetCommonMinions(hero).size(), 3u) << "the list is used once";
+}
+
+TEST_F(UnitSystemTest, CommonMinionsLeaveCompanionsOutAndTheCountReadsAgainstTheLimit) {
+  Unit& hero = UnitOf(factory->CreatePlayer("player"));
+  factory->CreateMinion("slime", hero, 1);
+  factory->CreateMinion("man", hero, 1);
+  Mon("man", {3, 3, 0}, hero.team);  // same team, no leader: not a minion
+  (*factory->germons->Find("bee"))->equipped(true);
+  Frame();
+  ASSERT_EQ(LiveGermons(), 1);
+  EXPECT_EQ(units.GetAllMinions(hero).size(), 3u);
+  EXPECT_EQ(units.GetCommonMinions(hero).size(), 2u);
+  hero.MaxMons = 10;
+  EXPECT_EQ(units.MinionCountAndLimitAString(hero), "2/10");
+}
+
+TEST_F(UnitSystemTest, DestroyPlayerRemovesEveryFollowerAndKeepsTheHero) {
+  units.DestroyPlayer();  // no hero: nothing
+  const ecs::Entity heroEntity = factory->CreatePlayer("player");
+  Unit& hero = UnitOf(heroEntity);
+  const ecs::Entity minion = factory->CreateMinion("slime", hero, 1).entity;
+  const ecs::Entity stranger = factory->CreateMon("man", 1);
+  (*factory->germons->Find("bee"))->equipped(true);
+  Frame();
+  ASSERT_EQ(LiveGermons(), 1);
+  const std::vector<ecs::Entity> items = UnitOf(minion).inventory;
+  engine::GameObject* figure = UnitOf(minion).go.Get();
+  units.DestroyPlayer();
+  EXPECT_FALSE(minion.IsAlive());
+  EXPECT_EQ(LiveGermons(), 0);
+  for (const ecs::Entity item : items)
+    EXPECT_FALSE(item.IsAlive());
+  EXPECT_TRUE(heroEntity.IsAlive());
+  EXPECT_TRUE(stranger.IsAlive());
+  // The figure stays for its death clip, without a body.
+  ASSERT_NE(figure, nullptr);
+  scene.FlushDestroyed();
+  EXPECT_EQ(figure->GetBehaviour<engine::Rigidbody2D>(), nullptr);
+}
+
+TEST_F(UnitSystemTest, DisablingStopsEveryBodyAndFreezesUnitsUntilEnabled) {
+  Unit& a = Mon("man", {50, 50, 0}, 1);
+  Unit& b = Mon("slime", {60, 60, 0}, 2);
+  a.body->setVelocity({3, 0});
+  b.body->setVelocity({0, -2});
+  units.enabled(false);
+  EXPECT_FALSE(units.enabled());
+  EXPECT_EQ(Speed(a), 0.0f);
+  EXPECT_EQ(Speed(b), 0.0f);
+  a.moveDir = {1, 0, 0};
+  Frame();
+  EXPECT_EQ(Speed(a), 0.0f);
+  EXPECT_EQ(a.moveDir.x, 1.0f) << "the wish waits";
+  units.enabled(true);
+  Frame();
+  EXPECT_GT(Speed(a), 0.0f);
+}
+
+TEST_F(UnitSystemTest, BattleColliderFollowsTheHeroOnly) {
+  engine::PhysicsWorld physics(scene);
+  engine::GameObject& area = scene.CreateObject("battle");
+  area.transform.localPosition = {20, 20, 0};
+  auto& box = area.AddBehaviour<engine::BoxCollider2D>();
+  box.size = {2, 2};
+  box.isTrigger = true;
+  auto& battle = area.AddBehaviour<BattleCollider>();
+  Unit& hero = UnitOf(factory->CreatePlayer("player"));
+  Unit& mon = Mon("man", {40, 40, 0}, 2);
+  hero.go->transform.setPosition({40, -40, 0});
+  physics.Step(engine::Time::kFixedStep);
+  EXPECT_FALSE(battle.playerCollision);
+
+  mon.go->transform.setPosition({20, 20, 0});
+  physics.Step(engine::Time::kFixedStep);
+  EXPECT_FALSE(battle.playerCollision) << "a monster is not the hero";
+
+  hero.go->transform.setPosition({20, 20, 0});
+  physics.Step(engine::Time::kFixedStep);
+  EXPECT_TRUE(battle.playerCollision);
+
+  mon.go->transform.setPosition({40, 40, 0});
+  physics.Step(engine::Time::kFixedStep);
+  EXPECT_TRUE(battle.playerCollision) << "the monster leaving changes nothing";
+
+  hero.go->transform.setPosition({40, -40, 0});
+  physics.Step(engine::Time::kFixedStep);
+  EXPECT_FALSE(battle.playerCollision);
+}
+
+}  // namespace
+}  // namespace game::testing
