@@ -88,6 +88,27 @@ TEST_F(UnitSystemTest, FacingMirrorsTheFirstChildUnlessLookingRight) {
   }
 }
 
+TEST_F(UnitSystemTest, AnAttackWishUsesTheHandItemOnceAndTimersRunDown) {
+  Unit& u = Mon("man", {50, 50, 0}, 1);
+  ASSERT_FALSE(u.handItem.IsNull());
+  u.stunTimer = 1;
+  u.buffTimer = 0.5f;
+  u.so->reviveDefenseTimer = 0;
+  u.startAttack = true;
+  Frame();
+  EXPECT_FALSE(u.startAttack);
+  EXPECT_TRUE(u.handItem.Has<UseRequest>());
+  const Item& sword = ItemOf(u.handItem);
+  EXPECT_GT(sword.atkSpdTimer, 0.0f) << "the cooldown started";
+  const float dt = engine::Time::kFixedStep;
+  EXPECT_NEAR(u.stunTimer, 1 - dt, 1e-6f);
+  EXPECT_NEAR(u.buffTimer, 0.5f - dt, 1e-6f);
+  EXPECT_NEAR(u.so->reviveDefenseTimer, -dt, 1e-6f) << "no lower bound";
+  u.buffTimer = -3;
+  Frame();
+  EXPECT_EQ(u.buffTimer, 0.0f) << "a spent buff rests at 0";
+}
+
 TEST_F(UnitSystemTest, ViewAndAttackTargetsStopAtTheirEdges) {
   Unit& u = Mon("man", {0, 0, 0}, 1);
   Unit& o = Mon("man", {0, 0, 0}, 2);
