@@ -7,6 +7,7 @@
 #include "engine/core/content_error.h"
 #include "engine/core/log.h"
 #include "engine/core/storage.h"
+#include "game/combat/unit_system.h"
 #include "game/factory/factory_system.h"
 #include "game/units/definitions.h"
 #include "nrbf/file.h"
@@ -90,7 +91,7 @@ void SaveSystem::Inject(ecs::Injector& in) {
   in(core);
   in(_factorySystem);
   in(players);
-  in(unitsNotGermons);
+  in(_unitSystem);
 }
 
 void SaveSystem::Init() {
@@ -160,13 +161,10 @@ nrbf::PlayerSave SaveSystem::CollectHero(Unit& hero) const {
     part.items->emplace_back(ItemSaveOf(*itemEntity.Get<ItemComponent>().value.so));
   for (const auto& [id, germon] : hero.germons())
     part.germons->emplace_back(GermonSaveOf(*germon->so));
-  // The hero's followers that are not companions, in filter order; the unit system's
-  // GetCommonMinions takes this over once it exists.
-  if (unitsNotGermons != nullptr)
-    for (const int i : unitsNotGermons->Iterate()) {
-      const Unit& unit = unitsNotGermons->Get1(i).value;
-      if (unit.leader == &hero) part.mobs->emplace_back(MobSaveOf(*unit.so));
-    }
+  // The hero's followers that are not companions, in filter order.
+  if (_unitSystem != nullptr)
+    for (const Unit* unit : _unitSystem->GetCommonMinions(hero))
+      part.mobs->emplace_back(MobSaveOf(*unit->so));
   part.gold = Gold(hero.wallet());
   return part;
 }

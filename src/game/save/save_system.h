@@ -17,6 +17,7 @@
 namespace game {
 
 class FactorySystem;
+class UnitSystem;
 class ItemSo;
 class UnitSo;
 
@@ -46,8 +47,8 @@ class SaveSystem : public ecs::System, public Saver {
   FactorySystem* _factorySystem = nullptr;
   /// Index 0 is the hero.
   ecs::Filter<ecs::Inc<PlayerComponent, UnitComponent>>* players = nullptr;
-  /// The hero's plain minions are his followers over this filter.
-  ecs::Filter<ecs::Inc<UnitComponent>, ecs::Exc<GermonComponent>>* unitsNotGermons = nullptr;
+  /// Lists the hero's plain minions, companions left out.
+  UnitSystem* _unitSystem = nullptr;
 
   /// The library name written into saves; Init reads it from the content's settings.
   std::string library{nrbf::kDefaultLibrary};
