@@ -33,8 +33,9 @@ void UnitSystem::Run() {
   if (!_enabled) return;
   const float dt = engine::Time::deltaTime();
   // Units created during the walk (companions, queued minions) join when it ends.
+  // A unit destroyed during the walk is still visited with a reset record: it is skipped.
   for (const int i : units->Iterate())
-    Advance(units->Get1(i).value, dt);
+    if (Unit& u = units->Get1(i).value; u.so) Advance(u, dt);
 }
 
 void UnitSystem::Advance(Unit& u, float dt) {
