@@ -19,6 +19,7 @@
 #include "engine/core/time.h"
 #include "engine/render/sprite_atlas.h"
 #include "engine/scene/scene.h"
+#include "game/combat/unit_system.h"
 #include "game/factory/factory_system.h"
 #include "game/scene/game_scene.h"
 #include "nrbf/file.h"
@@ -166,6 +167,20 @@ TEST_F(SaveSystemTest, ARoundTripThroughTheGameGivesTheSameState) {
   std::sort(worn.begin(), worn.end());
   EXPECT_EQ(worn, (std::vector<std::string>{"bee", "bow_bee"}));
   EXPECT_EQ(hero.EquippedGermons().size(), 2u);
+
+  // The saved minions come back beside the hero after his first update.
+  fresh.scene.Update();
+  auto* units = fresh.startup->systems->Find<UnitSystem>();
+  ASSERT_NE(units, nullptr);
+  std::vector<MobSave> back;
+  for (const Unit* m : units->GetCommonMinions(hero)) {
+    back.push_back({m->so->name, m->level()});
+    EXPECT_LT(engine::Vec3::Distance(m->go->transform.position(), hero.go->transform.position()),
+              3.0f)
+        << m->so->name;
+  }
+  EXPECT_EQ(back, saved.mobs);
+  EXPECT_TRUE(fresh.factory->GetPlayerSo().createMobs.empty());
 }
 
 TEST_F(SaveSystemTest, AShorterSaveOverALongerOneLoadsTheNewContentAndLeavesNoTail) {
