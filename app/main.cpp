@@ -91,22 +91,17 @@ int main(int argc, char** argv) {
     std::fputs(parsed.message.c_str(), parsed.exitCode == 0 ? stdout : stderr);
     return parsed.exitCode;
   }
+  int code = 1;
   try {
-    const int code = Play(*parsed.options);
-    SDL_Quit();
-    return code;
-  } catch (const app::ScriptError& e) {
-    engine::log::Error("{}", e.what());
-    SDL_Quit();
-    return 2;
-  } catch (const engine::ContentError& e) {
-    // The author's mistake, not a crash: one line naming the file, and the content exit code.
-    engine::log::Error("{}", e.what());
-    SDL_Quit();
-    return 2;
+    code = Play(*parsed.options);
   } catch (const std::exception& e) {
     engine::log::Error("{}", e.what());
-    SDL_Quit();
-    return 1;
+    // Broken content or a broken recording is the author's mistake, not a crash: one line naming
+    // the file, and the content exit code.
+    const bool authored =
+        dynamic_cast<const engine::ContentError*>(&e) || dynamic_cast<const app::ScriptError*>(&e);
+    code = authored ? 2 : 1;
   }
+  SDL_Quit();
+  return code;
 }
