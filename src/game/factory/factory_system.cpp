@@ -11,6 +11,7 @@
 #include "game/frame/scene_extensions.h"
 #include "game/interface/unit_ui.h"
 #include "game/units/ids.h"
+#include "game/world/spawner.h"
 
 namespace game {
 namespace {
@@ -179,6 +180,13 @@ Unit& FactorySystem::CreateMinion(std::string_view minionId, Unit& leaderUnit, i
   PlaceBeside(minion, leaderUnit);
   minion.spawner(leaderUnit.spawner());
   minion.Leader(&leaderUnit);
+  return minion;
+}
+
+Unit& FactorySystem::CreateMinion(Spawner& spawner, Unit& leaderUnit, int level) {
+  const std::string id = SceneExtensions::RandomItem(spawner.minionIds);
+  Unit& minion = CreateMinion(id, leaderUnit, level);
+  minion.spawner(spawner);
   return minion;
 }
 

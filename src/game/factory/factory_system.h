@@ -25,6 +25,7 @@ class Scene;
 namespace game {
 
 class EcsStartup;
+class Spawner;
 
 class FactorySystem : public ecs::System {
  public:
@@ -99,6 +100,8 @@ class FactorySystem : public ecs::System {
   ecs::Entity CreateMon(std::string_view id, int level);
   /// A monster of a copy of `minionId` beside the leader, in its spawner, following it.
   Unit& CreateMinion(std::string_view minionId, Unit& leaderUnit, int level);
+  /// The same with the kind drawn from the spawner's minion ids, in that spawner.
+  Unit& CreateMinion(Spawner& spawner, Unit& leaderUnit, int level);
   /// The record's companion beside its leader, following it, tinted green.
   void CreateGermon(Unit& leaderUnit, const std::shared_ptr<Germon>& germon, int level);
   ecs::Entity CreateItem(const std::shared_ptr<ItemSo>& so, int fastSlot);

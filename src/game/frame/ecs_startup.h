@@ -22,6 +22,7 @@ namespace game {
 class FactorySystem;
 class Popup;
 class UnitUI;
+class WalletUI;
 
 /// What the frame calls when the game loses focus. The save system is one; the frame knows only
 /// this, so it depends on none of the systems' folders.
@@ -57,6 +58,15 @@ class EcsStartup : public engine::BehaviourOf<EcsStartup> {
   engine::Ref<engine::GameObject> genPortal;
   /// Floating texts are copied from this template.
   engine::Ref<Popup> popupTemplate;
+  /// A bow's shot is copied from this template.
+  engine::Ref<engine::GameObject> bulletTemplate;
+  /// The HUD's counters ("gold", "pet", "enemy").
+  engine::Ref<WalletUI> WalletUi;
+  /// The stick's knob and base, on the screen overlay.
+  engine::Ref<engine::GameObject> knob;
+  engine::Ref<engine::GameObject> shadow;
+  /// The hero's spawn point: the spawner whose unit id is "player".
+  engine::Ref<engine::GameObject> playerSpawner;
   /// The overhead display (hit-point bar, label) put on every unit.
   engine::Ref<UnitUI> unitUiTemplate;
   /// Unit figures by the template name that unit definitions give ("template"); the loader points

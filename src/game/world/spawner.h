@@ -1,0 +1,51 @@
+#pragma once
+// One pack at one place: the definition id of its leader, how many minions follow it and which
+// kinds they are drawn from, and the square its leader wanders in. The spawner system turns it
+// into units and watches whether the pack is wiped out; the unit id "player" makes it the hero's
+// spawn point. Which units belong to it is worked out from the units themselves, never stored.
+
+#include <string>
+#include <vector>
+
+#include "ecs/entity.h"
+#include "engine/core/math.h"
+#include "engine/scene/behaviour.h"
+
+namespace game {
+
+class Spawner : public engine::BehaviourOf<Spawner> {
+ public:
+  /// Minions of each monster pack that leave a corpse when they die.
+  static constexpr int CorpseCountMax = 2;
+
+  // Set by the level's author (or the dungeon generator).
+  std::string unitId;
+  int minionsCount = 1;
+  /// Each minion's kind is drawn from these; an empty list becomes "man", "hamster" on creation.
+  std::vector<std::string> minionIds;
+  /// Half the side of the wander square.
+  float radius = 30.0f;
+
+  // Run-time state.
+  bool canRespawn = false;
+  bool allUnitsDied = false;
+  bool startSpawn = true;
+  int level = 1;
+  bool restartSpawner = false;
+  ecs::Entity entity;
+
+  [[nodiscard]] bool Cleared() const { return allUnitsDied; }
+  void Reset() {
+    allUnitsDied = false;
+    startSpawn = false;
+  }
+  /// Where a new leader stands: the spawner's own position.
+  [[nodiscard]] engine::Vec2 RandomPoint() const;
+  /// The wander grid, one unit apart: -radius inclusive to +radius exclusive on both axes, x-major.
+  [[nodiscard]] std::vector<engine::Vec3> ScanPoints() const;
+
+ protected:
+  void Awake() override;
+};
+
+}  // namespace game
