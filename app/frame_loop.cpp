@@ -104,6 +104,7 @@ void FrameLoop::Quit() {
   if (ended_) return;
   ended_ = true;
   scene_.NotifyFocus(false);
+  if (beforeClose_) beforeClose_();
   scene_.Clear();
 }
 

@@ -35,6 +35,10 @@ class FrameLoop {
   /// first), to feed recorded or scripted input through the same path.
   void SetInputFeed(std::function<void(long frame)> feed) { feed_ = std::move(feed); }
 
+  /// Called once as the run ends, after the focus-loss notice and before the scene closes: the
+  /// last moment at which the game's state can be read.
+  void SetBeforeClose(std::function<void()> hook) { beforeClose_ = std::move(hook); }
+
   [[nodiscard]] long framesRun() const { return frames_; }
   /// The number of the frame being run (1 is the first).
   [[nodiscard]] long currentFrame() const { return frames_ + 1; }
@@ -55,6 +59,7 @@ class FrameLoop {
   std::optional<engine::TextureCache> textures_;  // with a window only
   std::optional<engine::ui::TextRenderer> text_;  // with a window only
   std::function<void(long)> feed_;
+  std::function<void()> beforeClose_;
   long frames_ = 0;
   bool ended_ = false;
   bool screenshotsOk_ = true;

@@ -1,6 +1,7 @@
 #include "game/scene/game_scene.h"
 
 #include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
@@ -15,6 +16,19 @@
 #include "game/interface/unit_ui.h"
 
 namespace game {
+namespace {
+
+// A bow's shot: a small glowing dart drawn above the figures. It needs no collider: hits are
+// decided by distance.
+std::unique_ptr<engine::GameObject> MakeBulletTemplate(const engine::SpriteLibrary& sprites) {
+  auto bullet = std::make_unique<engine::GameObject>("bullet");
+  auto& r = bullet->AddBehaviour<engine::SpriteRenderer>();
+  r.sprite = sprites.Find("bullet");
+  r.sortingOrder = 10;
+  return bullet;
+}
+
+}  // namespace
 
 EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
   scene.CreateObject("EventSystem").AddBehaviour<engine::ui::EventSystem>();
@@ -29,6 +43,7 @@ EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
   startup.camera = cam.AddBehaviour<engine::FollowCamera>();
 
   startup.popupTemplate = scene.KeepTemplate(MakePopupTemplate()).GetBehaviour<Popup>();
+  startup.bulletTemplate = scene.KeepTemplate(MakeBulletTemplate(context.sprites));
   startup.unitUiTemplate =
       scene.KeepTemplate(MakeUnitUiTemplate(context.sprites)).GetBehaviour<UnitUI>();
   // What the factory loads at init: the definitions, their icons and the unit figures.
