@@ -6,6 +6,8 @@
 #include "game/frame/ecs_startup.h"
 #include "game/interface/popup_system.h"
 #include "game/save/save_system.h"
+#include "game/world/level_system.h"
+#include "game/world/spawner_system.h"
 
 namespace game {
 
@@ -16,6 +18,8 @@ void AddGameSystems(EcsStartup& startup) {
   startup._saveSystem = &startup.AddInject(std::make_unique<SaveSystem>());
   startup.AddInject(std::make_unique<PopupSystem>());
   startup.AddInject(std::make_unique<UnitSystem>());
+  startup.AddInject(std::make_unique<LevelSystem>());
+  startup.AddInject(std::make_unique<SpawnerSystem>());
 }
 
 void EcsStartup::BuyRandomMinion() {

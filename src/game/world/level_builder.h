@@ -1,0 +1,37 @@
+#pragma once
+// Builds a level from a map made in the Tiled editor (content/maps/README.md describes what the
+// game reads): the level's object with its grid and one tile map per tile layer, static walls
+// from the walls layer when the scene has physics, one child object per spawner of the
+// "spawners" layer, and the Level wired to its layers.
+
+#include <filesystem>
+
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "engine/tilemap/tiled_map.h"
+#include "game/world/level.h"
+
+namespace engine {
+class SpriteLibrary;
+}
+
+namespace game {
+
+struct BuiltLevel {
+  Level& level;
+  /// The spawner object whose unit id is "player"; nullptr when the map has none.
+  engine::GameObject* heroSpawner = nullptr;
+};
+
+/// Loads the map and builds its level at the top of the scene, named after the file's stem.
+/// Throws ContentError naming the file and the key for a broken map: a missing land, walls or
+/// water layer, an object of another class in the spawners layer, a spawner without a name or
+/// unitId, an unknown or mistyped spawner property, a second hero spawner, or a tile whose
+/// "sprite" is not the sprite of that name in `sprites`.
+BuiltLevel BuildLevelFromMap(engine::Scene& scene, const std::filesystem::path& tmj,
+                             const engine::SpriteLibrary& sprites);
+/// The same from a map already loaded.
+BuiltLevel BuildLevel(engine::Scene& scene, const engine::TiledMap& map,
+                      const engine::SpriteLibrary& sprites);
+
+}  // namespace game
