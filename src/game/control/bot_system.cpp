@@ -1,0 +1,155 @@
+#include "game/control/bot_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/scene/game_object.h"
+#include "game/combat/unit_system.h"
+#include "game/control/improved_animator.h"
+#include "game/frame/scene_extensions.h"
+#include "game/world/spawner.h"
+
+namespace game {
+namespace {
+
+bool AttackPlaying(const Unit& u) {
+  const ImprovedAnimator* a = u.animator.Get();
+  return a != nullptr && a->AttackPlaying();
+}
+
+// Unsigned angle in degrees between two 2D vectors; 0 when either is (nearly) zero.
+float Angle(engine::Vec2 from, engine::Vec2 to) {
+  const float denominator = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
+  if (denominator < 1e-15f) return 0;
+  const float cosine = std::clamp(engine::Vec2::Dot(from, to) / denominator, -1.0f, 1.0f);
+  return std::acos(cosine) / engine::kDeg2Rad;
+}
+
+engine::Vec3 PositionOf(const Unit& u) {
+  return u.go->transform.position();
+}
+
+}  // namespace
+
+void BotSystem::Inject(ecs::Injector& in) {
+  in(botNotPlayer);
+  in(bots);
+  in(_unitSystem);
+}
+
+void BotSystem::Run() {
+  UpdateLeaders();
+  UpdateMinions();
+}
+
+float BotSystem::RestTime() {
+  return static_cast<float>(engine::Random::Range(kRestMin, kRestMax));
+}
+
+void BotSystem::UpdateLeaders() {
+  const float dt = engine::Time::deltaTime();
+  for (const int i : botNotPlayer->Iterate()) {
+    BotComponent& t = botNotPlayer->Get1(i);
+    Unit& u = botNotPlayer->Get2(i).value;
+    // A unit destroyed earlier in the frame is visited with a reset record.
+    if (!u.so || !u.go || u.leader != nullptr) continue;
+    // An attack plays out before anything new is decided.
+    if (AttackPlaying(u)) continue;
+    _unitSystem->UpdateTargets(u);
+
+    if (!u.atkTargets.empty()) {
+      u.startAttack = true;
+      u.state = "attack target";
+    } else if (!u.viewTargets.empty()) {
+      MoveUnitToPos(u, PositionOf(*u.viewTargets.front()));
+      u.state = "view target";
+    } else if (t.idleTimer > 0) {
+      t.idleTimer -= dt;
+      u.moveDir = {0, 0, 0};
+      u.viewDir = {0, 0, 0};
+    } else if (u.walkingWorking) {
+      u.state = "walking";
+      if (MoveUnitToPos(u, u.walkingPoint)) {
+        u.walkingWorking = false;
+        t.idleTimer = RestTime();
+      }
+    } else if (ChooseWalkingPoint(u)) {
+      // The walk starts next frame.
+      u.walkingWorking = true;
+      u.state = "walking";
+    } else {
+      // Nowhere to go (no spawner, or a square too small for its radius): rest, then try again.
+      t.idleTimer = RestTime();
+    }
+  }
+}
+
+bool BotSystem::ChooseWalkingPoint(Unit& unit) {
+  const Spawner* spawner = unit._spawner.Get();
+  if (spawner == nullptr) return false;
+  const engine::Vec3 at = PositionOf(unit);
+  std::vector<engine::Vec3> candidates;
+  for (const engine::Vec3& p : spawner->ScanPoints())
+    if (engine::Vec3::Distance(p, at) > spawner->radius) candidates.push_back(p);
+  if (candidates.empty()) return false;
+  unit.walkingPoint = SceneExtensions::RandomItem(candidates);
+  return true;
+}
+
+void BotSystem::UpdateMinions() {
+  for (const int i : bots->Iterate()) {
+    Unit& u = bots->Get2(i).value;
+    if (!u.so || !u.go || u.leader == nullptr || !u.leader->go) continue;
+    if (AttackPlaying(u)) continue;
+    _unitSystem->UpdateTargets(u);
+
+    Unit& leader = *u.leader;
+    if (leader.Moving()) {
+      // While the leader moves the minion neither attacks nor chases.
+      u.state = "follow leader";
+      OriginalMove(u);
+      const engine::Vec3 there = PositionOf(leader);
+      if (engine::Vec3::Distance(PositionOf(u), there) > kLeash) u.go->transform.setPosition(there);
+    } else if (!u.atkTargets.empty()) {
+      u.startAttack = true;
+      u.state = "attack target";
+    } else if (!u.viewTargets.empty()) {
+      MoveUnitToPos(u, PositionOf(*u.viewTargets.front()));
+      u.state = "view target";
+    }
+  }
+}
+
+void BotSystem::OriginalMove(Unit& unit) {
+  const Unit& leader = *unit.leader;
+  const float speed = leader.moveDir.magnitude();
+  const engine::Vec3 heading3 = leader.moveDir.normalized();
+  const engine::Vec2 heading{heading3.x, heading3.y};
+  const engine::Vec3 gap = PositionOf(leader) - PositionOf(unit);
+  const engine::Vec2 toLeader{gap.x, gap.y};
+  const float angle = Angle(heading, toLeader.normalized());
+  // Drawn even when nothing comes of it, so the shared sequence does not depend on positions.
+  const int divisor = engine::Random::Range(kTurnDivisorMin, kTurnDivisorMax);
+  const engine::Vec3 wish = SceneExtensions::Rotate(engine::Vec3{toLeader.x, toLeader.y, 0},
+                                                    angle / static_cast<float>(divisor))
+                                .normalized() *
+                            speed;
+  // A minion standing on its leader has no direction to take.
+  if (wish.magnitude() > 0) {
+    unit.moveDir = wish.normalized();
+    unit.viewDir = unit.moveDir;
+  }
+}
+
+bool BotSystem::MoveUnitToPos(Unit& unit, engine::Vec3 pos) {
+  const engine::Vec3 delta = pos - PositionOf(unit);
+  const engine::Vec3 dir = delta.normalized();
+  unit.viewDir = dir;
+  unit.moveDir = dir;
+  return delta.magnitude() < kArrivalDistance;
+}
+
+}  // namespace game

@@ -1,0 +1,94 @@
+#include "game/control/player_system.h"
+
+#include <cmath>
+
+#include "engine/input/input.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "game/frame/ecs_startup.h"
+
+namespace game {
+
+void PlayerSystem::Inject(ecs::Injector& in) {
+  in(players);
+  in(core);
+}
+
+void PlayerSystem::Init() {
+  joystick = Joystick{};
+  engine::Scene* scene = core != nullptr ? core->gameObject().scene() : engine::Scene::Active();
+  if (scene != nullptr) eventSystem_ = scene->FindObjectOfType<engine::ui::EventSystem>();
+  if (core != nullptr && core->knob && core->shadow) {
+    joystick.Init(core->knob, core->shadow);
+    return;
+  }
+  if (scene == nullptr) return;
+  // A scene without stick pieces still steers: an overlay of our own that lets pointers through.
+  engine::GameObject& canvas = scene->CreateObject("JoystickCanvas");
+  auto& c = canvas.AddBehaviour<engine::ui::Canvas>();
+  c.renderMode = engine::ui::RenderMode::kScreenSpaceOverlay;
+  c.receivesPointers = false;
+  canvas.AddBehaviour<engine::ui::RectTransform>();
+  ownCanvas_ = canvas;
+  joystick.Init("player", canvas.transform);
+}
+
+void PlayerSystem::Destroy() {
+  joystick.Destroy();
+  if (engine::GameObject* canvas = ownCanvas_.Get()) canvas->Destroy();
+}
+
+bool PlayerSystem::OverUi(int pointerId) const {
+  const engine::ui::EventSystem* es = eventSystem_.Get();
+  return es != nullptr && es->IsPointerOverGameObject(pointerId);
+}
+
+void PlayerSystem::UpdateInput() {
+  using engine::Input;
+  if (Input::isPhone()) {
+    for (const engine::Touch& t : Input::touches()) {
+      switch (t.phase) {
+        case engine::TouchPhase::kBegan:
+          if (!OverUi(t.fingerId)) joystick.Start(t.fingerId, t.position);
+          break;
+        case engine::TouchPhase::kMoved:
+          joystick.Move(t.fingerId, t.position);
+          break;
+        case engine::TouchPhase::kEnded:
+        case engine::TouchPhase::kCanceled:
+          joystick.End(t.fingerId);
+          break;
+        case engine::TouchPhase::kStationary:
+          break;
+      }
+    }
+  } else {
+    // The mouse plays finger 0; the event system knows it by its own pointer id.
+    const engine::Vec2 p = Input::mousePosition();
+    if (Input::GetMouseButtonDown(0) && !OverUi(engine::ui::EventSystem::kMouse))
+      joystick.Start(0, p);
+    if (Input::GetMouseButton(0)) joystick.Move(0, p);
+    if (Input::GetMouseButtonUp(0)) joystick.End(0);
+  }
+  joystick.UpdateDirection();
+  moveDir = joystick._direction;
+}
+
+void PlayerSystem::Run() {
+  UpdateInput();
+  for (const int i : players->Iterate()) {
+    Unit& u = players->Get2(i).value;
+    if (!u.so) continue;  // destroyed earlier in the frame
+    // A stunned hero takes no input this frame.
+    if (u.stunTimer > 0) continue;
+    u.moveDir = engine::Vec3{moveDir.x, moveDir.y, 0}.normalized();
+    // A released stick leaves the facing as it was: the hero keeps looking the way he walked.
+    if (std::abs(moveDir.x) >= kFacingThreshold) u.viewDir.x = moveDir.x;
+    if (std::abs(moveDir.y) >= kFacingThreshold) u.viewDir.y = moveDir.y;
+    // Last frame's list; the weapon's cooldown decides how often he really strikes.
+    u.startAttack = !u.atkTargets.empty();
+  }
+}
+
+}  // namespace game
