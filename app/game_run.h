@@ -1,0 +1,31 @@
+#pragma once
+// One run of the game as the command line asks for it: the scene from the content folder, the
+// frame loop until the frame limit or a quit, recorded or replayed input, and the summary of how
+// the run ended. main() and the integration tests both run the game through here.
+
+#include <cstdint>
+#include <nlohmann/json_fwd.hpp>
+
+#include "app/options.h"
+
+namespace app {
+
+struct RunResult {
+  long frames = 0;
+  std::uint32_t seed = 0;
+  bool screenshotsOk = true;
+  // The game as the run ended; all zero for the gallery.
+  int kills = 0;  // units killed by the hero's side
+  long gold = 0;  // the hero's gold at exit
+  int heroDeaths = 0;
+  int unitsAlive = 0;
+  int portalLevel = 0;
+};
+
+/// Runs the game. Broken content throws engine::ContentError, a broken recording ScriptError.
+RunResult RunGame(const Options& options);
+
+/// The report that --report writes.
+nlohmann::json ReportJson(const RunResult& result);
+
+}  // namespace app
