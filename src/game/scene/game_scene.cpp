@@ -5,6 +5,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
+#include "game/control/joystick.h"
 #include "game/factory/unit_templates.h"
 #include "game/frame/ecs_startup.h"
 #include "game/interface/fps_display.h"
@@ -14,6 +15,7 @@
 #include "game/interface/ui_scaler.h"
 #include "game/interface/ui_templates.h"
 #include "game/interface/unit_ui.h"
+#include "game/world/level_builder.h"
 
 namespace game {
 namespace {
@@ -51,6 +53,11 @@ EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
   startup.sprites = context.sprites;
   startup.unitTemplates = KeepUnitTemplates(scene, context.content, context.sprites);
 
+  // The home location, where the game starts; its "player" spawner brings the hero.
+  if (!context.homeMap.empty())
+    startup.playerSpawner =
+        BuildLevelFromMap(scene, context.content / context.homeMap, context.sprites).heroSpawner;
+
   // The interface canvas sizes itself when it wakes, so it wakes once it is complete.
   engine::GameObject& hud = scene.CreateObject("HUD");
   hud.SetActive(false);
@@ -60,6 +67,10 @@ EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
   hud.AddBehaviour<engine::ui::AspectRatioFitter>();
   hud.AddBehaviour<UIScaler>();  // the logical canvas is 540 x 960 whatever the window's shape
   hud.SetActive(true);
+  // The floating stick lives on the interface canvas, under the finger.
+  const JoystickObjects stick = MakeJoystickObjects(hud, context.sprites);
+  startup.knob = stick.knob;
+  startup.shadow = stick.shadow;
 
   // Release switches: no debug interface, no test ads, no frame-time readout.
   engine::GameObject& fps = scene.CreateObject("FPSDisplay");

@@ -19,6 +19,9 @@ struct SceneContext {
   std::filesystem::path content;  // the content folder
   engine::AudioDevice& audio;
   const engine::SpriteLibrary& sprites;
+  /// The home location's map, relative to the content folder. Empty leaves the world out: no
+  /// level, no packs and no hero, for tests that place their own units.
+  std::filesystem::path homeMap = "maps/home.tmj";
 };
 
 /// Fills an empty scene with the game and returns its frame behaviour. Throws ContentError when

@@ -44,7 +44,9 @@ class UnitSystemTest : public TempDataRoot, public GameFixture {
 
   // A monster at `at`, already in the filters; it joins the system's walk from the next frame.
   Unit& Mon(const char* id, engine::Vec3 at, int team) {
-    Unit& u = UnitOf(factory->CreateMon(id, 1));
+    const ecs::Entity e = factory->CreateMon(id, 1);
+    e.Del<BotComponent>();  // the test writes the wishes, not the bot rules
+    Unit& u = UnitOf(e);
     u.go->transform.setPosition(at);
     u.team = team;
     return u;
@@ -97,7 +99,11 @@ TEST_F(UnitSystemTest, AnAttackWishUsesTheHandItemOnceAndTimersRunDown) {
   u.startAttack = true;
   Frame();
   EXPECT_FALSE(u.startAttack);
-  EXPECT_TRUE(u.handItem.Has<UseRequest>());
+  // The sword system takes the use in the same frame and swings, with no one to hit.
+  EXPECT_FALSE(u.handItem.Has<UseRequest>());
+  EXPECT_EQ(std::count_if(audio.started().begin(), audio.started().end(),
+                          [](const auto& s) { return s.clip == "Hit_1"; }),
+            1);
   const Item& sword = ItemOf(u.handItem);
   EXPECT_GT(sword.atkSpdTimer, 0.0f) << "the cooldown started";
   const float dt = engine::Time::kFixedStep;

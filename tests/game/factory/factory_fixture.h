@@ -27,7 +27,8 @@ class GameFixture : public ::testing::Test {
     engine::Random::InitState(7);
     sprites.LoadFolder(kContent / "sprites", nullptr);
     scene.MakeActive();
-    startup = &BuildGameScene(scene, {kContent, audio, sprites});
+    // Without the home location: the tests place every unit themselves.
+    startup = &BuildGameScene(scene, {kContent, audio, sprites, {}});
     Frame();  // the scene starts: the pipeline is built and the factory loads
     factory = startup->_factorySystem;
   }

@@ -40,7 +40,8 @@ struct GameRun {
     engine::Random::InitState(7);
     sprites.LoadFolder(kContent / "sprites", nullptr);
     scene.MakeActive();
-    startup = &BuildGameScene(scene, {kContent, audio, sprites});
+    // Without the home location: each test makes the hero when it wants him.
+    startup = &BuildGameScene(scene, {kContent, audio, sprites, {}});
     engine::Time::BeginFrame(engine::Time::kFixedStep);
     scene.Update();
     scene.LateUpdate();

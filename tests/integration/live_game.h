@@ -1,0 +1,126 @@
+#pragma once
+// The game as a player runs it, headless: the real scene from our content with the home location,
+// physics, the frame loop in its real order, and input fed through the same path as the
+// platform's. Each test runs in a data folder of its own, so no save is found.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/frame_loop.h"
+#include "app/options.h"
+#include "ecs/filter.h"
+#include "engine/audio/silent_audio_device.h"
+#include "engine/core/random.h"
+#include "engine/core/storage.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/sprite_atlas.h"
+#include "engine/scene/scene.h"
+#include "game/combat/damage_system.h"
+#include "game/factory/factory_system.h"
+#include "game/frame/ecs_startup.h"
+#include "game/scene/game_scene.h"
+#include "game/units/components.h"
+
+namespace live {
+
+inline const std::filesystem::path kContent = PACKWARDEN_CONTENT;
+
+struct DataRoot {
+  DataRoot() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string("pw_live_") + info->test_suite_name() + "_" + info->name();
+    for (char& c : name)
+      if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    root = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(root);
+    engine::Storage::SetRoot(root);
+  }
+  ~DataRoot() {
+    engine::Storage::SetRoot({});
+    std::filesystem::remove_all(root);
+  }
+  std::filesystem::path root;
+};
+
+class LiveGame : public DataRoot, public ::testing::Test {
+ protected:
+  explicit LiveGame(std::uint32_t seed = 11) {
+    engine::Time::Reset();
+    engine::Input::Reset();
+    engine::Random::InitState(seed);
+    sprites.LoadFolder(kContent / "sprites", nullptr);
+    scene.MakeActive();
+    physics.emplace(scene);
+    startup = &game::BuildGameScene(scene, {kContent, audio, sprites});
+    options.headless = true;
+    loop.emplace(options, scene, nullptr, &audio);
+    loop->SetInputFeed([this](long) {
+      for (const engine::InputEvent& e : pending_)
+        engine::Input::Feed(e);
+      pending_.clear();
+    });
+    Step();  // the scene starts, the levels register, the packs and the hero appear
+    factory = startup->_factorySystem;
+    damage = startup->systems->Find<game::DamageSystem>();
+  }
+  ~LiveGame() override {
+    loop->Quit();  // as a run ends: focus loss, then the scene closes
+    loop.reset();
+    engine::Input::Reset();
+    engine::Time::Reset();
+  }
+
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i)
+      ASSERT_TRUE(loop->Step());
+  }
+
+  // The left mouse button, in screen pixels of the 540 x 960 canvas (y up), felt next frame.
+  void MouseDown(engine::Vec2 p) { pending_.push_back({Kind::kMouseDown, 0, p}); }
+  void MouseMove(engine::Vec2 p) { pending_.push_back({Kind::kMouseMove, 0, p}); }
+  void MouseUp(engine::Vec2 p) { pending_.push_back({Kind::kMouseUp, 0, p}); }
+
+  template <class... C>
+  [[nodiscard]] auto& FilterOf() const {
+    return startup->world->GetFilter<ecs::Filter<ecs::Inc<C...>>>();
+  }
+  /// The hero, or nullptr between his death and his return.
+  [[nodiscard]] game::Unit* Hero() const {
+    auto& heroes = FilterOf<game::PlayerComponent, game::UnitComponent>();
+    return heroes.Count() == 0 ? nullptr : &heroes.GetEntity(0).Get<game::UnitComponent>().value;
+  }
+  [[nodiscard]] int Gold() const { return factory->playerWallet->dict.At(game::WalletId::gold); }
+
+  /// A monster of `id` that only stands: without its bot rules nothing drives it.
+  game::Unit& StandingMonster(const char* id, engine::Vec3 at) {
+    const ecs::Entity e = factory->CreateMon(id, 1);
+    e.Del<game::BotComponent>();
+    game::Unit& u = e.Get<game::UnitComponent>().value;
+    u.go->transform.setPosition(at);
+    return u;
+  }
+
+  engine::SilentAudioDevice audio;
+  engine::SpriteLibrary sprites;
+  engine::Scene scene{"Game"};
+  std::optional<engine::PhysicsWorld> physics;
+  game::EcsStartup* startup = nullptr;
+  app::Options options;
+  std::optional<app::FrameLoop> loop;
+  game::FactorySystem* factory = nullptr;
+  game::DamageSystem* damage = nullptr;
+
+ private:
+  using Kind = engine::InputEvent::Kind;
+  std::vector<engine::InputEvent> pending_;
+};
+
+}  // namespace live
