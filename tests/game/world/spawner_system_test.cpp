@@ -184,6 +184,21 @@ TEST_F(SpawnerSystemTest, RestartKillsThePackThroughDamageAndMayStartANewOneInTh
   }
 }
 
+TEST_F(SpawnerSystemTest, ARestartedPackDiesInTheNextDamageRunAndOnlyTheNewOneStays) {
+  Spawner& s = AddSpawner({.minionsCount = 2, .canRespawn = true});
+  Frame();
+  std::vector<ecs::Entity> old;
+  for (const Unit* u : Pack(s))
+    old.push_back(u->entity);
+  s.restartSpawner = true;
+  Frame();  // the requests and the new pack
+  Frame();  // the damage run
+  for (const ecs::Entity e : old)
+    EXPECT_FALSE(e.IsAlive());
+  EXPECT_EQ(Pack(s).size(), 3u) << "the new pack, and no third one";
+  EXPECT_FALSE(s.Cleared());
+}
+
 TEST_F(SpawnerSystemTest, DestroySpawnerEndsItsUnitsItsObjectAndItsEntity) {
   Spawner& s = AddSpawner({.minionsCount = 2});
   Frame();

@@ -23,7 +23,6 @@
 #include "game/frame/ecs_startup.h"
 #include "game/scene/game_scene.h"
 #include "game/world/level.h"
-#include "game/world/level_builder.h"
 #include "game/world/level_system.h"
 #include "game/world/spawner_system.h"
 
@@ -74,13 +73,8 @@ class WorldFixture : public TempDataRoot, public ::testing::Test {
     Start();
   }
 
-  /// The game scene and, unless the scene builder placed it already, the home location.
-  void Build() {
-    startup = &BuildGameScene(scene, {kContent, audio, sprites});
-    if (scene.FindObjectOfType<Level>() == nullptr)
-      startup->playerSpawner =
-          BuildLevelFromMap(scene, kContent / "maps" / "home.tmj", sprites).heroSpawner;
-  }
+  /// The game scene as a new game builds it, the home location included.
+  void Build() { startup = &BuildGameScene(scene, {kContent, audio, sprites}); }
   /// The first frame: the pipeline is built, levels register, the first packs appear.
   void Start() {
     Frame();
