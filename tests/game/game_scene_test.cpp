@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "engine/audio/silent_audio_device.h"
 #include "engine/core/storage.h"
@@ -36,6 +37,11 @@ TEST(GameScene, StartsWithItsFrameTemplatesSoundAndSwitches) {
   ASSERT_TRUE(startup.popupTemplate);
   ASSERT_TRUE(startup.unitUiTemplate);
   EXPECT_EQ(startup.popupTemplate->gameObject().scene(), nullptr) << "templates stay outside";
+  ASSERT_TRUE(startup.bulletTemplate);
+  EXPECT_TRUE(startup.knob && startup.shadow) << "the stick's pieces are on the interface";
+  ASSERT_TRUE(startup.playerSpawner) << "the home location's hero spawner";
+  for (const char* id : {"gem", "gold", "green", "grey", "orange"})
+    EXPECT_EQ(startup.WalletSprite(id), sprites.Find(std::string("icon_") + id)) << id;
   ASSERT_TRUE(SoundManager::ins);
   EXPECT_EQ(audio.started().size(), 1u) << "the menu music starts";
   ASSERT_TRUE(ShowDebug::ins);

@@ -51,6 +51,11 @@ EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
   // What the factory loads at init: the definitions, their icons and the unit figures.
   startup.contentFolder = context.content;
   startup.sprites = context.sprites;
+  startup.gem = context.sprites.Find("icon_gem");
+  startup.gold = context.sprites.Find("icon_gold");
+  startup.green = context.sprites.Find("icon_green");
+  startup.grey = context.sprites.Find("icon_grey");
+  startup.orange = context.sprites.Find("icon_orange");
   startup.unitTemplates = KeepUnitTemplates(scene, context.content, context.sprites);
 
   // The home location, where the game starts; its "player" spawner brings the hero.
