@@ -8,7 +8,7 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 for run in 1 2; do
   # Each run in a fresh data folder: a save left by the first would change the second.
-  if ! "$bin" --headless --seed 5 --frames 2200 --data-dir "$dir/data$run" --replay "$recording" \
+  if ! "$bin" --headless --seed 5 --frames 2400 --data-dir "$dir/data$run" --replay "$recording" \
       --report "$dir/r$run.json" >"$dir/out$run" 2>&1; then
     echo "FAIL: replay run $run exits 0"
     cat "$dir/out$run"

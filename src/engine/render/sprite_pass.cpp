@@ -29,8 +29,12 @@ void DrawSprites(const Scene& scene, const Camera& camera, Painter& painter) {
     const Vec3 scale = r.transform().lossyScale();
     const float w = static_cast<float>(s.width) / s.pixelsPerUnit * std::abs(scale.x) * ppu;
     const float h = static_cast<float>(s.height) / s.pixelsPerUnit * std::abs(scale.y) * ppu;
-    // A negative x scale mirrors like flipX does; both together cancel out.
-    const bool flip = r.flipX != (scale.x < 0);
+    // Mirrored world axes (a negative x scale, or a half turn about y, which is how figures turn
+    // round) flip the picture like flipX does; both together cancel out.
+    const Vec3 right = r.transform().TransformPoint({1, 0, 0}) - it.pos;
+    const Vec3 up = r.transform().TransformPoint({0, 1, 0}) - it.pos;
+    const bool mirrored = right.x * up.y - right.y * up.x < 0;
+    const bool flip = r.flipX != mirrored;
     const Vec2 at = camera.WorldToScreen(it.pos, screen);
     const float pivotX = flip ? 1 - s.pivot.x : s.pivot.x;
     const Rect dest{at.x - pivotX * w, at.y - s.pivot.y * h, w, h};

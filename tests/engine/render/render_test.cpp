@@ -175,6 +175,13 @@ TEST_F(RenderTest, SpritesDrawAtTheirPlaceInOrderAndFlashWhenAsked) {
   DrawSprites(scene, cam, painter);
   EXPECT_EQ(PixelAt(*window, 270 + 20 - 70, 460 + 150), (Rgba{0, 0, 255, 255}));
   EXPECT_EQ(PixelAt(*window, 270 + 20, 460 - 10), (Rgba{0, 0, 0, 255})) << "nothing below the feet";
+
+  // A figure turned round about y is mirrored the same way; a half turn about z is not a mirror.
+  blue.transform().localScale = {2, 2, 1};
+  blue.transform().localEulerAngles = {0, 180, 0};
+  window->Clear({0, 0, 0, 1});
+  DrawSprites(scene, cam, painter);
+  EXPECT_EQ(PixelAt(*window, 270 + 20 - 70, 460 + 150), (Rgba{0, 0, 255, 255})) << "turned round";
 }
 
 // One 16x16 tile whose quarters are red, green (top) and blue, white (bottom), drawn with every

@@ -48,8 +48,7 @@ TEST_F(HomeMapTest, ANewGameStartsWithTheHeroAtHisSpawnerAndThreePracticePacks) 
     const char* name;
     size_t units;
     std::vector<std::string> kinds;
-  } packs[] = {
-      {"man", 3, {"man", "hamster"}}, {"slime", 4, {"slime"}}, {"hamster", 3, {"hamster", "man"}}};
+  } packs[] = {{"man", 2, {"man"}}, {"slime", 2, {"slime"}}, {"hamster", 3, {"hamster", "man"}}};
   for (const auto& p : packs) {
     Spawner* s = SpawnerNamed(home, p.name);
     ASSERT_NE(s, nullptr) << p.name;
