@@ -11,6 +11,7 @@
 #include "game/factory/factory_system.h"
 #include "game/interface/unit_ui.h"
 #include "game/units/definitions.h"
+#include "game/units/minions.h"
 
 namespace game {
 
@@ -160,11 +161,11 @@ void UnitSystem::DestroyPlayer() {
 }
 
 std::vector<Unit*> UnitSystem::GetAllMinions(const Unit& unit) const {
-  return GetAllMinions(unit, *units);
+  return MinionsOf(unit, *units);
 }
 
 std::vector<Unit*> UnitSystem::GetCommonMinions(const Unit& unit) const {
-  return GetAllMinions(unit, *unitsNotGermons);
+  return MinionsOf(unit, *unitsNotGermons);
 }
 
 std::string UnitSystem::MinionCountAndLimitAString(const Unit& unit) const {

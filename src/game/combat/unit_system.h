@@ -52,15 +52,6 @@ class UnitSystem : public ecs::System {
 
   /// The units whose leader is `unit`, in filter order: companions included.
   [[nodiscard]] std::vector<Unit*> GetAllMinions(const Unit& unit) const;
-  template <class F>
-  [[nodiscard]] static std::vector<Unit*> GetAllMinions(const Unit& unit, F& filter) {
-    std::vector<Unit*> out;
-    for (const int i : filter.Iterate()) {
-      Unit& other = filter.Get1(i).value;
-      if (other.leader == &unit) out.push_back(&other);
-    }
-    return out;
-  }
   /// The same without companions.
   [[nodiscard]] std::vector<Unit*> GetCommonMinions(const Unit& unit) const;
   /// "count/limit" of the common minions, e.g. "3/10".

@@ -11,6 +11,7 @@
 #include "game/frame/scene_extensions.h"
 #include "game/interface/unit_ui.h"
 #include "game/units/ids.h"
+#include "game/units/minions.h"
 #include "game/world/spawner.h"
 
 namespace game {
@@ -239,20 +240,12 @@ std::vector<std::string> FactorySystem::mobIds() const {
   return {_mobsIds.begin(), _mobsIds.begin() + static_cast<std::ptrdiff_t>(count)};
 }
 
-int FactorySystem::CommonMinionCount(const Unit& leaderUnit) const {
-  // The minions that follow the unit, companions left out: what the unit system's
-  // GetCommonMinions lists, over the same filter.
-  int count = 0;
-  for (const int i : unitsNotGermons->Iterate())
-    if (unitsNotGermons->Get1(i).value.leader == &leaderUnit) ++count;
-  return count;
-}
-
 void FactorySystem::BuyRandomMinion() {
   if (players == nullptr || players->Count() == 0) return;
   Unit& hero = players->Get2(0).value;
   // The limit comes first: at the limit the hero keeps his gold.
-  if (CommonMinionCount(hero) >= hero.MaxMons) return;
+  // His ordinary minions, companions left out, as the unit system's GetCommonMinions lists them.
+  if (std::ssize(MinionsOf(hero, *unitsNotGermons)) >= hero.MaxMons) return;
   if (!hero.wallet().Buy(WalletId::gold, BuyRandomMobPrice())) return;
   const std::vector<std::string> pool = mobIds();
   CreateMinion(SceneExtensions::RandomItem(pool), hero, portalLevel);

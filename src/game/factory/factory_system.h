@@ -139,7 +139,6 @@ class FactorySystem : public ecs::System {
 
  private:
   ecs::Entity CreateUnit(const std::shared_ptr<UnitSo>& so);
-  [[nodiscard]] int CommonMinionCount(const Unit& leaderUnit) const;
   [[nodiscard]] engine::Scene& GameScene() const;
 };
 
