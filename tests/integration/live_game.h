@@ -28,29 +28,13 @@
 #include "game/frame/ecs_startup.h"
 #include "game/scene/game_scene.h"
 #include "game/units/components.h"
+#include "support/test_data_root.h"
 
 namespace live {
 
 inline const std::filesystem::path kContent = PACKWARDEN_CONTENT;
 
-struct DataRoot {
-  DataRoot() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("pw_live_") + info->test_suite_name() + "_" + info->name();
-    for (char& c : name)
-      if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    root = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(root);
-    engine::Storage::SetRoot(root);
-  }
-  ~DataRoot() {
-    engine::Storage::SetRoot({});
-    std::filesystem::remove_all(root);
-  }
-  std::filesystem::path root;
-};
-
-class LiveGame : public DataRoot, public ::testing::Test {
+class LiveGame : public testsupport::TestDataRoot, public ::testing::Test {
  protected:
   explicit LiveGame(std::uint32_t seed = 11) {
     engine::Time::Reset();

@@ -15,27 +15,11 @@
 #include "game/combat/damage_system.h"
 #include "game/combat/unit_system.h"
 #include "game/interface/popup_component.h"
+#include "support/test_data_root.h"
 
 namespace game::testing {
 
-// A data folder of the test's own, set before the scene starts and its save system looks there.
-struct CombatDataRoot {
-  CombatDataRoot() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("pw_fight_") + info->test_suite_name() + "_" + info->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    root = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(root);
-    engine::Storage::SetRoot(root);
-  }
-  ~CombatDataRoot() {
-    engine::Storage::SetRoot({});
-    std::filesystem::remove_all(root);
-  }
-  std::filesystem::path root;
-};
-
-class CombatFixture : public CombatDataRoot, public GameFixture {
+class CombatFixture : public testsupport::TestDataRoot, public GameFixture {
  protected:
   // Far from anything a map may place, so only the units a test makes take part.
   static constexpr engine::Vec3 kArena{500, 500, 0};

@@ -14,31 +14,14 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/combat/battle_collider.h"
+#include "support/test_data_root.h"
 
 namespace game::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A data folder of the test's own, set before the scene starts and its save system looks there.
-struct TempDataRoot {
-  TempDataRoot() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("pw_combat_") + info->test_suite_name() + "_" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    root = fs::temp_directory_path() / name;
-    fs::remove_all(root);
-    engine::Storage::SetRoot(root);
-  }
-  ~TempDataRoot() {
-    engine::Storage::SetRoot({});
-    fs::remove_all(root);
-  }
-  fs::path root;
-};
-
-class UnitSystemTest : public TempDataRoot, public GameFixture {
+class UnitSystemTest : public testsupport::TestDataRoot, public GameFixture {
  protected:
   UnitSystemTest() : units(*startup->systems->Find<UnitSystem>()) {}
 

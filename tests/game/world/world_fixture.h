@@ -25,28 +25,11 @@
 #include "game/world/level.h"
 #include "game/world/level_system.h"
 #include "game/world/spawner_system.h"
+#include "support/test_data_root.h"
 
 namespace game::testing {
 
 inline const std::filesystem::path kContent = PACKWARDEN_CONTENT;
-
-/// A data folder of the test's own, chosen before the save system looks for a save.
-struct TempDataRoot {
-  TempDataRoot() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("pw_world_") + info->test_suite_name() + "_" + info->name();
-    for (char& c : name)
-      if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    root = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(root);
-    engine::Storage::SetRoot(root);
-  }
-  ~TempDataRoot() {
-    engine::Storage::SetRoot({});
-    std::filesystem::remove_all(root);
-  }
-  std::filesystem::path root;
-};
 
 /// What a test's own spawner is made of.
 struct SpawnerSpec {
@@ -58,7 +41,7 @@ struct SpawnerSpec {
   int level = 1;
 };
 
-class WorldFixture : public TempDataRoot, public ::testing::Test {
+class WorldFixture : public testsupport::TestDataRoot, public ::testing::Test {
  protected:
   WorldFixture() {
     engine::Time::Reset();
