@@ -19,8 +19,6 @@
 namespace game::testing {
 namespace {
 
-namespace fs = std::filesystem;
-
 class UnitSystemTest : public testsupport::TestDataRoot, public GameFixture {
  protected:
   UnitSystemTest() : units(*startup->systems->Find<UnitSystem>()) {}
