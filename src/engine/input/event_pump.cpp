@@ -61,6 +61,15 @@ bool IsPlayerInput(Uint32 type) {
   }
 }
 
+int FingerId(const SDL_TouchFingerEvent& f) {
+  return static_cast<int>(f.fingerId);
+}
+
+// Mouse events that SDL makes from a finger stand for that finger away from phones only.
+bool Counts(Uint32 mouseId, bool phone) {
+  return !phone || mouseId != SDL_TOUCH_MOUSEID;
+}
+
 void FeedKey(SDL_Keycode key) {
   switch (key) {
     case SDLK_e:
@@ -103,30 +112,32 @@ FrameEvents EventPump::Poll() {
   events.quitRequested = gSignalled.load();
   if (!window_) return events;
   const Window& w = *window_;
+  const bool phone = Input::isPhone();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (!feedsInput_ && IsPlayerInput(e.type)) continue;
     switch (e.type) {
+      // A finger makes finger events and, from SDL, mouse events too; it counts once, as what
+      // the game reads on this platform: touches on a phone, the mouse elsewhere.
       case SDL_FINGERDOWN:
-        Input::FeedTouchDown(static_cast<int>(e.tfinger.fingerId), TouchToCanvas(w, e.tfinger));
+        if (phone) Input::FeedTouchDown(FingerId(e.tfinger), TouchToCanvas(w, e.tfinger));
         break;
       case SDL_FINGERMOTION:
-        Input::FeedTouchMove(static_cast<int>(e.tfinger.fingerId), TouchToCanvas(w, e.tfinger));
+        if (phone) Input::FeedTouchMove(FingerId(e.tfinger), TouchToCanvas(w, e.tfinger));
         break;
       case SDL_FINGERUP:
-        Input::FeedTouchUp(static_cast<int>(e.tfinger.fingerId), TouchToCanvas(w, e.tfinger));
+        if (phone) Input::FeedTouchUp(FingerId(e.tfinger), TouchToCanvas(w, e.tfinger));
         break;
-      // A finger also makes mouse events; they are skipped so that it counts once.
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+        if (e.button.button == SDL_BUTTON_LEFT && Counts(e.button.which, phone))
           Input::FeedMouseDown(MouseToCanvas(w, e.button.x, e.button.y));
         break;
       case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+        if (e.button.button == SDL_BUTTON_LEFT && Counts(e.button.which, phone))
           Input::FeedMouseUp(MouseToCanvas(w, e.button.x, e.button.y));
         break;
       case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID)
+        if (Counts(e.motion.which, phone))
           Input::FeedMouseMove(MouseToCanvas(w, e.motion.x, e.motion.y));
         break;
       case SDL_KEYUP:

@@ -81,16 +81,6 @@ TEST_F(InputTest, PlatformEventsReachInputOnTheCanvas) {
   e.button.x = 270;
   e.button.y = 860;
   SDL_PushEvent(&e);
-  SDL_Event synthetic = e;  // what SDL makes of a finger: skipped so it counts once
-  synthetic.button.which = SDL_TOUCH_MOUSEID;
-  synthetic.button.x = 1;
-  SDL_PushEvent(&synthetic);
-  SDL_Event finger{};
-  finger.type = SDL_FINGERDOWN;
-  finger.tfinger.fingerId = 4;
-  finger.tfinger.x = 0.5f;
-  finger.tfinger.y = 0.25f;
-  SDL_PushEvent(&finger);
   SDL_Event key{};
   key.type = SDL_KEYUP;
   key.key.keysym.sym = SDLK_m;
@@ -103,9 +93,7 @@ TEST_F(InputTest, PlatformEventsReachInputOnTheCanvas) {
   FrameEvents events = pump.Poll();
   EXPECT_TRUE(Input::GetMouseButtonDown(0));
   EXPECT_EQ(Input::mousePosition(), (Vec2{270, 100}));
-  ASSERT_EQ(Input::touchCount(), 1);
-  EXPECT_EQ(Input::GetTouch(0).fingerId, 4);
-  EXPECT_EQ(Input::GetTouch(0).position, (Vec2{270, 720}));
+  EXPECT_EQ(Input::touchCount(), 0);
   EXPECT_TRUE(Input::GetKeyUp(Key::kM));
   EXPECT_EQ(events.focusChanges, std::vector<bool>{false});
   EXPECT_FALSE(events.quitRequested);
@@ -116,6 +104,43 @@ TEST_F(InputTest, PlatformEventsReachInputOnTheCanvas) {
   events = pump.Poll();
   EXPECT_TRUE(events.quitRequested);
   EXPECT_FALSE(Input::GetMouseButtonDown(0)) << "the next frame aged the press";
+}
+
+// A finger makes a finger event and SDL's mouse event from it; it counts once, as a touch on a
+// phone and as the mouse elsewhere, so a touch screen steers on any machine.
+TEST_F(InputTest, AFingerCountsOnceAsWhatThePlatformReads) {
+  auto window = Window::Open("input test", 540, 960);
+  for (const bool phone : {false, true}) {
+    SCOPED_TRACE(phone ? "phone" : "elsewhere");
+    EventPump pump(window.get());
+    Input::setPhone(phone);
+    pump.Poll();
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 4;
+    finger.tfinger.x = 0.5f;
+    finger.tfinger.y = 0.25f;
+    SDL_PushEvent(&finger);
+    SDL_Event synthetic{};
+    synthetic.type = SDL_MOUSEBUTTONDOWN;
+    synthetic.button.button = SDL_BUTTON_LEFT;
+    synthetic.button.which = SDL_TOUCH_MOUSEID;
+    synthetic.button.x = 270;
+    synthetic.button.y = 240;
+    SDL_PushEvent(&synthetic);
+    pump.Poll();
+    if (phone) {
+      ASSERT_EQ(Input::touchCount(), 1);
+      EXPECT_EQ(Input::GetTouch(0).fingerId, 4);
+      EXPECT_EQ(Input::GetTouch(0).position, (Vec2{270, 720}));
+      EXPECT_FALSE(Input::GetMouseButtonDown(0));
+    } else {
+      EXPECT_EQ(Input::touchCount(), 0);
+      EXPECT_TRUE(Input::GetMouseButtonDown(0));
+      EXPECT_EQ(Input::mousePosition(), (Vec2{270, 720}));
+    }
+    Input::Reset();
+  }
 }
 
 }  // namespace
