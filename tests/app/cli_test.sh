@@ -15,6 +15,10 @@ check() {  # check DESCRIPTION CONDITION...
 check "headless run of 600 frames exits 0" test $? -eq 0
 check "report holds frames 600" grep -q '"frames": 600' "$dir/r.json"
 check "report holds the seed" grep -q '"seed": 1' "$dir/r.json"
+for key in kills gold hero_deaths units_alive; do
+  check "report holds $key" grep -q "\"$key\": [0-9]" "$dir/r.json"
+done
+check "report holds the portal level" grep -q '"portal_level": 1' "$dir/r.json"
 
 # A content author's copy with a broken file stops start-up with one line naming it.
 content=$(dirname "$0")/../../content
