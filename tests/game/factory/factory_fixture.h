@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "engine/audio/silent_audio_device.h"
 #include "engine/core/random.h"
@@ -20,20 +21,23 @@ namespace game::testing {
 
 inline const std::filesystem::path kContent = PACKWARDEN_CONTENT;
 
-class GameFixture : public ::testing::Test {
+/// A game scene built headless from our content, stepped in the frame loop's order (without
+/// physics). The first frame starts it: the pipeline is built and the factory loads.
+class SceneFixture : public ::testing::Test {
  protected:
-  GameFixture() {
+  SceneFixture() {
     engine::Time::Reset();
     engine::Random::InitState(7);
     sprites.LoadFolder(kContent / "sprites", nullptr);
     scene.MakeActive();
-    // Without the home location: the tests place every unit themselves.
-    startup = &BuildGameScene(scene, {kContent, audio, sprites, {}});
-    Frame();  // the scene starts: the pipeline is built and the factory loads
-    factory = startup->_factorySystem;
   }
-  ~GameFixture() override { engine::Time::Reset(); }
+  ~SceneFixture() override { engine::Time::Reset(); }
 
+  /// The game scene, with the home location of `homeMap` (relative to the content) or, when it is
+  /// empty, without any.
+  void BuildScene(std::filesystem::path homeMap) {
+    startup = &BuildGameScene(scene, {kContent, audio, sprites, std::move(homeMap)});
+  }
   void Frame() {
     engine::Time::BeginFrame(engine::Time::kFixedStep);
     scene.Update();
@@ -49,6 +53,17 @@ class GameFixture : public ::testing::Test {
   engine::SpriteLibrary sprites;
   engine::Scene scene;
   EcsStartup* startup = nullptr;
+};
+
+/// Started without the home location: the tests place every unit themselves.
+class GameFixture : public SceneFixture {
+ protected:
+  GameFixture() {
+    BuildScene({});
+    Frame();
+    factory = startup->_factorySystem;
+  }
+
   FactorySystem* factory = nullptr;
 };
 

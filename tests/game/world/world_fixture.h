@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../factory/factory_fixture.h"
 #include "engine/audio/silent_audio_device.h"
 #include "engine/core/random.h"
 #include "engine/core/storage.h"
@@ -29,8 +30,6 @@
 
 namespace game::testing {
 
-inline const std::filesystem::path kContent = PACKWARDEN_CONTENT;
-
 /// What a test's own spawner is made of.
 struct SpawnerSpec {
   std::string name = "pack";
@@ -41,23 +40,15 @@ struct SpawnerSpec {
   int level = 1;
 };
 
-class WorldFixture : public testsupport::TestDataRoot, public ::testing::Test {
+class WorldFixture : public testsupport::TestDataRoot, public SceneFixture {
  protected:
-  WorldFixture() {
-    engine::Time::Reset();
-    engine::Random::InitState(7);
-    sprites.LoadFolder(kContent / "sprites", nullptr);
-    scene.MakeActive();
-  }
-  ~WorldFixture() override { engine::Time::Reset(); }
-
   void SetUp() override {
     Build();
     Start();
   }
 
   /// The game scene as a new game builds it, the home location included.
-  void Build() { startup = &BuildGameScene(scene, {kContent, audio, sprites}); }
+  void Build() { BuildScene("maps/home.tmj"); }
   /// The first frame: the pipeline is built, levels register, the first packs appear.
   void Start() {
     Frame();
@@ -65,13 +56,6 @@ class WorldFixture : public testsupport::TestDataRoot, public ::testing::Test {
     spawnerSystem = startup->systems->Find<SpawnerSystem>();
     levelSystem = startup->systems->Find<LevelSystem>();
     unitSystem = startup->systems->Find<UnitSystem>();
-  }
-
-  void Frame() {
-    engine::Time::BeginFrame(engine::Time::kFixedStep);
-    scene.Update();
-    scene.LateUpdate();
-    scene.FlushDestroyed();
   }
 
   /// A level at x = 200 with one spawner, registered with the level system; `active` false
@@ -118,13 +102,6 @@ class WorldFixture : public testsupport::TestDataRoot, public ::testing::Test {
       unitSystem->DestroyUnit(e);
   }
 
-  static Unit& UnitOf(ecs::Entity e) { return e.Get<UnitComponent>().value; }
-
-  // The device and the sheets outlive the scene, as in the game.
-  engine::SilentAudioDevice audio;
-  engine::SpriteLibrary sprites;
-  engine::Scene scene;
-  EcsStartup* startup = nullptr;
   FactorySystem* factory = nullptr;
   SpawnerSystem* spawnerSystem = nullptr;
   LevelSystem* levelSystem = nullptr;
