@@ -12,6 +12,7 @@
 #include "engine/render/painter.h"
 #include "engine/render/sprite_pass.h"
 #include "engine/render/tilemap_pass.h"
+#include "engine/services/services.h"
 #include "engine/ui/draw.h"
 #include "engine/ui/event_system.h"
 
@@ -43,6 +44,7 @@ bool FrameLoop::Step() {
 
   if (engine::PhysicsWorld* physics = engine::PhysicsWorld::Of(scene_))
     physics->Step(engine::Time::kFixedStep);
+  if (services_) services_->Tick(frames_ + 1);
   queue_.RunPending();
   // Button callbacks run here, outside the pipeline, and the pointer-over answers are ready for
   // the controls that read them during the update. Headless runs lay out the same canvas.

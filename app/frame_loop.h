@@ -15,7 +15,10 @@
 
 namespace engine {
 class AudioDevice;
+namespace services {
+class Services;
 }
+}  // namespace engine
 
 namespace app {
 
@@ -38,6 +41,9 @@ class FrameLoop {
   /// Called once as the run ends, after the focus-loss notice and before the scene closes: the
   /// last moment at which the game's state can be read.
   void SetBeforeClose(std::function<void()> hook) { beforeClose_ = std::move(hook); }
+  /// Ticked every frame before the main-thread queue runs, so what they answered by then is
+  /// handled in that frame.
+  void SetServices(engine::services::Services* services) { services_ = services; }
 
   [[nodiscard]] long framesRun() const { return frames_; }
   /// The number of the frame being run (1 is the first).
@@ -54,6 +60,7 @@ class FrameLoop {
   engine::Scene& scene_;
   engine::Window* window_;
   engine::AudioDevice* audio_;
+  engine::services::Services* services_ = nullptr;
   engine::EventPump events_;
   engine::MainThreadQueue queue_;
   std::optional<engine::TextureCache> textures_;  // with a window only

@@ -18,6 +18,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/sprite_atlas.h"
 #include "engine/render/window.h"
+#include "engine/services/services.h"
 #include "game/combat/damage_system.h"
 #include "game/factory/factory_system.h"
 #include "game/frame/ecs_startup.h"
@@ -44,6 +45,15 @@ void ReadGame(const game::EcsStartup& startup, RunResult& r) {
   r.unitsAlive = startup.world->GetFilter<ecs::Filter<ecs::Inc<game::UnitComponent>>>().Count();
 }
 
+engine::services::Services::Settings ServiceSettings(const Options& options) {
+  engine::services::Services::Settings s;
+  s.headless = options.headless;
+  s.adFill = options.ads;
+  s.adSeconds = options.adSeconds;
+  s.dataFolder = engine::Storage::PersistentDataPath();
+  return s;
+}
+
 }  // namespace
 
 RunResult RunGame(const Options& options) {
@@ -66,12 +76,16 @@ RunResult RunGame(const Options& options) {
     // Headless runs read only the sheets' indexes: sizes without textures.
     engine::SpriteLibrary sprites;
     sprites.LoadFolder(content / "sprites", window.get());
+    FrameLoop loop(options, scene, window.get(), audio.get());
+    // The services answer through the loop's queue; they go before the scene's objects do.
+    engine::services::Services services(loop.mainThreadQueue(), ServiceSettings(options));
+    services.MakeActive();
+    loop.SetServices(&services);
     game::EcsStartup* startup = nullptr;
     if (options.gallery)
       game::BuildGalleryScene(scene, {content, sprites});
     else
       startup = &game::BuildGameScene(scene, {content, *audio, sprites});
-    FrameLoop loop(options, scene, window.get(), audio.get());
     if (startup != nullptr) {
       loop.SetBeforeClose([&] { ReadGame(*startup, result); });
     }

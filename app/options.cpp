@@ -31,6 +31,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
   std::string logLevel = "info";
   std::vector<std::string> shots;
   std::string dataDir, contentDir, report, record, replay;
+  std::string ads = "fill";
+  double adSeconds = 5;
 
   cli.add_flag("--headless", o.headless, "No window and no sound; fixed time step, full speed");
   cli.add_flag("--gallery", o.gallery,
@@ -55,6 +57,12 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
   cli.add_option("--report", report, "Write a JSON summary of the run to PATH at exit");
   cli.add_option("--record", record, "Write the player's input to PATH (JSON lines)");
   cli.add_option("--replay", replay, "Play the input recorded in PATH instead of the player's");
+  cli.add_option("--ads", ads,
+                 "How the ad network answers: fill (every load succeeds), fail (every load "
+                 "fails) or silent (no load is ever answered)")
+      ->check(CLI::IsMember({"fill", "fail", "silent"}));
+  cli.add_option("--ad-seconds", adSeconds, "Length of a rewarded video in seconds (default 5)")
+      ->check(CLI::Range(0.1, 600.0));
 
   std::ostringstream out, err;
   try {
@@ -82,6 +90,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
   o.recordPath = record;
   o.replayPath = replay;
   o.logLevel = *engine::log::ParseLevel(logLevel);
+  o.ads = *engine::services::ParseAdFill(ads);
+  o.adSeconds = static_cast<float>(adSeconds);
   for (const std::string& s : shots) {
     auto shot = ParseScreenshot(s);
     if (!shot) return fail("--screenshot: expected FRAME:PATH with FRAME >= 1, got '" + s + "'");

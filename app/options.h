@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/services/local_ad_network.h"
 
 namespace app {
 
@@ -28,6 +29,8 @@ struct Options {
   std::filesystem::path reportPath;  // empty: no report
   std::filesystem::path recordPath;  // empty: no recording
   std::filesystem::path replayPath;  // empty: the player's own input
+  engine::services::AdFill ads = engine::services::AdFill::kFill;
+  float adSeconds = 5;  // length of a rewarded video
 };
 
 struct ParseResult {

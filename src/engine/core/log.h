@@ -27,6 +27,9 @@ inline void Debug(std::string_view line) {
 inline void Info(std::string_view line) {
   Write(Level::kInfo, line);
 }
+inline void Warn(std::string_view line) {
+  Write(Level::kWarn, line);
+}
 inline void Error(std::string_view line) {
   Write(Level::kError, line);
 }
@@ -38,6 +41,10 @@ void Debug(fmt::format_string<Args...> f, Args&&... args) {
 template <class... Args>
 void Info(fmt::format_string<Args...> f, Args&&... args) {
   Write(Level::kInfo, fmt::format(f, std::forward<Args>(args)...));
+}
+template <class... Args>
+void Warn(fmt::format_string<Args...> f, Args&&... args) {
+  Write(Level::kWarn, fmt::format(f, std::forward<Args>(args)...));
 }
 template <class... Args>
 void Error(fmt::format_string<Args...> f, Args&&... args) {

@@ -14,6 +14,7 @@ EcsStartup::EcsStartup(const EcsStartup& other)
       popupTemplate(other.popupTemplate),
       bulletTemplate(other.bulletTemplate),
       WalletUi(other.WalletUi),
+      buffButton(other.buffButton),
       knob(other.knob),
       shadow(other.shadow),
       playerSpawner(other.playerSpawner),
@@ -53,6 +54,7 @@ void EcsStartup::OnDestroy() {
   _saveSystem = nullptr;
   systems->Destroy();
   _factorySystem = nullptr;
+  _uiSystem = nullptr;
   systems.reset();
   world.reset();
 }

@@ -16,10 +16,12 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_atlas.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/button.h"
 
 namespace game {
 
 class FactorySystem;
+class UISystem;
 class Popup;
 class UnitUI;
 class WalletUI;
@@ -51,6 +53,8 @@ class EcsStartup : public engine::BehaviourOf<EcsStartup> {
   FactorySystem* _factorySystem = nullptr;
   /// The save system, set while the pipeline is built; losing focus saves through it.
   Saver* _saveSystem = nullptr;
+  /// The interface's system, set while the pipeline is built; the rewarded buff ends there.
+  UISystem* _uiSystem = nullptr;
 
   // Scene references, set by the scene and only read here.
   /// Follows the hero; switched off when he dies; its lens size changes for the minimap.
@@ -62,6 +66,8 @@ class EcsStartup : public engine::BehaviourOf<EcsStartup> {
   engine::Ref<engine::GameObject> bulletTemplate;
   /// The HUD's counters ("gold", "pet", "enemy").
   engine::Ref<WalletUI> WalletUi;
+  /// The rewarded-buff button; its tint shows how the last BuffPlayer ended (white: buffed).
+  engine::Ref<engine::ui::Button> buffButton;
   /// The stick's knob and base, on the screen overlay.
   engine::Ref<engine::GameObject> knob;
   engine::Ref<engine::GameObject> shadow;
@@ -90,6 +96,9 @@ class EcsStartup : public engine::BehaviourOf<EcsStartup> {
   /// Sells the hero a random minion; the buy-minion button calls it. Defined with the pipeline
   /// in game_systems.cpp. Does nothing before the pipeline is built.
   void BuyRandomMinion();
+  /// Shows a rewarded video and buffs the hero once it has paid; the buff button calls it.
+  /// Defined with the pipeline in game_systems.cpp.
+  void BuffPlayer();
 
   /// The icon of a currency id; the gem for any id that is not one of the other four.
   [[nodiscard]] const std::shared_ptr<const engine::Sprite>& WalletSprite(

@@ -1,6 +1,7 @@
 // The pipeline. Built with the scene builder rather than the frame, so that the frame depends on
 // none of the folders whose systems it runs.
 
+#include "engine/core/log.h"
 #include "game/combat/bow_system.h"
 #include "game/combat/damage_system.h"
 #include "game/combat/sword_system.h"
@@ -10,7 +11,10 @@
 #include "game/factory/factory_system.h"
 #include "game/frame/ecs_startup.h"
 #include "game/interface/popup_system.h"
+#include "game/interface/ui_system.h"
 #include "game/save/save_system.h"
+#include "game/services/analytics.h"
+#include "game/services/reward_video_controller.h"
 #include "game/world/level_system.h"
 #include "game/world/spawner_system.h"
 
@@ -29,11 +33,31 @@ void AddGameSystems(EcsStartup& startup) {
   startup.AddInject(std::make_unique<SwordSystem>());
   startup.AddInject(std::make_unique<DamageSystem>());
   startup.AddInject(std::make_unique<LevelSystem>());
+  startup._uiSystem = &startup.AddInject(std::make_unique<UISystem>());
   startup.AddInject(std::make_unique<SpawnerSystem>());
 }
 
 void EcsStartup::BuyRandomMinion() {
   if (_factorySystem != nullptr) _factorySystem->BuyRandomMinion();
+}
+
+}  // namespace game
+
+namespace game {
+
+void EcsStartup::BuffPlayer() {
+  engine::log::Debug("BuffPlayer()");
+  engine::Ref<EcsStartup> self(this);
+  RewardVideoController::ShowVideo([self](bool status) {
+    engine::log::Debug(std::string("ShowVideo: status: ") + (status ? "True" : "False"));
+    if (!self) return;
+    if (status) {
+      Analytics::AdReward("buff");
+      if (self->_uiSystem != nullptr) self->_uiSystem->BuffPlayer();
+    }
+    if (self->buffButton && self->buffButton->image)
+      self->buffButton->image->color = status ? engine::Color::White() : engine::Color::Red();
+  });
 }
 
 }  // namespace game

@@ -2,6 +2,8 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/services/services.h"
+#include "engine/ui/builder.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
@@ -15,6 +17,11 @@
 #include "game/interface/ui_scaler.h"
 #include "game/interface/ui_templates.h"
 #include "game/interface/unit_ui.h"
+#include "game/services/ad_controller.h"
+#include "game/services/ad_keys.h"
+#include "game/services/cloud_config.h"
+#include "game/services/privacy_window.h"
+#include "game/services/review_controller.h"
 #include "game/world/level_builder.h"
 
 namespace game {
@@ -28,6 +35,34 @@ std::unique_ptr<engine::GameObject> MakeBulletTemplate(const engine::SpriteLibra
   r.sprite = sprites.Find("bullet");
   r.sortingOrder = 10;
   return bullet;
+}
+
+// The rewarded buff: a flame and a caption in the top right corner, clear of the stick's area.
+engine::ui::Button& MakeBuffButton(engine::GameObject& hud, const engine::SpriteLibrary& sprites) {
+  engine::ui::Button& button = engine::ui::AddTextButton(hud, "BuffButton", "Buff", {0, 0},
+                                                         {150, 64}, sprites.Find("ui_button"), 24);
+  button.gameObject().GetBehaviour<engine::ui::RectTransform>()->Set({1, 1}, {1, 1}, {1, 1},
+                                                                     {-16, -16}, {150, 64});
+  if (auto* label = button.gameObject().GetBehaviourInChildren<engine::ui::Text>())
+    label->gameObject().GetBehaviour<engine::ui::RectTransform>()->Set({0, 0}, {1, 1}, {0.5f, 0.5f},
+                                                                       {22, 0}, {-44, 0});
+  engine::GameObject& icon = button.gameObject().AddChild("Icon");
+  engine::ui::PlaceAt(icon, {14, 12}, {40, 40});
+  auto& image = icon.AddBehaviour<engine::ui::Image>();
+  image.sprite = sprites.Find("icon_orange");
+  image.raycastTarget = false;
+  return button;
+}
+
+// What the platform's services draw over the game takes our art.
+void StyleServices(const engine::SpriteLibrary& sprites) {
+  auto* services = engine::services::Services::Active();
+  if (services == nullptr) return;
+  services->style->panel = sprites.Find("ui_panel");
+  services->style->button = sprites.Find("ui_button");
+  services->style->showcase.clear();
+  for (const char* figure : {"slime_walk_0", "player_walk_1", "hamster_walk_2"})
+    if (auto sprite = sprites.Find(figure)) services->style->showcase.push_back(sprite);
 }
 
 }  // namespace
@@ -76,6 +111,10 @@ EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
   const JoystickObjects stick = MakeJoystickObjects(hud, context.sprites);
   startup.knob = stick.knob;
   startup.shadow = stick.shadow;
+  startup.buffButton = MakeBuffButton(hud, context.sprites);
+  startup.buffButton->AddPersistentListener([self = engine::Ref<EcsStartup>(startup)] {
+    if (self) self->BuffPlayer();
+  });
 
   // Release switches: no debug interface, no test ads, no frame-time readout.
   engine::GameObject& fps = scene.CreateObject("FPSDisplay");
@@ -85,6 +124,14 @@ EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
   auto& switches = debug.AddBehaviour<ShowDebug>();
   switches.FpsDisplay = readout;
   debug.SetActive(true);
+
+  // The services: the ad slots read the debug switches, so they come after them.
+  PrivacyController::PolicyUrl = LoadServiceSettings(context.content).privacyPolicyUrl;
+  StyleServices(context.sprites);
+  scene.CreateObject("AdController").AddBehaviour<AdController>();
+  scene.CreateObject("CloudConfig").AddBehaviour<CloudConfig>();
+  scene.CreateObject("ReviewController").AddBehaviour<ReviewController>();
+  MakePrivacyWindow(scene, context.sprites);
   return startup;
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+// Opens web addresses in the system's browser. Only http and https addresses are opened: an
+// address comes from settings that a content folder can carry, and other schemes (files, custom
+// handlers) could start programs. Headless runs note the address and open nothing.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::services {
+
+class Browser {
+ public:
+  explicit Browser(bool launch) : launch_(launch) {}
+
+  /// True when the address was handed to the browser (or noted, headless).
+  bool OpenUrl(std::string_view url);
+
+  [[nodiscard]] const std::vector<std::string>& opened() const { return opened_; }
+
+ private:
+  bool launch_;
+  std::vector<std::string> opened_;
+};
+
+/// An address that may be opened: http:// or https:// followed by a host, with no spaces or
+/// control characters.
+[[nodiscard]] bool IsWebAddress(std::string_view url);
+
+}  // namespace engine::services

@@ -1,0 +1,78 @@
+#include "engine/services/remote_config.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+
+#include "engine/core/log.h"
+
+namespace engine::services {
+
+std::optional<std::int64_t> ConfigValue::LongValue() const {
+  if (value.is_number_integer()) return value.get<std::int64_t>();
+  if (value.is_number_float()) {
+    const double d = value.get<double>();
+    if (std::isfinite(d) && d == std::trunc(d) && std::abs(d) < 9.0e18)
+      return static_cast<std::int64_t>(d);
+    return std::nullopt;
+  }
+  if (value.is_string()) {
+    const auto& s = value.get_ref<const std::string&>();
+    std::int64_t out = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    if (ec == std::errc() && end == s.data() + s.size() && !s.empty()) return out;
+  }
+  return std::nullopt;
+}
+
+RemoteConfig::RemoteConfig(std::filesystem::path file, bool frameClock)
+    : file_(std::move(file)), frameClock_(frameClock) {}
+
+RemoteConfig::~RemoteConfig() {
+  if (fetch_.valid()) fetch_.wait();
+}
+
+void RemoteConfig::SetDefaults(std::map<std::string, nlohmann::json> defaults) {
+  defaults_ = std::move(defaults);
+}
+
+void RemoteConfig::FetchAndActivate() {
+  if (fetch_.valid() || file_.empty()) return;
+  fetch_ = std::async(std::launch::async, [file = file_] {
+    nlohmann::json out = {{"values", nlohmann::json::object()}, {"problem", ""}};
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return out;
+    std::ifstream in(file);
+    const nlohmann::json parsed = nlohmann::json::parse(in, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object())
+      out["problem"] = "is not a JSON object of keys and values";
+    else
+      out["values"] = parsed;
+    return out;
+  });
+}
+
+void RemoteConfig::Tick() {
+  if (!fetch_.valid()) return;
+  if (!frameClock_ && fetch_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  const nlohmann::json result = fetch_.get();
+  if (const std::string problem = result.value("problem", ""); !problem.empty()) {
+    log::Warn("remote config: {} {}; the defaults stay", file_.string(), problem);
+    return;
+  }
+  for (const auto& [key, value] : result["values"].items())
+    active_[key] = value;
+  if (!result["values"].empty())
+    log::Debug("remote config: {} value(s) active from {}", result["values"].size(),
+               file_.string());
+}
+
+ConfigValue RemoteConfig::GetValue(const std::string& key) const {
+  if (auto it = active_.find(key); it != active_.end())
+    return {ConfigValue::Source::kRemote, it->second};
+  if (auto it = defaults_.find(key); it != defaults_.end())
+    return {ConfigValue::Source::kDefault, it->second};
+  return {};
+}
+
+}  // namespace engine::services

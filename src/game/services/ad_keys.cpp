@@ -1,0 +1,53 @@
+#include "game/services/ad_keys.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/content_error.h"
+#include "game/interface/show_debug.h"
+
+namespace game {
+
+const std::string& AdKeys::RewardId() {
+  return ShowDebug::ins && ShowDebug::ins->enableTestAd ? testRewardId : rewardId;
+}
+
+const std::string& AdKeys::InterId() {
+  return ShowDebug::ins && ShowDebug::ins->enableTestAd ? testInterId : interId;
+}
+
+namespace {
+
+std::string Text(const nlohmann::json& object, const char* key, const std::string& file,
+                 const std::string& where) {
+  if (!object.contains(key)) return "";
+  const nlohmann::json& value = object.at(key);
+  if (!value.is_string()) throw engine::ContentError(file, where + key, "must be a text");
+  return value.get<std::string>();
+}
+
+}  // namespace
+
+ServiceSettings LoadServiceSettings(const std::filesystem::path& contentFolder) {
+  const std::filesystem::path path = contentFolder / "settings.json";
+  const std::string file = path.string();
+  ServiceSettings out;
+  std::ifstream in(path);
+  if (!in) return out;
+  const nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
+  if (settings.is_discarded() || !settings.is_object())
+    throw engine::ContentError(file, "", "not a JSON object");
+  if (settings.contains("ads")) {
+    const nlohmann::json& ads = settings.at("ads");
+    if (!ads.is_object()) throw engine::ContentError(file, "ads", "must be an object");
+    AdKeys::androidAppId = Text(ads, "app_id", file, "ads.");
+    AdKeys::rewardId = Text(ads, "reward_id", file, "ads.");
+    AdKeys::interId = Text(ads, "inter_id", file, "ads.");
+    AdKeys::testRewardId = Text(ads, "test_reward_id", file, "ads.");
+    AdKeys::testInterId = Text(ads, "test_inter_id", file, "ads.");
+  }
+  out.privacyPolicyUrl = Text(settings, "privacy_policy_url", file, "");
+  return out;
+}
+
+}  // namespace game
