@@ -21,10 +21,10 @@ TEST(Options, DefaultsPlayInAWindowForever) {
 
 TEST(Options, ReadsEveryOption) {
   const ParseResult r =
-      Parse({"--frames",    "60",       "--seed",       "7",        "--data-dir",   "/tmp/d",
-             "--log-level", "debug",    "--screenshot", "30:a.png", "--screenshot", "60:b/c.png",
-             "--report",    "r.json",   "--content",    "mods/c",   "--record",     "in.jsonl",
-             "--replay",    "old.jsonl"});
+      Parse({"--frames",    "60",        "--seed",       "7",        "--data-dir",   "/tmp/d",
+             "--log-level", "debug",     "--screenshot", "30:a.png", "--screenshot", "60:b/c.png",
+             "--report",    "r.json",    "--content",    "mods/c",   "--record",     "in.jsonl",
+             "--replay",    "old.jsonl", "--ads",        "silent",   "--ad-seconds", "2.5"});
   ASSERT_TRUE(r.options) << r.message;
   EXPECT_EQ(*r.options->frames, 60);
   EXPECT_EQ(*r.options->seed, 7u);
@@ -37,6 +37,8 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(r.options->contentDir, "mods/c");
   EXPECT_EQ(r.options->recordPath, "in.jsonl");
   EXPECT_EQ(r.options->replayPath, "old.jsonl");
+  EXPECT_EQ(r.options->ads, engine::services::AdFill::kSilent);
+  EXPECT_FLOAT_EQ(r.options->adSeconds, 2.5f);
 }
 
 struct Bad {
@@ -57,6 +59,8 @@ TEST(Options, WrongCommandLinesExitWith2AndSayWhy) {
       {{"--screenshot", "5:"}, "FRAME:PATH"},
       {{"--frames", "10", "--screenshot", "11:x.png"}, "after the last frame"},
       {{"--headless", "--screenshot", "1:x.png"}, "needs the window"},
+      {{"--ads", "sometimes"}, "--ads"},
+      {{"--ad-seconds", "0"}, "--ad-seconds"},
   };
   for (const Bad& c : cases) {
     const ParseResult r = Parse(c.args);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,10 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/sprite_atlas.h"
 #include "engine/scene/scene.h"
+#include "engine/services/services.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "game/combat/damage_system.h"
 #include "game/factory/factory_system.h"
 #include "game/frame/ecs_startup.h"
@@ -36,16 +41,31 @@ inline const std::filesystem::path kContent = PACKWARDEN_CONTENT;
 
 class LiveGame : public testsupport::TestDataRoot, public ::testing::Test {
  protected:
-  explicit LiveGame(std::uint32_t seed = 11) {
+  /// `prepare` fills the fresh data folder before the game starts.
+  explicit LiveGame(std::uint32_t seed = 11,
+                    engine::services::AdFill ads = engine::services::AdFill::kFill,
+                    const std::function<void(const std::filesystem::path&)>& prepare = {}) {
+    if (prepare) {
+      std::filesystem::create_directories(root);
+      prepare(root);
+    }
     engine::Time::Reset();
     engine::Input::Reset();
+    engine::PlayerPrefs::Unload();
     engine::Random::InitState(seed);
     sprites.LoadFolder(kContent / "sprites", nullptr);
     scene.MakeActive();
     physics.emplace(scene);
-    startup = &game::BuildGameScene(scene, {kContent, audio, sprites});
     options.headless = true;
     loop.emplace(options, scene, nullptr, &audio);
+    // The platform's services as a headless run has them, answering through the loop's queue.
+    engine::services::Services::Settings settings;
+    settings.adFill = ads;
+    settings.dataFolder = root;
+    services.emplace(loop->mainThreadQueue(), settings);
+    services->MakeActive();
+    loop->SetServices(&*services);
+    startup = &game::BuildGameScene(scene, {kContent, audio, sprites});
     loop->SetInputFeed([this](long) {
       for (const engine::InputEvent& e : pending_)
         engine::Input::Feed(e);
@@ -57,7 +77,9 @@ class LiveGame : public testsupport::TestDataRoot, public ::testing::Test {
   }
   ~LiveGame() override {
     loop->Quit();  // as a run ends: focus loss, then the scene closes
+    services.reset();
     loop.reset();
+    engine::PlayerPrefs::Unload();
     engine::Input::Reset();
     engine::Time::Reset();
   }
@@ -71,6 +93,17 @@ class LiveGame : public testsupport::TestDataRoot, public ::testing::Test {
   void MouseDown(engine::Vec2 p) { pending_.push_back({Kind::kMouseDown, 0, p}); }
   void MouseMove(engine::Vec2 p) { pending_.push_back({Kind::kMouseMove, 0, p}); }
   void MouseUp(engine::Vec2 p) { pending_.push_back({Kind::kMouseUp, 0, p}); }
+  /// A press and release in the middle of a button, one frame each.
+  void Click(const engine::ui::Button& button) {
+    engine::ui::Layout(scene, {540, 960});
+    const engine::Rect r =
+        button.gameObject().GetBehaviour<engine::ui::RectTransform>()->worldRect();
+    const engine::Vec2 at{r.x + r.w / 2, r.y + r.h / 2};
+    MouseDown(at);
+    Step();
+    MouseUp(at);
+    Step();
+  }
 
   template <class... C>
   [[nodiscard]] auto& FilterOf() const {
@@ -99,6 +132,7 @@ class LiveGame : public testsupport::TestDataRoot, public ::testing::Test {
   game::EcsStartup* startup = nullptr;
   app::Options options;
   std::optional<app::FrameLoop> loop;
+  std::optional<engine::services::Services> services;
   game::FactorySystem* factory = nullptr;
   game::DamageSystem* damage = nullptr;
 

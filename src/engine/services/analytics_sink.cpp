@@ -24,6 +24,8 @@ void AnalyticsSink::LogEvent(const std::string& name,
   sent_.push_back(text);
   if (file_.empty() || failed_) return;
   if (!out_.is_open()) {
+    std::error_code ec;
+    std::filesystem::create_directories(file_.parent_path(), ec);
     out_.open(file_, std::ios::app);
     if (!out_) {
       failed_ = true;

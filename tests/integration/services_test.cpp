@@ -1,0 +1,96 @@
+// The services in the running game: the privacy window on a fresh start, the rewarded buff from
+// the HUD's button, and the remote tuning read from the data folder.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "engine/services/ad_overlay.h"
+#include "game/services/cloud_config.h"
+#include "game/services/privacy_controller.h"
+#include "live_game.h"
+
+namespace live {
+namespace {
+
+using engine::services::AdOverlay;
+
+constexpr int kLoaded = 100;  // frames until the first video is ready
+
+class ServicesGame : public LiveGame {};
+
+TEST_F(ServicesGame, AFreshDataFolderAsksForPrivacyOnceAndAnAcceptedOneNeverAgain) {
+  auto* privacy = scene.FindObjectOfType<game::PrivacyController>();
+  ASSERT_NE(privacy, nullptr);
+  ASSERT_TRUE(privacy->privacyWindow->activeSelf());
+  Click(*privacy->acceptButton);
+  EXPECT_FALSE(privacy->privacyWindow->activeSelf());
+  EXPECT_TRUE(std::filesystem::exists(root / "prefs.json")) << "kept in the data folder";
+}
+
+TEST_F(ServicesGame, TheBuffButtonPaysAWatchedVideoWithABuffAndAWhiteButton) {
+  engine::log::Capture log;
+  Step(kLoaded);
+  ASSERT_TRUE(startup->buffButton);
+  ASSERT_NE(Hero(), nullptr);
+
+  // Closed early: no reward, a red button.
+  Click(*startup->buffButton);
+  Step();
+  AdOverlay* overlay = AdOverlay::Showing();
+  ASSERT_NE(overlay, nullptr) << "the video covers the game";
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0);
+  Step(60);
+  Click(*overlay->closeButton());
+  Step(3);
+  EXPECT_TRUE(log.Contains("BuffPlayer()"));
+  EXPECT_TRUE(log.Contains("ShowVideo: status: False"));
+  EXPECT_EQ(Hero()->buffTimer, 0);
+  EXPECT_EQ(startup->buffButton->image->color, engine::Color::Red());
+
+  // Watched to the end: buffed, white again, reported.
+  Step(kLoaded);
+  Click(*startup->buffButton);
+  Step(5 * 60 + 60);
+  EXPECT_TRUE(log.Contains("ShowVideo: status: True"));
+  EXPECT_GT(Hero()->buffTimer, 290);
+  EXPECT_EQ(startup->buffButton->image->color, engine::Color::White());
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
+  bool reported = false;
+  for (const std::string& e : services->analytics.events())
+    reported |= e.find(R"("event":"ad_reward","params":{"id":"buff"})") != std::string::npos;
+  EXPECT_TRUE(reported);
+}
+
+class FailingAdsGame : public LiveGame {
+ protected:
+  FailingAdsGame() : LiveGame(11, engine::services::AdFill::kFail) {}
+};
+
+TEST_F(FailingAdsGame, WithNoVideoTheBuffButtonTurnsRedAndNothingIsBuffed) {
+  engine::log::Capture log;
+  Step(kLoaded);
+  Click(*startup->buffButton);
+  Step(kLoaded);
+  EXPECT_TRUE(log.Contains("ShowVideo: status: False"));
+  EXPECT_EQ(AdOverlay::Showing(), nullptr);
+  EXPECT_EQ(Hero()->buffTimer, 0);
+  EXPECT_EQ(startup->buffButton->image->color, engine::Color::Red());
+}
+
+class RemoteTunedGame : public LiveGame {
+ protected:
+  RemoteTunedGame()
+      : LiveGame(11, engine::services::AdFill::kFill, [](const std::filesystem::path& data) {
+          std::ofstream(data / "remote_config.json") << R"({"interstitial_count": 3})";
+        }) {}
+};
+
+TEST_F(RemoteTunedGame, ARemoteCountOfThreeIsWhatTheGameReads) {
+  ASSERT_NE(game::CloudConfig::Instance(), nullptr);
+  EXPECT_EQ(game::CloudConfig::Instance()->HomeCountToOpenInterstitial(), 3);
+}
+
+}  // namespace
+}  // namespace live
