@@ -62,7 +62,7 @@ void AdOverlay::Build(const OverlayStyle& style) {
   // The backdrop swallows every press: nothing reaches the game while the ad shows.
   GameObject& backdrop = root.AddChild("Backdrop");
   ui::Fill(backdrop);
-  backdrop.AddBehaviour<ui::Image>().color = {0.03f, 0.03f, 0.06f, 0.94f};
+  backdrop.AddBehaviour<ui::Image>().color = {0.03f, 0.03f, 0.06f, 1};
 
   // Everything else sits on a 540 x 960 board in the middle of the screen.
   GameObject& board = root.AddChild("Board");
@@ -132,9 +132,9 @@ void AdOverlay::Build(const OverlayStyle& style) {
   countdown_ = ui::AddText(countdown, "", 28, TextAnchor::kMiddleCenter);
   GameObject& hint = board.AddChild("Hint");
   ui::PlaceAt(hint, {30, 140}, {480, 36});
-  ui::AddText(hint,
-              rewarded ? "Watch to the end to earn your reward" : "The game goes on after this", 18,
-              TextAnchor::kMiddleCenter, {0.7f, 0.7f, 0.75f, 1});
+  hint_ = ui::AddText(
+      hint, rewarded ? "Watch to the end to earn your reward" : "The game goes on after this", 18,
+      TextAnchor::kMiddleCenter, {0.7f, 0.7f, 0.75f, 1});
 
   Ref<AdOverlay> self(this);
   close_->AddListener([self] {
@@ -169,6 +169,7 @@ void AdOverlay::Refresh() {
   const bool closable = elapsed_ >= spec_.closeAfter;
   if (close_) close_->gameObject().SetActive(closable);
   if (countdown_) {
+    if (rewarded_ && hint_) hint_->text = "Back to the game...";
     if (spec_.format == AdFormat::kRewarded)
       countdown_->text = rewarded_ ? "Reward earned!" : fmt::format("Reward in {} s", left);
     else

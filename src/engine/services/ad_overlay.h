@@ -70,6 +70,7 @@ class AdOverlay : public BehaviourOf<AdOverlay> {
   std::shared_ptr<ModalPause> pause_;
   Ref<ui::Button> close_;
   Ref<ui::Text> countdown_;
+  Ref<ui::Text> hint_;
   Ref<ui::Image> progress_;
   std::vector<Ref<GameObject>> hoppers_;
   std::vector<Ref<ui::Image>> stripes_;
