@@ -1,6 +1,7 @@
 #include "game/services/ad_interstitial.h"
 
 #include "engine/core/log.h"
+#include "game/services/ad_load.h"
 
 namespace game {
 
@@ -23,20 +24,8 @@ void AdInterstitial::Dispose() {
 void AdInterstitial::LoadInterstitialAd() {
   Dispose();
   engine::log::Debug("Loading the interstitial ad.");
-  auto answer = [self = weak_from_this(), queue = queue_](std::shared_ptr<FullScreenAd> ad,
-                                                          std::optional<AdError> error) {
-    queue->Enqueue([self, ad = std::move(ad), error = std::move(error)]() mutable {
-      if (auto slot = self.lock())
-        slot->OnLoaded(std::move(ad), std::move(error));
-      else if (ad)
-        ad->Destroy();
-    });
-  };
-  if (network_ == nullptr) {
-    answer(nullptr, AdError{0, "there is no ad network"});
-    return;
-  }
-  network_->Load(engine::services::AdFormat::kInterstitial, key, std::move(answer));
+  LoadForSlot(network_, *queue_, engine::services::AdFormat::kInterstitial, key, weak_from_this(),
+              &AdInterstitial::OnLoaded);
 }
 
 void AdInterstitial::OnLoaded(std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {

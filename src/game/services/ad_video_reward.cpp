@@ -1,6 +1,7 @@
 #include "game/services/ad_video_reward.h"
 
 #include "engine/core/log.h"
+#include "game/services/ad_load.h"
 
 namespace game {
 
@@ -71,20 +72,8 @@ void AdVideoReward::LoadRewardedAd() {
   }
   engine::log::Debug("Loading the rewarded ad.");
   loading_ = true;
-  auto answer = [self = weak_from_this(), queue = queue_](std::shared_ptr<FullScreenAd> ad,
-                                                          std::optional<AdError> error) {
-    queue->Enqueue([self, ad = std::move(ad), error = std::move(error)]() mutable {
-      if (auto slot = self.lock())
-        slot->OnLoaded(std::move(ad), std::move(error));
-      else if (ad)
-        ad->Destroy();
-    });
-  };
-  if (network_ == nullptr) {
-    answer(nullptr, AdError{0, "there is no ad network"});
-    return;
-  }
-  network_->Load(engine::services::AdFormat::kRewarded, _adUnitId, std::move(answer));
+  LoadForSlot(network_, *queue_, engine::services::AdFormat::kRewarded, _adUnitId, weak_from_this(),
+              &AdVideoReward::OnLoaded);
 }
 
 void AdVideoReward::OnLoaded(std::shared_ptr<FullScreenAd> ad, std::optional<AdError> error) {
