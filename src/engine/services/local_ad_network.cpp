@@ -94,7 +94,7 @@ LocalAdNetwork::~LocalAdNetwork() {
 }
 
 void LocalAdNetwork::Initialize(std::function<void()> onComplete) {
-  Post(std::move(onComplete), 0, std::chrono::milliseconds(0));
+  Post(std::move(onComplete), 1, std::chrono::milliseconds(0));  // answered at the next tick
 }
 
 void LocalAdNetwork::Load(AdFormat format, std::string adUnitId, LoadCallback done) {
