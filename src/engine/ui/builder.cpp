@@ -42,6 +42,17 @@ Image& AddSliced(GameObject& go, std::shared_ptr<const Sprite> sprite, float bor
   return image;
 }
 
+Canvas& MakeWorldCanvas(GameObject& go, Vec2 size, Vec2 pivot, int sortingOrder,
+                        float unitsPerWorldUnit, bool receivesPointers) {
+  auto& canvas = go.AddBehaviour<Canvas>();
+  canvas.renderMode = RenderMode::kWorldSpace;
+  canvas.sortingOrder = sortingOrder;
+  canvas.receivesPointers = receivesPointers;
+  go.AddBehaviour<RectTransform>().Set({0.5f, 0.5f}, {0.5f, 0.5f}, pivot, {0, 0}, size);
+  go.transform.localScale = {1 / unitsPerWorldUnit, 1 / unitsPerWorldUnit, 1};
+  return canvas;
+}
+
 Button& AddTextButton(GameObject& parent, std::string name, std::string caption, Vec2 bottomLeft,
                       Vec2 size, std::shared_ptr<const Sprite> sprite, int fontSize) {
   GameObject& go = parent.AddChild(std::move(name));

@@ -8,6 +8,7 @@
 #include "engine/render/sprite.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -27,6 +28,11 @@ Text& AddText(GameObject& go, std::string text, int fontSize, TextAnchor alignme
 /// each; a plain rectangle of `fallback` without a sprite.
 Image& AddSliced(GameObject& go, std::shared_ptr<const Sprite> sprite, float border, float scale,
                  Color fallback);
+
+/// Makes the object a canvas in the world: `size` canvas units, drawn `unitsPerWorldUnit` canvas
+/// units to a world unit, its pivot at the object's position.
+Canvas& MakeWorldCanvas(GameObject& go, Vec2 size, Vec2 pivot, int sortingOrder,
+                        float unitsPerWorldUnit, bool receivesPointers);
 
 /// A child button with a centred caption ("Label"), drawn with `sprite` (4-pixel borders).
 Button& AddTextButton(GameObject& parent, std::string name, std::string caption, Vec2 bottomLeft,

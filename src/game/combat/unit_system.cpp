@@ -21,6 +21,7 @@ void UnitSystem::Inject(ecs::Injector& in) {
   in(players);
   in(germons);
   in(_factorySystem);
+  in(_levelSystem);
 }
 
 void UnitSystem::enabled(bool value) {
@@ -157,7 +158,7 @@ void UnitSystem::DestroyPlayer() {
   const Unit& hero = players->Get2(0).value;
   for (Unit* minion : GetAllMinions(hero))
     DestroyUnit(minion->entity);
-  // The level system's DestroyDungeon ends the dungeon here once it exists.
+  if (_levelSystem != nullptr) _levelSystem->DestroyDungeon();
 }
 
 std::vector<Unit*> UnitSystem::GetAllMinions(const Unit& unit) const {

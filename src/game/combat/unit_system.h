@@ -10,6 +10,7 @@
 
 #include "ecs/filter.h"
 #include "ecs/systems.h"
+#include "game/combat/dungeon_ender.h"
 #include "game/units/components.h"
 
 namespace game {
@@ -31,6 +32,8 @@ class UnitSystem : public ecs::System {
   ecs::Filter<ecs::Inc<PlayerComponent, UnitComponent>>* players = nullptr;
   ecs::Filter<ecs::Inc<GermonComponent>>* germons = nullptr;
   FactorySystem* _factorySystem = nullptr;
+  /// The level system: the hero's dismissal ends the dungeon.
+  DungeonEnder* _levelSystem = nullptr;
 
   void Inject(ecs::Injector& in) override;
   void Run() override;
@@ -46,8 +49,8 @@ class UnitSystem : public ecs::System {
   /// Removes the unit's entity, its items and its body; the figure plays its death and goes with
   /// the animation's "Die" event. A monster's private definition goes with its record.
   void DestroyUnit(ecs::Entity unitEntity);
-  /// Removes every follower of the hero, companions included; the hero stays. Without a hero it
-  /// does nothing.
+  /// Removes every follower of the hero, companions included, and ends the dungeon; the hero
+  /// stays. Without a hero it does nothing.
   void DestroyPlayer();
 
   /// The units whose leader is `unit`, in filter order: companions included.

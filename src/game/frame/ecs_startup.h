@@ -21,6 +21,8 @@
 namespace game {
 
 class FactorySystem;
+class Level;
+class LoseWindow;
 class UISystem;
 class Popup;
 class UnitUI;
@@ -60,6 +62,14 @@ class EcsStartup : public engine::BehaviourOf<EcsStartup> {
   /// Follows the hero; switched off when he dies; its lens size changes for the minimap.
   engine::Ref<engine::FollowCamera> camera;
   engine::Ref<engine::GameObject> genPortal;
+  /// The teleport home that a cleared dungeon shows beside the hero; kept far away otherwise.
+  engine::Ref<engine::GameObject> teleportHome;
+  /// Where the hero arrives at home.
+  engine::Ref<engine::GameObject> baseEnterPoint;
+  /// The death window with its revive and home buttons.
+  engine::Ref<LoseWindow> loseWindow;
+  /// Every dungeon is a copy of this level.
+  engine::Ref<Level> levelTemplate;
   /// Floating texts are copied from this template.
   engine::Ref<Popup> popupTemplate;
   /// A bow's shot is copied from this template.

@@ -15,8 +15,13 @@
 #include "game/save/save_system.h"
 #include "game/services/analytics.h"
 #include "game/services/reward_video_controller.h"
+#include "game/world/action_on_map_system.h"
+#include "game/world/gen_portal_system.h"
+#include "game/world/healer_system.h"
 #include "game/world/level_system.h"
+#include "game/world/show_button_if_player_system.h"
 #include "game/world/spawner_system.h"
+#include "game/world/teleport_system.h"
 
 namespace game {
 
@@ -32,8 +37,18 @@ void AddGameSystems(EcsStartup& startup) {
   startup.AddInject(std::make_unique<BowSystem>());
   startup.AddInject(std::make_unique<SwordSystem>());
   startup.AddInject(std::make_unique<DamageSystem>());
-  startup.AddInject(std::make_unique<LevelSystem>());
-  startup._uiSystem = &startup.AddInject(std::make_unique<UISystem>());
+  // The unit system and the teleports end dungeons, and the level system sends the hero home,
+  // through small interfaces: registered under those too.
+  startup.systems->Register<DungeonEnder>(startup.AddInject(std::make_unique<LevelSystem>()));
+  UISystem& ui = startup.AddInject(std::make_unique<UISystem>());
+  startup._uiSystem = &ui;
+  startup.systems->Register<HomeReturn>(ui);
+  startup.systems->Register<MapEvents>(ui);
+  startup.AddInject(std::make_unique<ShowButtonIfPlayerSystem>());
+  startup.AddInject(std::make_unique<TeleportSystem>());
+  startup.AddInject(std::make_unique<GenPortalSystem>());
+  startup.AddInject(std::make_unique<HealerSystem>());
+  startup.AddInject(std::make_unique<ActionOnMapSystem>());
   startup.AddInject(std::make_unique<SpawnerSystem>());
 }
 

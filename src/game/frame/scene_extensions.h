@@ -3,6 +3,7 @@
 // housekeeping, button wiring and the entity link of a unit's scene object.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -29,6 +30,11 @@ class SceneExtensions {
   static const T& RandomItem(const std::vector<T>& list) {
     if (list.empty()) throw std::out_of_range("Cannot select a random item from an empty list");
     return list[RandomIndex(list.size())];
+  }
+  template <class T, std::size_t N>
+  static const T& RandomItem(const std::array<T, N>& list) {
+    static_assert(N > 0, "a random item of an empty array");
+    return list[RandomIndex(N)];
   }
   template <class T>
   static T RemoveRandom(std::vector<T>& list) {

@@ -11,6 +11,7 @@
 #include "game/factory/unit_templates.h"
 #include "game/frame/ecs_startup.h"
 #include "game/interface/fps_display.h"
+#include "game/interface/lose_window.h"
 #include "game/interface/popup.h"
 #include "game/interface/show_debug.h"
 #include "game/interface/sound_manager.h"
@@ -94,9 +95,20 @@ EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
   startup.unitTemplates = KeepUnitTemplates(scene, context.content, context.sprites);
 
   // The home location, where the game starts; its "player" spawner brings the hero.
-  if (!context.homeMap.empty())
-    startup.playerSpawner =
-        BuildLevelFromMap(scene, context.content / context.homeMap, context.sprites).heroSpawner;
+  if (!context.homeMap.empty()) {
+    const BuiltLevel home =
+        BuildLevelFromMap(scene, context.content / context.homeMap, context.sprites);
+    startup.playerSpawner = home.heroSpawner;
+    startup.genPortal = home.objects.genPortal;
+    startup.teleportHome = home.objects.teleportHome;
+    startup.baseEnterPoint = home.objects.baseEnterPoint;
+    // Every dungeon is a copy of the template map.
+    const std::filesystem::path dungeon = context.content / "maps" / "dungeon.tmj";
+    if (std::filesystem::exists(dungeon))
+      startup.levelTemplate =
+          scene.KeepTemplate(BuildLevelTemplate(dungeon, context.sprites)).GetBehaviour<Level>();
+  }
+  startup.loseWindow = MakeLoseWindow(scene, context.sprites);
 
   // The interface canvas sizes itself when it wakes, so it wakes once it is complete.
   engine::GameObject& hud = scene.CreateObject("HUD");

@@ -8,6 +8,11 @@ void Level::Awake() {
   spawners.clear();
   for (Spawner* s : gameObject().GetBehavioursInChildren<Spawner>())
     spawners.emplace_back(s);
+  teleports.clear();
+  for (Teleport* t : gameObject().GetBehavioursInChildren<Teleport>()) {
+    teleports.emplace_back(t);
+    t->level = this;
+  }
 }
 
 void Level::OnCloned(const engine::CloneMap& map) {

@@ -13,6 +13,7 @@
 #include "engine/tilemap/tile.h"
 #include "engine/tilemap/tilemap.h"
 #include "game/world/spawner.h"
+#include "game/world/teleport.h"
 
 namespace game {
 
@@ -43,6 +44,8 @@ class Level : public engine::BehaviourOf<Level> {
   /// The spawners below the level's object, in child order, collected when it is created; the
   /// dungeon generator adds its own afterwards.
   std::vector<engine::Ref<Spawner>> spawners;
+  /// The teleports below the level's object, in child order; each knows its level.
+  std::vector<engine::Ref<Teleport>> teleports;
   /// Where the hero enters the level; none for a level that is not entered through a teleport.
   engine::Ref<engine::GameObject> EnterPoint;
   /// The map file the level was built from, for content errors about it.

@@ -125,16 +125,16 @@ BuiltLevel BuildLevelFromMap(engine::Scene& scene, const fs::path& tmj,
   return BuildLevel(scene, engine::LoadTiledMap(tmj), sprites);
 }
 
-BuiltLevel BuildLevel(engine::Scene& scene, const engine::TiledMap& map,
-                      const engine::SpriteLibrary& sprites) {
+namespace {
+
+// Fills a switched-off root with the map's level; the caller wakes it.
+BuiltLevel BuildInto(engine::GameObject& root, const engine::TiledMap& map,
+                     const engine::SpriteLibrary& sprites) {
   CheckTileSprites(map, sprites);
-  // Built switched off and woken complete, so that the level finds its spawners when it wakes.
-  engine::GameObject& root = scene.CreateObject(fs::path(map.file).stem().string());
-  root.SetActive(false);
   const engine::TileLibrary tiles(map);
   const std::vector<engine::Tilemap*> maps = engine::BuildTilemaps(map, tiles, root);
 
-  BuiltLevel built{root.AddBehaviour<Level>()};
+  BuiltLevel built{root.AddBehaviour<Level>(), nullptr, {}};
   Level& level = built.level;
   level.mapFile = map.file;
   level.landSource = Layer(maps, map, "land", true);
@@ -148,6 +148,10 @@ BuiltLevel BuildLevel(engine::Scene& scene, const engine::TiledMap& map,
   // isDungeon, level: map properties; the home location is neither a dungeon nor above level 1.
   level.isDungeon = map.properties.Get<bool>("isDungeon", false);
   level.level = map.properties.Get<int>("level", 1);
+  // originX, originY: where the level's bottom-left corner stands in the world (a template's
+  // copies stand there too, away from the home island).
+  root.transform.localPosition = {map.properties.Get<float>("originX", 0),
+                                  map.properties.Get<float>("originY", 0), 0};
 
   if (const engine::ObjectLayer* layer = map.FindObjectLayer(kSpawnerLayer)) {
     for (const engine::TiledObject& obj : layer->objects) {
@@ -160,11 +164,30 @@ BuiltLevel BuildLevel(engine::Scene& scene, const engine::TiledMap& map,
       built.heroSpawner = &s.gameObject();
     }
   }
+  built.objects = BuildMapObjects(map, root, sprites);
+  return built;
+}
 
+}  // namespace
+
+BuiltLevel BuildLevel(engine::Scene& scene, const engine::TiledMap& map,
+                      const engine::SpriteLibrary& sprites) {
+  // Built switched off and woken complete, so that the level finds its spawners when it wakes.
+  engine::GameObject& root = scene.CreateObject(fs::path(map.file).stem().string());
+  root.SetActive(false);
+  BuiltLevel built = BuildInto(root, map, sprites);
   if (engine::PhysicsWorld* physics = engine::PhysicsWorld::Of(scene))
-    engine::AddTilemapWalls(*physics, *level.walls);
+    engine::AddTilemapWalls(*physics, *built.level.walls);
   root.SetActive(true);
   return built;
+}
+
+std::unique_ptr<engine::GameObject> BuildLevelTemplate(const fs::path& tmj,
+                                                       const engine::SpriteLibrary& sprites) {
+  const engine::TiledMap map = engine::LoadTiledMap(tmj);
+  auto root = std::make_unique<engine::GameObject>(fs::path(map.file).stem().string());
+  BuildInto(*root, map, sprites);
+  return root;
 }
 
 }  // namespace game

@@ -5,11 +5,13 @@
 // "spawners" layer, and the Level wired to its layers.
 
 #include <filesystem>
+#include <memory>
 
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/tilemap/tiled_map.h"
 #include "game/world/level.h"
+#include "game/world/map_object_builder.h"
 
 namespace engine {
 class SpriteLibrary;
@@ -21,6 +23,8 @@ struct BuiltLevel {
   Level& level;
   /// The spawner object whose unit id is "player"; nullptr when the map has none.
   engine::GameObject* heroSpawner = nullptr;
+  /// The map objects that the frame refers to; nullptr when the map has none.
+  BuiltMapObjects objects;
 };
 
 /// Loads the map and builds its level at the top of the scene, named after the file's stem.
@@ -33,5 +37,9 @@ BuiltLevel BuildLevelFromMap(engine::Scene& scene, const std::filesystem::path& 
 /// The same from a map already loaded.
 BuiltLevel BuildLevel(engine::Scene& scene, const engine::TiledMap& map,
                       const engine::SpriteLibrary& sprites);
+/// A level outside the scene, for copies (the dungeon template): its walls stand only once a
+/// copy paints and builds them.
+std::unique_ptr<engine::GameObject> BuildLevelTemplate(const std::filesystem::path& tmj,
+                                                       const engine::SpriteLibrary& sprites);
 
 }  // namespace game

@@ -1,12 +1,19 @@
 #pragma once
-// Registers the levels of the scene: each gets an entity that links to it, and its spawners are
-// handed to the spawner system. The dungeon endings, the death flow and the removal of dungeons
-// join this system with the dungeons themselves.
+// Registers the levels of the scene and watches every dungeon for its two endings: the hero is
+// gone (after two seconds the death window with its revive offer, or the way home), or every
+// pack is cleared (the portal and a teleport home appear beside the hero, the portal level
+// rises). Dungeons marked for removal go with their spawners, their units and every corpse.
+
+#include <memory>
+#include <optional>
 
 #include "ecs/filter.h"
 #include "ecs/systems.h"
+#include "game/combat/dungeon_ender.h"
 #include "game/frame/scene_component.h"
+#include "game/frame/timer.h"
 #include "game/units/components.h"
+#include "game/world/home_return.h"
 #include "game/world/level.h"
 
 namespace game {
@@ -15,7 +22,7 @@ class EcsStartup;
 class FactorySystem;
 class SpawnerSystem;
 
-class LevelSystem : public ecs::System {
+class LevelSystem : public ecs::System, public DungeonEnder {
  public:
   // Injected.
   ecs::Filter<ecs::Inc<SceneComponent<Level>>>* levels = nullptr;
@@ -25,13 +32,26 @@ class LevelSystem : public ecs::System {
   EcsStartup* core = nullptr;
   SpawnerSystem* _spawnerSystem = nullptr;
   FactorySystem* _factorySystem = nullptr;
+  HomeReturn* _uiSystem = nullptr;
+  /// The pending death decision; none at start.
+  std::optional<Timer> timer;
 
   void Inject(ecs::Injector& in) override;
   /// Registers every active level of the frame's scene, in the scene's find order.
   void Init() override;
+  void Run() override;
   /// Gives the level its entity and registers its spawners. Throws ContentError when a spawner
   /// names a unit kind that has no definition.
   void CreateLevelEntity(Level& level);
+  void DestroyDungeon() override;
+  /// After a revive: every dungeon waits for the hero before it is examined again.
+  void SetDungeonWaitPlayerSpawn();
+  /// The death window, its revive button shown only when a rewarded video is ready.
+  void ShowLoseWindow();
+
+ private:
+  void DeathDecision();
+  void Remove(ecs::Entity levelEntity, Level& level);
 };
 
 }  // namespace game

@@ -1,0 +1,17 @@
+#pragma once
+// What the unit system and the teleports need of the level system: the end of every dungeon.
+// They know only this, so they do not depend on the world's folder.
+
+namespace game {
+
+class DungeonEnder {
+ public:
+  /// The portal goes home, the home teleport away, and every dungeon is removed at the level
+  /// system's next run.
+  virtual void DestroyDungeon() = 0;
+
+ protected:
+  ~DungeonEnder() = default;
+};
+
+}  // namespace game
