@@ -135,12 +135,15 @@ void DamageSystem::UpdateDestroy() {
 
 void DamageSystem::ChangeLeaderIfDeath(Unit& defUnit) {
   std::vector<Unit*> pack = _unitSystem->GetAllMinions(defUnit);
-  if (pack.empty()) return;
+  // A minion slain earlier in this frame still counts as one until it is destroyed; it must not
+  // lead, or the rest of the pack would follow a dead leader for good.
+  const auto living = std::find_if(pack.begin(), pack.end(), [](Unit* u) { return !u->IsDead(); });
+  if (living == pack.end()) return;
   // The promoted minion keeps its team, its spawner and its corpse mark, and becomes heavy.
-  Unit& next = *pack.front();
+  Unit& next = **living;
   next.Leader(nullptr);
-  for (auto it = pack.begin() + 1; it != pack.end(); ++it)
-    (*it)->Leader(&next);
+  for (Unit* other : pack)
+    if (other != &next && !other->IsDead()) other->Leader(&next);
 }
 
 }  // namespace game

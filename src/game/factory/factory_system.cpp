@@ -166,7 +166,8 @@ ecs::Entity FactorySystem::CreateMon(const std::shared_ptr<UnitSo>& so, int leve
   // Only the flag: the weapon is not shown and no HUD refresh is asked for.
   mon.handItem = mon.inventory.front();
   mon.handItem.Get<ItemComponent>().value.equipped(true);
-  mon.level(level);
+  // The portal level can be taken below 1; no unit is born with no hit points.
+  mon.level(std::max(level, 1));
   mon.SetMaxHp();
   return e;
 }

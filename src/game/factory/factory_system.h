@@ -6,6 +6,7 @@
 // companion records. It also keeps the portal level, which sets the monster pool and the price of
 // a random minion, and sells those minions.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -118,7 +119,8 @@ class FactorySystem : public ecs::System {
   /// The first MaxMobs() monster ids, at most all of them.
   [[nodiscard]] std::vector<std::string> mobIds() const;
   /// Gold.
-  [[nodiscard]] int BuyRandomMobPrice() const { return portalLevel; }
+  /// The portal level, and 1 below it: a price never pays the buyer.
+  [[nodiscard]] int BuyRandomMobPrice() const { return std::max(portalLevel, 1); }
   /// While the hero leads fewer ordinary minions than his limit and can pay the price, takes it
   /// and gives him a minion of a random kind of the pool at the portal level. At the limit he
   /// keeps his gold.

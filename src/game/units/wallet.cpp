@@ -48,7 +48,8 @@ void Wallet::Print(std::string_view dop) const {
 
 bool Wallet::Buy(std::string_view key, std::int32_t price) {
   std::int32_t* amount = dict.Find(key);
-  if (amount == nullptr || *amount < price) return false;
+  // A negative price would pay the buyer.
+  if (amount == nullptr || price < 0 || *amount < price) return false;
   *amount = Saturate(std::int64_t{*amount} - price);
   return true;
 }

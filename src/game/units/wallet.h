@@ -35,7 +35,7 @@ class Wallet {
   /// Debug line: `dop` " wallet: " then "id: amount, " for every id in order.
   void Print(std::string_view dop) const;
   /// Takes `price` of `key` when the purse holds at least that much; false (and no change) when
-  /// it holds less or has no such currency.
+  /// it holds less, has no such currency, or the price is negative.
   bool Buy(std::string_view key, std::int32_t price);
 };
 

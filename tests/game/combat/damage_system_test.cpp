@@ -224,6 +224,24 @@ TEST_F(DamageSystemTest, ADeadLeaderHandsItsPackToItsFirstMinion) {
   EXPECT_EQ(pack[1]->body->mass(), 1.0f);
 }
 
+TEST_F(DamageSystemTest, AMinionSlainInTheSameFrameIsNeverPromoted) {
+  Unit& leader = Mon("man", kArena);
+  for (int i = 0; i < 3; ++i)
+    factory->CreateMinion("slime", leader, 1);
+  const std::vector<Unit*> pack = units.GetAllMinions(leader);
+  const Unit& attacker = Mon("man", kArena + Vec3{20, 0, 0}, 2);
+  // The first minion falls before its leader, in one frame.
+  Hit(attacker, *pack[0], 1000);
+  Hit(attacker, leader, 1000);
+  Frame();
+  Unit& next = *pack[1];
+  EXPECT_TRUE(next.IsLeader());
+  EXPECT_EQ(units.GetAllMinions(next), (std::vector<Unit*>{pack[2]})) << "the living follow";
+  for (int i = 0; i < 30; ++i)
+    Frame();
+  EXPECT_TRUE(next.entity.IsAlive());
+}
+
 TEST_F(DamageSystemTest, TheHerosDeathTakesAllHisFollowersInTheSameFrame) {
   Unit& hero = Hero();
   const ecs::Entity heroEntity = hero.entity;

@@ -233,6 +233,26 @@ TEST_F(FactoryTest, BuyingAMinionTakesThePortalLevelInGoldForAMinionAtThatLevel)
   EXPECT_EQ(levels, (std::vector<int>{1, 6}));
 }
 
+TEST_F(FactoryTest, BelowPortalLevelOneNothingIsFreeAndNoUnitIsBornDead) {
+  Unit& hero = UnitOf(factory->CreatePlayer("player"));
+  for (int level : {0, -3}) {
+    SCOPED_TRACE(level);
+    factory->portalLevel = level;
+    hero.wallet().dict.At("gold") = 0;
+    const int before = Minions(*factory, hero);
+    factory->BuyRandomMinion();
+    EXPECT_EQ(hero.wallet().dict.At("gold"), 0) << "no purchase pays the buyer";
+    EXPECT_EQ(Minions(*factory, hero), before);
+    hero.wallet().dict.At("gold") = 1;
+    factory->BuyRandomMinion();
+    EXPECT_EQ(hero.wallet().dict.At("gold"), 0) << "a minion costs 1 at the least";
+    const Unit& mon = UnitOf(factory->CreateMon("hedgehog", level));
+    EXPECT_EQ(mon.level(), 1);
+    EXPECT_GT(mon.curHp, 0);
+    EXPECT_EQ(factory->portalLevel, level) << "the portal keeps the level the player chose";
+  }
+}
+
 TEST_F(FactoryTest, AtTheMinionLimitBuyingTakesNothingAndCreatesNothing) {
   Unit& hero = UnitOf(factory->CreatePlayer("player"));
   for (int n = 0; n < hero.MaxMons; ++n)

@@ -41,6 +41,7 @@ TEST(WalletTest, BuyTakesThePriceOnlyWhenItIsThere) {
       {"gold", 4, 5, false, 4}, {"gold", 0, 0, true, 0},   // free always succeeds
       {"gold", 9, 0, true, 9},  {"ruby", 9, 1, false, 9},  // no such currency
       {"ruby", 9, 0, false, 9},
+      {"gold", 9, -4, false, 9},  // a negative price never pays the buyer
   };
   for (const Case& c : cases) {
     Wallet wallet(0);
