@@ -137,15 +137,10 @@ void SaveSystem::Save() {
   if (!active_) return;
   nrbf::GameSave s;
   s.wave = _factorySystem != nullptr ? _factorySystem->portalLevel : 1;
-  if (players != nullptr && players->Count() > 0) {
-    s.playerSave = CollectHero(players->Get2(0).value);
-    lastPlayerSave_ = s.playerSave;
-  } else if (lastPlayerSave_) {
-    // Between a death and the return there is nothing to collect; the progress must stay.
-    s.playerSave = lastPlayerSave_;
-  } else {
-    s.playerSave = CollectDefinitions();
-  }
+  // Between a death and the return the definitions hold everything the hero earned: his purse,
+  // his items' levels and his companions; his minions fell with him.
+  s.playerSave = players != nullptr && players->Count() > 0 ? CollectHero(players->Get2(0).value)
+                                                            : CollectDefinitions();
   engine::log::Debug("save gold: {}", s.playerSave->gold);
   try {
     SaveObject(s, FILE_NAME);
@@ -170,7 +165,7 @@ nrbf::PlayerSave SaveSystem::CollectHero(Unit& hero) const {
 }
 
 nrbf::PlayerSave SaveSystem::CollectDefinitions() const {
-  // No hero yet and nothing loaded: the definitions hold everything he would carry.
+  // No hero: the definitions hold everything he carries, and the minions not yet come.
   nrbf::PlayerSave part;
   if (_factorySystem == nullptr || !_factorySystem->unitMap.contains("player")) return part;
   for (const std::string& id : _factorySystem->itemIds)
@@ -189,7 +184,6 @@ void SaveSystem::Load() {
   if (!s) return;
   _factorySystem->portalLevel = s->wave;
   if (s->playerSave) Apply(*s->playerSave);
-  lastPlayerSave_ = s->playerSave;
 }
 
 void SaveSystem::Apply(const nrbf::PlayerSave& part) {

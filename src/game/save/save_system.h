@@ -58,9 +58,9 @@ class SaveSystem : public ecs::System, public Saver {
   /// never saves.
   void Init() override;
 
-  /// Collects the state and writes "gamesave.dat". While no hero exists, the hero part of the
-  /// last save or load is written again (the definitions' state when there was none). A write
-  /// that fails logs one error line and leaves the previous file as it was.
+  /// Collects the state and writes "gamesave.dat". While no hero exists the hero part comes from
+  /// the definitions as they are now: purse, items, companions, and the minions still to come. A
+  /// write that fails logs one error line and leaves the previous file as it was.
   void Save() override;
   /// Reads "gamesave.dat" and applies it to the definitions. Records whose id names no
   /// definition or companion record are skipped with one line each.
@@ -86,8 +86,6 @@ class SaveSystem : public ecs::System, public Saver {
   [[nodiscard]] nrbf::PlayerSave CollectDefinitions() const;
   void Apply(const nrbf::PlayerSave& part);
 
-  /// The hero part of the last save or load, for a save while no hero exists.
-  std::optional<nrbf::PlayerSave> lastPlayerSave_;
   /// Init ran with content.
   bool active_ = false;
 };

@@ -74,6 +74,13 @@ struct SavedState {
   bool operator==(const SavedState&) const = default;
 };
 
+void Frame(GameRun& run) {
+  engine::Time::BeginFrame(engine::Time::kFixedStep);
+  run.scene.Update();
+  run.scene.LateUpdate();
+  run.scene.FlushDestroyed();
+}
+
 SavedState StateOf(const GameRun& run) {
   SavedState s;
   s.portalLevel = run.factory->portalLevel;
@@ -286,17 +293,23 @@ TEST_F(SaveSystemTest, ASaveWhileNoHeroExistsKeepsTheHerosProgress) {
     EXPECT_EQ(run.factory->OriginalItemSo("fish")->level, 5);
     EXPECT_EQ(run.factory->germons->At("bee")->kills(), 8);
     EXPECT_EQ(run.factory->GetPlayerSo().createMobs, (std::vector<MobSave>{{"man", 2}}));
-    // The hero earns gold, the part is saved, then he dies: the next save keeps it.
+    // The hero comes, his minion with him; he earns gold, upgrades the fish, and falls with his
+    // minion. A save before he is back keeps everything he earned, and no minion.
     Unit& hero = run.CreateHero();
-    hero.wallet().dict.Set(WalletId::gold, 650);
+    Frame(run);
+    ASSERT_TRUE(run.factory->GetPlayerSo().createMobs.empty()) << "the minion has come";
     run.save->Save();
-    hero.entity.Destroy();  // the record is reset in place
-    run.factory->GetPlayerSo().wallet->dict.Set(WalletId::gold, 0);
+    hero.wallet().dict.Set(WalletId::gold, 650);
+    run.factory->OriginalItemSo("fish")->level = 6;
+    run.factory->germons->At("bee")->kills(9);
+    hero.entity.Destroy();
     run.save->Save();
   }
   GameRun run;
-  EXPECT_EQ(run.Gold(), 650);
-  EXPECT_EQ(run.factory->OriginalItemSo("fish")->level, 5);
+  EXPECT_EQ(run.Gold(), 650) << "not the gold of the save before";
+  EXPECT_EQ(run.factory->OriginalItemSo("fish")->level, 6);
+  EXPECT_EQ(run.factory->germons->At("bee")->kills(), 9);
+  EXPECT_TRUE(run.factory->GetPlayerSo().createMobs.empty()) << "the minion fell with the hero";
 }
 
 TEST_F(SaveSystemTest, ASaveKilledBeforeItsRenameLeavesThePreviousSaveLoadable) {
