@@ -73,6 +73,10 @@ class Systems {
   /// Runs the Destroy phases in order if Init ran, and ends the pipeline.
   void Destroy();
 
+  /// The systems in pipeline order.
+  [[nodiscard]] int size() const noexcept { return static_cast<int>(systems_.size()); }
+  [[nodiscard]] const System& at(int i) const { return *systems_.at(static_cast<size_t>(i)); }
+
   /// The world the systems run on.
   [[nodiscard]] World& GetWorld() const noexcept { return world_; }
 

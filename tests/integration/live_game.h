@@ -93,6 +93,8 @@ class LiveGame : public testsupport::TestDataRoot, public ::testing::Test {
   void MouseDown(engine::Vec2 p) { pending_.push_back({Kind::kMouseDown, 0, p}); }
   void MouseMove(engine::Vec2 p) { pending_.push_back({Kind::kMouseMove, 0, p}); }
   void MouseUp(engine::Vec2 p) { pending_.push_back({Kind::kMouseUp, 0, p}); }
+  /// A key released, felt next frame.
+  void KeyUp(engine::Key key) { pending_.push_back({Kind::kKeyUp, 0, {}, key}); }
   /// A press and release in the middle of a button, one frame each.
   void Click(const engine::ui::Button& button) {
     engine::ui::Layout(scene, {540, 960});

@@ -124,7 +124,7 @@ BuiltMapObjects BuildMapObjects(const engine::TiledMap& map, engine::GameObject&
       Picture(go, sprites, "healer", c);
       auto& healer = go.AddBehaviour<Healer>();
       healer.Button = FloatingButton(go, sprites, "HEAL", 1.2f);
-      healer.label = healer.Button->gameObject().GetBehaviourInChildren<engine::ui::Text>();
+      healer.label = healer.Button->gameObject().GetBehaviourInChildren<engine::ui::Text>(true);
     } else if (obj.type == "Teleport") {
       // to: the name of the object where the teleport leads; caption: its button's text.
       AllowOnly(c, {"to", "caption", "destroy", "free"});
