@@ -1,5 +1,6 @@
 #include "app/game_run.h"
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -7,6 +8,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "app/autoplay.h"
 #include "app/content_folder.h"
 #include "app/frame_loop.h"
 #include "app/input_script.h"
@@ -20,12 +22,15 @@
 #include "engine/render/window.h"
 #include "engine/services/services.h"
 #include "game/combat/damage_system.h"
+#include "game/combat/unit_system.h"
 #include "game/factory/factory_system.h"
 #include "game/frame/ecs_startup.h"
+#include "game/interface/ui_system.h"
 #include "game/scene/gallery_scene.h"
 #include "game/scene/game_scene.h"
 #include "game/units/components.h"
 #include "game/units/wallet.h"
+#include "game/world/level_system.h"
 
 namespace app {
 namespace {
@@ -43,6 +48,16 @@ void ReadGame(const game::EcsStartup& startup, RunResult& r) {
     r.portalLevel = factory->portalLevel;
   }
   r.unitsAlive = startup.world->GetFilter<ecs::Filter<ecs::Inc<game::UnitComponent>>>().Count();
+  if (const auto* levels = startup.systems->Find<game::LevelSystem>()) {
+    r.dungeonsCleared = levels->dungeonsCleared;
+    r.dungeonDeaths = levels->dungeonDeaths;
+    r.maxPortalLevel = std::max(levels->maxPortalLevel, r.portalLevel);
+  }
+  if (const auto* ui = startup.systems->Find<game::UISystem>()) r.revives = ui->revives;
+  auto& heroes =
+      startup.world->GetFilter<ecs::Filter<ecs::Inc<game::PlayerComponent, game::UnitComponent>>>();
+  if (const auto* units = startup.systems->Find<game::UnitSystem>(); units && heroes.Count() > 0)
+    r.minions = static_cast<int>(units->GetCommonMinions(heroes.Get2(0).value).size());
 }
 
 engine::services::Services::Settings ServiceSettings(const Options& options) {
@@ -89,6 +104,12 @@ RunResult RunGame(const Options& options) {
     if (startup != nullptr) {
       loop.SetBeforeClose([&] { ReadGame(*startup, result); });
     }
+    std::optional<AutoPlayer> autoplayer;
+    if (options.autoplay && startup != nullptr) {
+      autoplayer.emplace(*startup, scene);
+      loop.setPlatformInput(false);  // the scripted player alone plays
+      loop.SetInputFeed([&](long frame) { autoplayer->Feed(frame); });
+    }
     std::optional<ScriptPlayer> replay;
     if (!options.replayPath.empty()) {
       replay.emplace(LoadInputScript(options.replayPath));
@@ -123,7 +144,12 @@ nlohmann::json ReportJson(const RunResult& result) {
           {"gold", result.gold},
           {"hero_deaths", result.heroDeaths},
           {"units_alive", result.unitsAlive},
-          {"portal_level", result.portalLevel}};
+          {"portal_level", result.portalLevel},
+          {"dungeons_cleared", result.dungeonsCleared},
+          {"dungeon_deaths", result.dungeonDeaths},
+          {"revives", result.revives},
+          {"minions", result.minions},
+          {"max_portal_level", result.maxPortalLevel}};
 }
 
 }  // namespace app

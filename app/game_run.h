@@ -20,6 +20,11 @@ struct RunResult {
   int heroDeaths = 0;
   int unitsAlive = 0;
   int portalLevel = 0;
+  int dungeonsCleared = 0;
+  int dungeonDeaths = 0;
+  int revives = 0;
+  int minions = 0;  // the hero's ordinary minions alive at exit
+  int maxPortalLevel = 0;
 };
 
 /// Runs the game. Broken content throws engine::ContentError, a broken recording ScriptError.

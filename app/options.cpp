@@ -37,6 +37,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
   cli.add_flag("--headless", o.headless, "No window and no sound; fixed time step, full speed");
   cli.add_flag("--gallery", o.gallery,
                "Show every figure, icon, tile and widget instead of the game");
+  cli.add_flag("--autoplay", o.autoplay,
+               "A simple player drives the game through its input: portal, fights, revives");
   auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames (N >= 1)")
                         ->check(CLI::Validator(
                             [](std::string& v) -> std::string {
@@ -100,6 +102,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
                   " comes after the last frame (--frames " + std::to_string(*o.frames) + ")");
     o.screenshots.push_back(*shot);
   }
+  if (o.autoplay && !o.replayPath.empty())
+    return fail("--autoplay and --replay both give the input: choose one");
   if (o.headless && !o.screenshots.empty())
     return fail("--screenshot needs the window: it cannot be combined with --headless");
 

@@ -38,6 +38,7 @@ void UISystem::ShowVideoRevive() {
 
 void UISystem::Revive() {
   engine::log::Debug("Revive()");
+  ++revives;
   PlayerSo& hero = _factorySystem->GetPlayerSo();
   if (core->loseWindow) core->loseWindow->gameObject().SetActive(false);
   if (core->playerSpawner) {

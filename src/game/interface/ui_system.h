@@ -22,6 +22,8 @@ class UISystem : public ecs::System, public HomeReturn, public MapEvents {
   EcsStartup* core = nullptr;
   FactorySystem* _factorySystem = nullptr;
   LevelSystem* _levelSystem = nullptr;
+  /// Revives so far, for the run's report.
+  int revives = 0;
 
   void Inject(ecs::Injector& in) override {
     in(players);

@@ -1,5 +1,7 @@
 #include "game/world/level_system.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/scene/scene.h"
@@ -41,6 +43,7 @@ void LevelSystem::CreateLevelEntity(Level& level) {
 
 void LevelSystem::Run() {
   if (timer) timer->Update(engine::Time::deltaTime());
+  maxPortalLevel = std::max(maxPortalLevel, _factorySystem->portalLevel);
   const bool heroExists = players->Count() > 0;
   for (const int i : levels->Iterate()) {
     Level* level = levels->Get1(i).Value.Get();
@@ -50,6 +53,7 @@ void LevelSystem::Run() {
     if (l.isDungeon && l.state == Level::PLAYING) {
       if (!heroExists) {
         engine::log::Debug("Level - players empty");
+        ++dungeonDeaths;
         l.state = Level::FINISHED;
         if (core->playerSpawner) core->playerSpawner->SetActive(false);
         timer.emplace(2.0f, [this] { DeathDecision(); });
@@ -61,6 +65,7 @@ void LevelSystem::Run() {
         if (core->teleportHome)
           core->teleportHome->transform.setPosition(p + engine::Vec3{2, 0, 0});
         _factorySystem->portalLevel += 1;
+        ++dungeonsCleared;
       }
     }
     if (l.canBeDestroyed) Remove(levels->GetEntity(i), l);

@@ -35,6 +35,10 @@ class LevelSystem : public ecs::System, public DungeonEnder {
   HomeReturn* _uiSystem = nullptr;
   /// The pending death decision; none at start.
   std::optional<Timer> timer;
+  // What the run's report tells.
+  int dungeonsCleared = 0;
+  int dungeonDeaths = 0;
+  int maxPortalLevel = 0;
 
   void Inject(ecs::Injector& in) override;
   /// Registers every active level of the frame's scene, in the scene's find order.

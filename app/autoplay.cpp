@@ -1,0 +1,228 @@
+#include "app/autoplay.h"
+
+#include <algorithm>
+#include <deque>
+#include <map>
+
+#include "engine/render/camera.h"
+#include "engine/services/ad_overlay.h"
+#include "engine/services/review_prompt.h"
+#include "engine/tilemap/tilemap.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "game/frame/ecs_startup.h"
+#include "game/interface/lose_window.h"
+#include "game/services/privacy_controller.h"
+#include "game/units/components.h"
+#include "game/world/gen_portal.h"
+#include "game/world/gen_portal_system.h"
+#include "game/world/healer.h"
+#include "game/world/level.h"
+
+namespace app {
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+using Kind = engine::InputEvent::Kind;
+
+// Where the stick is put down: low on the screen, clear of the hero and the buttons over him.
+constexpr Vec2 kAnchor{270, 240};
+constexpr float kDrag = 90;  // pixels from the anchor: full speed
+constexpr Vec2 kCanvas{540, 960};
+constexpr int kBfsLimit = 20000;
+
+struct CellLess {
+  bool operator()(const engine::Vec3Int& a, const engine::Vec3Int& b) const {
+    return a.x != b.x ? a.x < b.x : a.y < b.y;
+  }
+};
+
+bool Shown(const engine::ui::Button* b) {
+  return b != nullptr && b->gameObject().activeInHierarchy() && b->interactable;
+}
+
+}  // namespace
+
+void AutoPlayer::Feed(long /*frame*/) {
+  out_.clear();
+  if (pendingUp_) {
+    out_.push_back({Kind::kMouseUp, 0, *pendingUp_});
+    pendingUp_.reset();
+  } else if (wait_ > 0) {
+    --wait_;
+  } else {
+    Decide();
+  }
+  for (const engine::InputEvent& e : out_) {
+    engine::Input::Feed(e);
+  }
+}
+
+void AutoPlayer::Decide() {
+  if (engine::services::AdOverlay::Showing() != nullptr) return Release();  // watch it all
+  if (auto* prompt = scene_.FindObjectOfType<engine::services::ReviewPrompt>())
+    if (prompt->laterButton() != nullptr) return Click(*prompt->laterButton());
+  if (auto* privacy = scene_.FindObjectOfType<game::PrivacyController>();
+      privacy && privacy->privacyWindow && privacy->privacyWindow->activeSelf() &&
+      privacy->acceptButton)
+    return Click(*privacy->acceptButton);
+  if (game::LoseWindow* lose = startup_.loseWindow.Get();
+      lose && lose->gameObject().activeInHierarchy()) {
+    if (Shown(lose->revive.Get())) return Click(*lose->revive);
+    // The revive may still be asking whether a video is ready; then home.
+    if (Shown(lose->home.Get())) {
+      wait_ = 0;
+      return Click(*lose->home);
+    }
+    return Release();
+  }
+  auto& heroes =
+      startup_.world
+          ->GetFilter<ecs::Filter<ecs::Inc<game::PlayerComponent, game::UnitComponent>>>();
+  if (heroes.Count() == 0) return Release();
+  const game::Unit& hero = heroes.Get2(0).value;
+  if (!hero.go) return Release();
+  const Vec3 at = hero.go->transform.position();
+
+  game::Level* dungeon = CurrentDungeon();
+  auto* portal = startup_.genPortal ? startup_.genPortal->GetBehaviour<game::GenPortal>() : nullptr;
+  if (dungeon == nullptr || dungeon->state == game::Level::FINISHED) {
+    // At home, or a dungeon won: heal when hurt and a healer is ready, then the portal.
+    if (dungeon == nullptr && hero.curHp < hero.MaxHp() * 6 / 10)
+      for (game::Healer* healer : scene_.FindObjectsOfType<game::Healer>())
+        if (healer->timer <= 0) {
+          if (WalkTo(healer->transform().position(), 1.0f)) {
+            Release();
+            if (Shown(healer->Button.Get())) {
+              PressE();
+              wait_ = 20;
+            }
+          }
+          return;
+        }
+    if (portal == nullptr) return Release();
+    // The portal may stand in a wall beside the hero, and the teleport home may be in reach
+    // too: its own button is pressed as soon as it shows.
+    if (Shown(portal->Button.Get())) {
+      Click(*portal->Button);
+      wait_ = 20;
+    } else {
+      WalkTo(portal->transform().position(), 0.5f);
+    }
+    return;
+  }
+
+  // A fight: the nearest monster, walked at until the hero stands on it.
+  auto& units = startup_.world->GetFilter<ecs::Filter<ecs::Inc<game::UnitComponent>>>();
+  const game::Unit* target = nullptr;
+  float best = 1e9f;
+  for (const int i : units.Iterate()) {
+    const game::Unit& u = units.Get1(i).value;
+    if (u.team == hero.team || u.IsDead() || !u.go) continue;
+    const float d = Vec3::Distance(u.go->transform.position(), at);
+    if (d < best) {
+      best = d;
+      target = &u;
+    }
+  }
+  if (target == nullptr) return Release();  // the packs have not come yet
+  if (WalkTo(target->go->transform.position(), 0.9f)) Release();
+}
+
+game::Level* AutoPlayer::CurrentDungeon() const {
+  auto* gen = startup_.systems ? startup_.systems->Find<game::GenPortalSystem>() : nullptr;
+  game::Level* level = gen ? gen->lastLevel.Get() : nullptr;
+  return level != nullptr && !level->canBeDestroyed ? level : nullptr;
+}
+
+bool AutoPlayer::WalkTo(Vec3 target, float near) {
+  const game::Unit* hero = nullptr;
+  auto& heroes =
+      startup_.world
+          ->GetFilter<ecs::Filter<ecs::Inc<game::PlayerComponent, game::UnitComponent>>>();
+  if (heroes.Count() > 0) hero = &heroes.Get2(0).value;
+  if (hero == nullptr || !hero->go) return false;
+  const Vec3 at = hero->go->transform.position();
+  if (Vec3::Distance(at, {target.x, target.y, at.z}) <= near) return true;
+  const Vec3 step = NextStep(at, target).value_or(target);
+  Vec2 dir{step.x - at.x, step.y - at.y};
+  dir = dir.normalized();
+  if (!held_) {
+    // The stick appears where the press is felt; the drag comes from the next frame on.
+    out_.push_back({Kind::kMouseDown, 0, kAnchor});
+    held_ = true;
+    return false;
+  }
+  out_.push_back({Kind::kMouseMove, 0, kAnchor + dir * kDrag});
+  return false;
+}
+
+void AutoPlayer::Release() {
+  if (!held_) return;
+  out_.push_back({Kind::kMouseUp, 0, kAnchor});
+  held_ = false;
+}
+
+void AutoPlayer::Click(const engine::ui::Button& button) {
+  Release();
+  engine::ui::Layout(scene_, kCanvas);
+  const auto* rt = button.gameObject().GetBehaviour<engine::ui::RectTransform>();
+  if (rt == nullptr) return;
+  const engine::Rect r = rt->worldRect();
+  Vec2 at{r.x + r.w / 2, r.y + r.h / 2};
+  // A button in the world is pressed where the camera shows it.
+  const engine::ui::Canvas* canvas = nullptr;
+  for (const engine::GameObject* go = &button.gameObject(); go && !canvas; go = go->parent())
+    canvas = go->GetBehaviour<engine::ui::Canvas>();
+  if (canvas && canvas->renderMode == engine::ui::RenderMode::kWorldSpace) {
+    const auto* camera = scene_.FindObjectOfType<engine::Camera>();
+    if (camera == nullptr) return;
+    at = camera->WorldToScreen({at.x, at.y, 0}, kCanvas);
+  }
+  out_.push_back({Kind::kMouseDown, 0, at});
+  pendingUp_ = at;
+  wait_ = 10;
+}
+
+void AutoPlayer::PressE() {
+  out_.push_back({Kind::kKeyUp, 0, {}, engine::Key::kE});
+}
+
+std::optional<Vec3> AutoPlayer::NextStep(Vec3 from, Vec3 to) const {
+  // The level whose floor the hero stands on.
+  const game::Level* level = nullptr;
+  for (const game::Level* l : scene_.FindObjectsOfType<game::Level>())
+    if (l->landSource && l->walls && l->landSource->HasTile(l->landSource->WorldToCell(from)))
+      level = l;
+  if (level == nullptr) return std::nullopt;
+  const engine::Tilemap& walls = *level->walls;
+  const engine::Tilemap& land = *level->landSource;
+  const engine::Vec3Int start = walls.WorldToCell(from), goal = walls.WorldToCell(to);
+  if (start.x == goal.x && start.y == goal.y) return to;
+  auto open = [&](engine::Vec3Int c) { return land.HasTile(c) && !walls.HasTile(c); };
+  // Breadth first from the goal, so the first step out of the hero's cell is read off directly.
+  std::map<engine::Vec3Int, engine::Vec3Int, CellLess> next;
+  std::deque<engine::Vec3Int> queue{goal};
+  next[goal] = goal;
+  const engine::Vec3Int sides[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+  while (!queue.empty() && static_cast<int>(next.size()) < kBfsLimit) {
+    const engine::Vec3Int c = queue.front();
+    queue.pop_front();
+    if (c.x == start.x && c.y == start.y) {
+      const engine::Vec3Int n = next[c];
+      if (n.x == goal.x && n.y == goal.y) return to;
+      return walls.GetCellCenterWorld(n);
+    }
+    for (const engine::Vec3Int& s : sides) {
+      const engine::Vec3Int n{c.x + s.x, c.y + s.y, 0};
+      if (next.contains(n) || (!open(n) && !(n.x == start.x && n.y == start.y))) continue;
+      next[n] = c;
+      queue.push_back(n);
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace app

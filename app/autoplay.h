@@ -1,0 +1,52 @@
+#pragma once
+// A simple player for --autoplay: it looks at the game and answers through the same input a
+// player gives (the stick under a held mouse, button presses, the E key), never by calling the
+// game. Between fights it accepts the privacy policy, heals when hurt, and takes the portal; in a
+// dungeon it walks at the nearest monster and lets the hero strike; on a death it takes the
+// revive video when one is offered, else the way home. Deterministic: it decides from the game's
+// state alone.
+
+#include <optional>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/input/input.h"
+#include "engine/scene/scene.h"
+
+namespace engine::ui {
+class Button;
+}
+namespace game {
+class EcsStartup;
+class Level;
+}  // namespace game
+
+namespace app {
+
+class AutoPlayer {
+ public:
+  AutoPlayer(game::EcsStartup& startup, engine::Scene& scene) : startup_(startup), scene_(scene) {}
+
+  /// Decides the frame's input and feeds it; the frame loop calls it right after the platform's
+  /// events.
+  void Feed(long frame);
+
+ private:
+  void Decide();
+  /// Holds the stick towards `target`, around walls; false when it is reached (within `near`).
+  bool WalkTo(engine::Vec3 target, float near);
+  void Release();
+  void Click(const engine::ui::Button& button);
+  void PressE();
+  [[nodiscard]] game::Level* CurrentDungeon() const;
+  [[nodiscard]] std::optional<engine::Vec3> NextStep(engine::Vec3 from, engine::Vec3 to) const;
+
+  game::EcsStartup& startup_;
+  engine::Scene& scene_;
+  std::vector<engine::InputEvent> out_;
+  std::optional<engine::Vec2> pendingUp_;  // a click's release, due next frame
+  bool held_ = false;
+  int wait_ = 0;  // frames to let an action take effect
+};
+
+}  // namespace app
