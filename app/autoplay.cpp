@@ -70,10 +70,19 @@ void AutoPlayer::Decide() {
     return Click(*privacy->acceptButton);
   if (game::LoseWindow* lose = startup_.loseWindow.Get();
       lose && lose->gameObject().activeInHierarchy()) {
-    if (Shown(lose->revive.Get())) return Click(*lose->revive);
+    // A player reads the window before he answers it.
+    if (!readingLoseWindow_) {
+      readingLoseWindow_ = true;
+      wait_ = 45;
+      return Release();
+    }
+    if (Shown(lose->revive.Get())) {
+      readingLoseWindow_ = false;
+      return Click(*lose->revive);
+    }
     // The revive may still be asking whether a video is ready; then home.
     if (Shown(lose->home.Get())) {
-      wait_ = 0;
+      readingLoseWindow_ = false;
       return Click(*lose->home);
     }
     return Release();

@@ -47,6 +47,7 @@ class AutoPlayer {
   std::optional<engine::Vec2> pendingUp_;  // a click's release, due next frame
   bool held_ = false;
   int wait_ = 0;  // frames to let an action take effect
+  bool readingLoseWindow_ = false;
 };
 
 }  // namespace app
