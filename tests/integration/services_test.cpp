@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/services/ad_overlay.h"
+#include "game/interface/ui_system.h"
 #include "game/services/cloud_config.h"
 #include "game/services/privacy_controller.h"
 #include "live_game.h"
@@ -18,7 +19,19 @@ using engine::services::AdOverlay;
 
 constexpr int kLoaded = 100;  // frames until the first video is ready
 
-class ServicesGame : public LiveGame {};
+class ServicesGame : public LiveGame {
+ protected:
+  using LiveGame::LiveGame;
+  // Presses of the HUD's home button until an interstitial shows; the press that showed it.
+  int PressesUntilAnInterstitial(int most) {
+    Step(100);  // the interstitial has loaded
+    for (int press = 1; press <= most; ++press) {
+      Click(*startup->home);
+      if (AdOverlay::Showing() != nullptr) return press;
+    }
+    return 0;
+  }
+};
 
 TEST_F(ServicesGame, AFreshDataFolderAsksForPrivacyOnceAndAnAcceptedOneNeverAgain) {
   auto* privacy = scene.FindObjectOfType<game::PrivacyController>();
@@ -63,9 +76,9 @@ TEST_F(ServicesGame, TheBuffButtonPaysAWatchedVideoWithABuffAndAWhiteButton) {
   EXPECT_TRUE(reported);
 }
 
-class FailingAdsGame : public LiveGame {
+class FailingAdsGame : public ServicesGame {
  protected:
-  FailingAdsGame() : LiveGame(11, engine::services::AdFill::kFail) {}
+  FailingAdsGame() : ServicesGame(11, engine::services::AdFill::kFail) {}
 };
 
 TEST_F(FailingAdsGame, WithNoVideoTheBuffButtonTurnsRedAndNothingIsBuffed) {
@@ -79,10 +92,10 @@ TEST_F(FailingAdsGame, WithNoVideoTheBuffButtonTurnsRedAndNothingIsBuffed) {
   EXPECT_EQ(startup->buffButton->image->color, engine::Color::Red());
 }
 
-class RemoteTunedGame : public LiveGame {
+class RemoteTunedGame : public ServicesGame {
  protected:
   RemoteTunedGame()
-      : LiveGame(11, engine::services::AdFill::kFill, [](const std::filesystem::path& data) {
+      : ServicesGame(11, engine::services::AdFill::kFill, [](const std::filesystem::path& data) {
           std::ofstream(data / "remote_config.json") << R"({"interstitial_count": 3})";
         }) {}
 };
@@ -90,6 +103,31 @@ class RemoteTunedGame : public LiveGame {
 TEST_F(RemoteTunedGame, ARemoteCountOfThreeIsWhatTheGameReads) {
   ASSERT_NE(game::CloudConfig::Instance(), nullptr);
   EXPECT_EQ(game::CloudConfig::Instance()->HomeCountToOpenInterstitial(), 3);
+}
+
+TEST(ScoreShow, ACountInAFewCharacters) {
+  const std::pair<int, const char*> cases[] = {
+      {0, "0"},        {899, "899"},       {900, "0.9k"},  {999, "0.9k"},      {1000, "1k"},
+      {1250, "1.2k"},  {1999, "1.9k"},     {15000, "15k"}, {899999, "899.9k"}, {900000, "0.9M"},
+      {1000000, "1M"}, {2000000000, "2B"}, {-5, "-5"},
+  };
+  for (const auto& [score, text] : cases)
+    EXPECT_EQ(game::UISystem::ScoreShow(score), text) << score;
+}
+
+TEST_F(ServicesGame, TheFifthReturnHomeShowsAnInterstitialAndReportsIt) {
+  game::UISystem::GoToHomeCount = 0;
+  EXPECT_EQ(PressesUntilAnInterstitial(6), 5);
+  EXPECT_EQ(AdOverlay::Showing()->spec().format, engine::services::AdFormat::kInterstitial);
+  bool reported = false;
+  for (const std::string& e : services->analytics.events())
+    reported |= e.find(R"("event":"ad_inter","params":{"id":"gotohome"})") != std::string::npos;
+  EXPECT_TRUE(reported);
+}
+
+TEST_F(RemoteTunedGame, WithARemoteCountOfThreeTheThirdReturnHomeShowsOne) {
+  game::UISystem::GoToHomeCount = 0;
+  EXPECT_EQ(PressesUntilAnInterstitial(6), 3);
 }
 
 }  // namespace

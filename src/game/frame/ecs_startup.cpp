@@ -18,6 +18,7 @@ EcsStartup::EcsStartup(const EcsStartup& other)
       popupTemplate(other.popupTemplate),
       bulletTemplate(other.bulletTemplate),
       WalletUi(other.WalletUi),
+      home(other.home),
       buffButton(other.buffButton),
       knob(other.knob),
       shadow(other.shadow),

@@ -76,6 +76,8 @@ class EcsStartup : public engine::BehaviourOf<EcsStartup> {
   engine::Ref<engine::GameObject> bulletTemplate;
   /// The HUD's counters ("gold", "pet", "enemy").
   engine::Ref<WalletUI> WalletUi;
+  /// The HUD's way home.
+  engine::Ref<engine::ui::Button> home;
   /// The rewarded-buff button; its tint shows how the last BuffPlayer ended (white: buffed).
   engine::Ref<engine::ui::Button> buffButton;
   /// The stick's knob and base, on the screen overlay.

@@ -55,6 +55,15 @@ engine::ui::Button& MakeBuffButton(engine::GameObject& hud, const engine::Sprite
   return button;
 }
 
+// The way home, in the top left corner.
+engine::ui::Button& MakeHomeButton(engine::GameObject& hud, const engine::SpriteLibrary& sprites) {
+  engine::ui::Button& button = engine::ui::AddTextButton(hud, "HomeButton", "Home", {0, 0},
+                                                         {150, 64}, sprites.Find("ui_button"), 24);
+  button.gameObject().GetBehaviour<engine::ui::RectTransform>()->Set({0, 1}, {0, 1}, {0, 1},
+                                                                     {16, -16}, {150, 64});
+  return button;
+}
+
 // What the platform's services draw over the game takes our art.
 void StyleServices(const engine::SpriteLibrary& sprites) {
   auto* services = engine::services::Services::Active();
@@ -123,6 +132,7 @@ EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
   const JoystickObjects stick = MakeJoystickObjects(hud, context.sprites);
   startup.knob = stick.knob;
   startup.shadow = stick.shadow;
+  startup.home = MakeHomeButton(hud, context.sprites);
   startup.buffButton = MakeBuffButton(hud, context.sprites);
   startup.buffButton->AddPersistentListener([self = engine::Ref<EcsStartup>(startup)] {
     if (self) self->BuffPlayer();
