@@ -29,6 +29,7 @@ FrameLoop::FrameLoop(const Options& options, engine::Scene& scene, engine::Windo
 
 bool FrameLoop::Step() {
   if (ended_) return false;
+  const auto started = std::chrono::steady_clock::now();
   // Game time moves by the same step in every mode, so a run is the same in the window and
   // headless; the window only paces the frames.
   engine::Time::BeginFrame(engine::Time::kFixedStep);
@@ -58,7 +59,10 @@ bool FrameLoop::Step() {
   if (audio_) audio_->Advance(engine::Time::unscaledDeltaTime());
   scene_.FlushDestroyed();
   ++frames_;
+  simulationMs_ =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   if (window_) Draw();
+  if (afterFrame_) afterFrame_();
 
   if (options_.frames && frames_ >= *options_.frames) {
     Quit();

@@ -2,6 +2,7 @@
 // The scene: the tree of live objects, the frame's notices, instantiation of templates and the
 // end-of-frame destruction. One scene is the active one, where lookups without a scene go.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,10 @@ class Scene {
 
   [[nodiscard]] int rootCount() const { return static_cast<int>(roots_.size()); }
   [[nodiscard]] GameObject& root(int index) const { return *roots_.at(index); }
+  /// Counts the positions set through Transform::setPosition (bodies moving, objects put
+  /// somewhere), so that an index of positions can tell it is out of date.
+  [[nodiscard]] std::uint64_t moves() const { return moves_; }
+
   /// The first active object with this exact name, anywhere in the scene.
   [[nodiscard]] GameObject* Find(std::string_view name) const;
 
@@ -90,6 +95,7 @@ class Scene {
   std::vector<Ref<Object>> doomed_;
   std::vector<Behaviour*> snapshot_;
   bool clearing_ = false;
+  std::uint64_t moves_ = 0;
   static inline Scene* active_ = nullptr;
 };
 

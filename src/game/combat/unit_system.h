@@ -11,6 +11,8 @@
 #include "ecs/filter.h"
 #include "ecs/systems.h"
 #include "game/combat/dungeon_ender.h"
+#include "game/combat/target_grid.h"
+#include "game/combat/target_search.h"
 #include "game/units/components.h"
 
 namespace game {
@@ -34,6 +36,8 @@ class UnitSystem : public ecs::System {
   FactorySystem* _factorySystem = nullptr;
   /// The level system: the hero's dismissal ends the dungeon.
   DungeonEnder* _levelSystem = nullptr;
+
+  TargetSearch targetSearch = TargetSearch::indexed;
 
   void Inject(ecs::Injector& in) override;
   void Run() override;
@@ -64,7 +68,11 @@ class UnitSystem : public ecs::System {
   void Advance(Unit& u, float dt);
   void ReviveGermons(Unit& u, float dt);
 
+  void ScanTargets(Unit& unit, int index, engine::Vec3 at, float view, float reach, float radius);
+
   bool _enabled = true;
+  TargetGrid grid_;
+  std::vector<int> near_;  // reused by every indexed search
 };
 
 }  // namespace game
