@@ -71,7 +71,9 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
       cli.add_option("--stress", stress,
                      "Play one large dungeon with N monsters, the hero standing, and measure it")
           ->check(CLI::Range(1, 1000000));
-  cli.add_option("--targets", targets, "How units find targets: indexed (a grid) or naive (a scan)")
+  cli.add_option(
+         "--targets", targets,
+         "How units find targets, packs and minions: indexed or naive (a scan of all units)")
       ->check(CLI::IsMember({"indexed", "naive"}));
 
   std::ostringstream out, err;

@@ -179,12 +179,24 @@ void UnitSystem::DestroyPlayer() {
   if (_levelSystem != nullptr) _levelSystem->DestroyDungeon();
 }
 
+template <class F>
+std::vector<Unit*> UnitSystem::Minions(const Unit& unit, F& filter) const {
+  if (targetSearch == TargetSearch::naive) return MinionsOf(unit, filter);
+  InFilterOrder(
+      unit.followersSeen, filter, [&unit](const Unit& c) { return c.leader == &unit; }, found_);
+  std::vector<Unit*> out;
+  out.reserve(found_.size());
+  for (const auto& [index, minion] : found_)
+    out.push_back(minion);
+  return out;
+}
+
 std::vector<Unit*> UnitSystem::GetAllMinions(const Unit& unit) const {
-  return MinionsOf(unit, *units);
+  return Minions(unit, *units);
 }
 
 std::vector<Unit*> UnitSystem::GetCommonMinions(const Unit& unit) const {
-  return MinionsOf(unit, *unitsNotGermons);
+  return Minions(unit, *unitsNotGermons);
 }
 
 std::string UnitSystem::MinionCountAndLimitAString(const Unit& unit) const {

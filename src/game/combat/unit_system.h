@@ -6,6 +6,7 @@
 // never looked at here: deaths are decided where damage lands.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ecs/filter.h"
@@ -68,11 +69,14 @@ class UnitSystem : public ecs::System {
   void Advance(Unit& u, float dt);
   void ReviveGermons(Unit& u, float dt);
 
+  template <class F>
+  [[nodiscard]] std::vector<Unit*> Minions(const Unit& unit, F& filter) const;
   void ScanTargets(Unit& unit, int index, engine::Vec3 at, float view, float reach, float radius);
 
   bool _enabled = true;
   TargetGrid grid_;
-  std::vector<int> near_;  // reused by every indexed search
+  std::vector<int> near_;                             // reused by every indexed search
+  mutable std::vector<std::pair<int, Unit*>> found_;  // reused by every minion query
 };
 
 }  // namespace game

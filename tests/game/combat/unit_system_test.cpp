@@ -183,6 +183,40 @@ TEST_F(UnitSystemTest, TheGridFindsWhatTheFullScanFindsInTheSameOrder) {
   units.targetSearch = TargetSearch::indexed;
 }
 
+TEST_F(UnitSystemTest, MinionListsAreTheFullScansThroughHandOversAndDeaths) {
+  Unit& hero = UnitOf(factory->CreatePlayer("player"));
+  Unit& boss = Mon("man", {5, 5, 0}, 2);
+  std::vector<Unit*> made;
+  for (int i = 0; i < 12; ++i)
+    made.push_back(&factory->CreateMinion(i % 2 ? "slime" : "man", i % 3 ? hero : boss, 1));
+  (*factory->germons->Find("bee"))->equipped(true);
+  Frame();  // the companion joins the hero
+  auto same = [&](const Unit& leader, const char* when) {
+    for (const bool common : {false, true}) {
+      units.targetSearch = TargetSearch::indexed;
+      const auto listed = common ? units.GetCommonMinions(leader) : units.GetAllMinions(leader);
+      units.targetSearch = TargetSearch::naive;
+      const auto scanned = common ? units.GetCommonMinions(leader) : units.GetAllMinions(leader);
+      EXPECT_EQ(listed, scanned) << when << (common ? " (common)" : " (all)");
+    }
+    units.targetSearch = TargetSearch::indexed;
+  };
+  same(hero, "as made");
+  same(boss, "as made");
+  // Minions change leaders, twice over, and some die: the removals reorder the filter.
+  made[1]->Leader(&boss);
+  made[1]->Leader(&hero);
+  made[2]->Leader(&boss);
+  units.DestroyUnit(made[4]->entity);
+  units.DestroyUnit(made[0]->entity);
+  same(hero, "after hand-overs");
+  same(boss, "after hand-overs");
+  for (int i = 0; i < 20; ++i)  // enough new ones to make the lists drop what left them
+    factory->CreateMinion("man", i % 2 ? hero : boss, 1);
+  same(hero, "after more came");
+  same(boss, "after more came");
+}
+
 TEST_F(UnitSystemTest, AnEquippedCompanionComesAtOnceAndReturnsTenSecondsAfterItFalls) {
   Unit& hero = UnitOf(factory->CreatePlayer("player"));
   const std::shared_ptr<Germon> slime = *factory->germons->Find("slime");
