@@ -52,7 +52,7 @@ bool FrameLoop::Step() {
   const engine::Vec2 canvas = window_ ? engine::Vec2{static_cast<float>(window_->logicalWidth()),
                                                      static_cast<float>(window_->logicalHeight())}
                                       : engine::Vec2{540, 960};
-  engine::ui::EventSystem::Process(scene_, canvas, scene_.FindObjectOfType<engine::Camera>());
+  engine::ui::EventSystem::Process(scene_, canvas, engine::Camera::Main(scene_));
   scene_.Update();
   engine::AdvanceAnimators(scene_, engine::Time::deltaTime());
   scene_.LateUpdate();
@@ -73,7 +73,7 @@ bool FrameLoop::Step() {
 
 void FrameLoop::Draw() {
   engine::Painter painter(*window_);
-  const engine::Camera* camera = scene_.FindObjectOfType<engine::Camera>();
+  const engine::Camera* camera = engine::Camera::Main(scene_);
   window_->Clear(camera ? camera->background : engine::Color{0, 0, 0, 1});
   if (camera) {
     engine::DrawTilemaps(scene_, *camera, painter, *textures_);

@@ -33,6 +33,11 @@ struct Probe : BehaviourOf<Probe> {
 
 struct Other : BehaviourOf<Other> {};
 
+// A kind that the scene lists.
+struct Listed : BehaviourOf<Listed> {
+  const void* RegistryKey() const override { return &RegistryKeyOf<Listed>; }
+};
+
 class SceneTest : public testing::Test {
  protected:
   std::vector<std::string> journal;
@@ -208,6 +213,32 @@ TEST_F(SceneTest, FindsByPathBelowAndInTheScene) {
   EXPECT_EQ(scene.FindObjectsOfType<Other>().size(), 1u);
   EXPECT_EQ(scene.FindObjectsOfType<Other>(true).size(), 2u);
   EXPECT_EQ(hand.GetBehaviourInParent<Other>(), hand.GetBehaviour<Other>());
+}
+
+TEST_F(SceneTest, ListedKindsAreListedFromJoiningTheSceneToTheEndOfTheirFrame) {
+  auto tmpl = std::make_unique<GameObject>("tmpl");
+  tmpl->AddBehaviour<Listed>();
+  tmpl->AddChild("inner").AddBehaviour<Listed>();
+  GameObject& kept = scene.KeepTemplate(std::move(tmpl));
+  EXPECT_TRUE(scene.Registered<Listed>().empty()) << "templates are outside the scene";
+
+  GameObject& root = scene.CreateObject("root");
+  root.SetActive(false);
+  Listed& first = root.AddBehaviour<Listed>();  // inactive objects are listed too
+  root.AddBehaviour<Other>();
+  GameObject& copy = scene.Instantiate(kept);
+  const std::vector<Behaviour*> expected = {&first, copy.GetBehaviour<Listed>(),
+                                            copy.Find("inner")->GetBehaviour<Listed>()};
+  EXPECT_EQ(scene.Registered<Listed>(), expected);
+
+  copy.Destroy();
+  root.DestroyBehaviour(first);
+  EXPECT_EQ(scene.Registered<Listed>().size(), 3u) << "destroyed ones stay until the frame ends";
+  scene.FlushDestroyed();
+  EXPECT_TRUE(scene.Registered<Listed>().empty());
+  root.AddBehaviour<Listed>();
+  scene.Clear();
+  EXPECT_TRUE(scene.Registered<Listed>().empty());
 }
 
 TEST_F(SceneTest, TransformsComposeThroughParents) {

@@ -40,7 +40,7 @@ void GameObject::SetActive(bool active) {
 GameObject& GameObject::AddChild(std::string childName) {
   auto child = std::make_unique<GameObject>(std::move(childName));
   child->parent_ = this;
-  child->SetSceneRecursive(scene_);
+  child->SetSceneRecursive(scene_);  // new and empty: nothing of it is listed yet
   children_.push_back(std::move(child));
   return *children_.back();
 }
@@ -86,6 +86,7 @@ Behaviour& GameObject::Attach(std::unique_ptr<Behaviour> behaviour) {
   behaviour->owner_ = this;
   Behaviour& b = *behaviour;
   behaviours_.push_back(std::move(behaviour));
+  if (scene_) scene_->Join(b);
   if (scene_ && activeInHierarchy()) scene_->Awake(b);
   return b;
 }

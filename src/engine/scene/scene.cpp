@@ -29,11 +29,43 @@ GameObject& Scene::InstantiateWith(const GameObject& original, GameObject* paren
   return Adopt(original.Clone(&map), parent);
 }
 
+void Scene::Join(Behaviour& b) {
+  if (const void* key = b.RegistryKey()) registry_[key].push_back(&b);
+}
+
+void Scene::Leave(Behaviour& b) {
+  const void* key = b.RegistryKey();
+  if (key == nullptr) return;
+  const auto it = registry_.find(key);
+  if (it == registry_.end()) return;
+  // Searched from the back: the newest go first, and most that go are new.
+  std::vector<Behaviour*>& list = it->second;
+  const auto at = std::find(list.rbegin(), list.rend(), &b);
+  if (at != list.rend()) list.erase(std::next(at).base());
+}
+
+void Scene::JoinTree(GameObject& go) {
+  go.Walk(true, [&](const GameObject& node) {
+    for (const auto& b : node.behaviours_)
+      Join(*b);
+    return true;
+  });
+}
+
+void Scene::LeaveTree(GameObject& go) {
+  go.Walk(true, [&](const GameObject& node) {
+    for (const auto& b : node.behaviours_)
+      Leave(*b);
+    return true;
+  });
+}
+
 GameObject& Scene::Adopt(std::unique_ptr<GameObject> go, GameObject* parent) {
   if (parent && parent->scene() != this)
     throw std::logic_error("the parent of " + go->name + " is not in scene " + name_);
   GameObject& ref = *go;
   ref.SetSceneRecursive(this);
+  JoinTree(ref);
   if (parent) {
     ref.parent_ = parent;
     parent->children_.push_back(std::move(go));
@@ -142,6 +174,7 @@ void Scene::DestroyNow(GameObject& go) {
       }
     return true;
   });
+  LeaveTree(go);
   std::unique_ptr<GameObject> held = go.Detach();
 }
 
@@ -161,6 +194,7 @@ void Scene::FlushDestroyed() {
           b->awoken_ = false;
           b->OnDestroy();
         }
+        Leave(*b);
         std::erase_if(owner.behaviours_, [&](const auto& p) { return p.get() == b; });
       }
     }
@@ -176,6 +210,7 @@ void Scene::Clear() {
   // Objects created by OnDestroy notices during the close go without notices.
   roots_.clear();
   doomed_.clear();
+  registry_.clear();
   clearing_ = false;
 }
 

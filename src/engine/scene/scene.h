@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/game_object.h"
@@ -45,6 +46,16 @@ class Scene {
   /// Counts the positions set through Transform::setPosition (bodies moving, objects put
   /// somewhere), so that an index of positions can tell it is out of date.
   [[nodiscard]] std::uint64_t moves() const { return moves_; }
+
+  /// Every behaviour of a listed kind (see Behaviour::RegistryKey) in the scene, active or not,
+  /// in the order they joined it; those destroyed this frame stay until it ends. A behaviour
+  /// joins when it is added to an object of the scene or its object joins the scene.
+  template <class T>
+  [[nodiscard]] const std::vector<Behaviour*>& Registered() const {
+    static const std::vector<Behaviour*> none;
+    const auto it = registry_.find(&RegistryKeyOf<T>);
+    return it == registry_.end() ? none : it->second;
+  }
 
   /// The first active object with this exact name, anywhere in the scene.
   [[nodiscard]] GameObject* Find(std::string_view name) const;
@@ -88,6 +99,10 @@ class Scene {
   void MarkDoomed(Object& object);
   void DestroyNow(GameObject& go);
   std::vector<Behaviour*> Snapshot() const;
+  void Join(Behaviour& b);
+  void Leave(Behaviour& b);
+  void JoinTree(GameObject& go);
+  void LeaveTree(GameObject& go);
 
   std::string name_;
   std::vector<std::unique_ptr<GameObject>> roots_;
@@ -96,6 +111,7 @@ class Scene {
   std::vector<Behaviour*> snapshot_;
   bool clearing_ = false;
   std::uint64_t moves_ = 0;
+  std::unordered_map<const void*, std::vector<Behaviour*>> registry_;
   static inline Scene* active_ = nullptr;
 };
 

@@ -24,8 +24,9 @@ float CanvasScaler::ScaleFactor(Vec2 screenSize) const {
 
 std::vector<Canvas*> RootCanvases(const Scene& scene) {
   std::vector<Canvas*> roots;
-  for (Canvas* c : scene.FindObjectsOfType<Canvas>()) {
-    if (!c->isActiveAndEnabled()) continue;
+  for (Behaviour* b : scene.Registered<Canvas>()) {
+    auto* c = static_cast<Canvas*>(b);
+    if (c->destroyed() || c->gameObject().destroyed() || !c->isActiveAndEnabled()) continue;
     const GameObject* up = c->gameObject().parent();
     if (up && up->GetBehaviourInParent<Canvas>()) continue;  // part of an outer canvas
     roots.push_back(c);
