@@ -69,6 +69,36 @@ TEST_F(SceneTest, UpdateOrderRunsLowerFirstThenSceneOrder) {
                                                "a:update", "c:update"}));
 }
 
+// Frames keep the tree's order between changes; each change to the tree shows in the next frame.
+TEST_F(SceneTest, UpdatesFollowTheTreeAsItChanges) {
+  GameObject& a = scene.CreateObject("a");
+  a.AddBehaviour<Probe>(&journal, "a");
+  GameObject& b = scene.CreateObject("b");
+  b.AddBehaviour<Probe>(&journal, "b");
+  auto updates = [&] {
+    journal.clear();
+    scene.Update();
+    std::vector<std::string> out;
+    for (const std::string& line : journal)
+      if (line.ends_with(":update")) out.push_back(line.substr(0, line.find(':')));
+    return out;
+  };
+  EXPECT_EQ(updates(), (std::vector<std::string>{"a", "b"}));
+  b.transform.SetParent(nullptr);  // already at the top: nothing changes
+  a.transform.SetParent(&b.transform);
+  EXPECT_EQ(updates(), (std::vector<std::string>{"b", "a"})) << "a now lies below b";
+  a.AddChild("c").AddBehaviour<Probe>(&journal, "c");
+  b.AddBehaviour<Probe>(&journal, "b2").order = -1;
+  EXPECT_EQ(updates(), (std::vector<std::string>{"b2", "b", "a", "c"}));
+  a.SetActive(false);
+  EXPECT_EQ(updates(), (std::vector<std::string>{"b2", "b"}));
+  a.SetActive(true);
+  a.Destroy();
+  EXPECT_EQ(updates(), (std::vector<std::string>{"b2", "b"})) << "a doomed object is passed over";
+  scene.FlushDestroyed();
+  EXPECT_EQ(updates(), (std::vector<std::string>{"b2", "b"}));
+}
+
 TEST_F(SceneTest, InactiveObjectsSleepUntilActivated) {
   GameObject& go = scene.CreateObject("a");
   go.SetActive(false);

@@ -41,6 +41,7 @@ GameObject& GameObject::AddChild(std::string childName) {
   auto child = std::make_unique<GameObject>(std::move(childName));
   child->parent_ = this;
   child->SetSceneRecursive(scene_);  // new and empty: nothing of it is listed yet
+  if (scene_) ++scene_->structure_;
   children_.push_back(std::move(child));
   return *children_.back();
 }
@@ -147,6 +148,7 @@ std::unique_ptr<GameObject> GameObject::Detach() {
   if (it == list->end()) return nullptr;
   std::unique_ptr<GameObject> self = std::move(*it);
   list->erase(it);
+  if (scene_) ++scene_->structure_;
   parent_ = nullptr;
   return self;
 }

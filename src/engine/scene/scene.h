@@ -98,7 +98,9 @@ class Scene {
   void Awake(Behaviour& b);
   void MarkDoomed(Object& object);
   void DestroyNow(GameObject& go);
-  std::vector<Behaviour*> Snapshot() const;
+  /// The behaviours that hear this frame's notices, in update order, into snapshot_.
+  void Snapshot();
+  void BuildTreeOrder();
   void Join(Behaviour& b);
   void Leave(Behaviour& b);
   void JoinTree(GameObject& go);
@@ -109,6 +111,20 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> templates_;
   std::vector<Ref<Object>> doomed_;
   std::vector<Behaviour*> snapshot_;
+  // Every object in tree order with its behaviours, kept until the tree changes (an object or a
+  // behaviour joins or leaves, an object moves), so that a frame does not walk the tree.
+  struct TreeEntry {
+    GameObject* object;
+    std::uint32_t subtreeEnd;  // the entry after the object's last descendant
+    std::uint32_t rootEnd;     // the entry after its top-level object's last descendant
+    std::uint32_t firstBehaviour, behaviourEnd;  // into treeBehaviours_
+  };
+  std::vector<TreeEntry> tree_;
+  std::vector<Behaviour*> treeBehaviours_;
+  std::vector<int> orders_;         // scratch: the update order of each snapshot entry
+  std::vector<Behaviour*> sorted_;  // scratch: the snapshot sorted
+  std::uint64_t structure_ = 1;
+  std::uint64_t treeBuilt_ = 0;
   bool clearing_ = false;
   std::uint64_t moves_ = 0;
   std::unordered_map<const void*, std::vector<Behaviour*>> registry_;
