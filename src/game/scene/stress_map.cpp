@@ -71,7 +71,8 @@ engine::TiledMap MakeStressMap(const engine::TiledMap& base, const std::vector<s
   map.tileHeight = base.tileHeight;
   map.tilesets = base.tilesets;
   map.properties = engine::Properties(map.file, "properties");
-  map.properties.items = {Prop("isDungeon", engine::PropertyType::Bool, true),
+  // Played as the home location: a dungeon is run by the level system's rules and ends.
+  map.properties.items = {Prop("isDungeon", engine::PropertyType::Bool, false),
                           Prop("level", engine::PropertyType::Int, 1)};
 
   const engine::LayerTile land = FirstTile(base, "land");
