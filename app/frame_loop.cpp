@@ -29,6 +29,7 @@ FrameLoop::FrameLoop(const Options& options, engine::Scene& scene, engine::Windo
 
 bool FrameLoop::Step() {
   if (ended_) return false;
+  const auto started = std::chrono::steady_clock::now();
   // Game time moves by the same step in every mode, so a run is the same in the window and
   // headless; the window only paces the frames.
   engine::Time::BeginFrame(engine::Time::kFixedStep);
@@ -51,14 +52,17 @@ bool FrameLoop::Step() {
   const engine::Vec2 canvas = window_ ? engine::Vec2{static_cast<float>(window_->logicalWidth()),
                                                      static_cast<float>(window_->logicalHeight())}
                                       : engine::Vec2{540, 960};
-  engine::ui::EventSystem::Process(scene_, canvas, scene_.FindObjectOfType<engine::Camera>());
+  engine::ui::EventSystem::Process(scene_, canvas, engine::Camera::Main(scene_));
   scene_.Update();
   engine::AdvanceAnimators(scene_, engine::Time::deltaTime());
   scene_.LateUpdate();
   if (audio_) audio_->Advance(engine::Time::unscaledDeltaTime());
   scene_.FlushDestroyed();
   ++frames_;
+  simulationMs_ =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   if (window_) Draw();
+  if (afterFrame_) afterFrame_();
 
   if (options_.frames && frames_ >= *options_.frames) {
     Quit();
@@ -69,7 +73,7 @@ bool FrameLoop::Step() {
 
 void FrameLoop::Draw() {
   engine::Painter painter(*window_);
-  const engine::Camera* camera = scene_.FindObjectOfType<engine::Camera>();
+  const engine::Camera* camera = engine::Camera::Main(scene_);
   window_->Clear(camera ? camera->background : engine::Color{0, 0, 0, 1});
   if (camera) {
     engine::DrawTilemaps(scene_, *camera, painter, *textures_);

@@ -44,6 +44,11 @@ class FrameLoop {
   /// Ticked every frame before the main-thread queue runs, so what they answered by then is
   /// handled in that frame.
   void SetServices(engine::services::Services* services) { services_ = services; }
+  /// Called at the end of every frame, after drawing and before a frame limit ends the run.
+  void SetAfterFrame(std::function<void()> hook) { afterFrame_ = std::move(hook); }
+  /// Milliseconds that the last frame took without drawing: input, physics, the game, the
+  /// behaviours, animators, the camera and the end-of-frame destruction.
+  [[nodiscard]] double lastSimulationMs() const { return simulationMs_; }
 
   [[nodiscard]] long framesRun() const { return frames_; }
   /// The number of the frame being run (1 is the first).
@@ -67,6 +72,8 @@ class FrameLoop {
   std::optional<engine::ui::TextRenderer> text_;  // with a window only
   std::function<void(long)> feed_;
   std::function<void()> beforeClose_;
+  std::function<void()> afterFrame_;
+  double simulationMs_ = 0;
   long frames_ = 0;
   bool ended_ = false;
   bool screenshotsOk_ = true;

@@ -1,6 +1,7 @@
 #include "app/game_run.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -28,6 +29,7 @@
 #include "game/interface/ui_system.h"
 #include "game/scene/gallery_scene.h"
 #include "game/scene/game_scene.h"
+#include "game/scene/stress_map.h"
 #include "game/units/components.h"
 #include "game/units/wallet.h"
 #include "game/world/level_system.h"
@@ -58,6 +60,7 @@ void ReadGame(const game::EcsStartup& startup, RunResult& r) {
       startup.world->GetFilter<ecs::Filter<ecs::Inc<game::PlayerComponent, game::UnitComponent>>>();
   if (const auto* units = startup.systems->Find<game::UnitSystem>(); units && heroes.Count() > 0)
     r.minions = static_cast<int>(units->GetCommonMinions(heroes.Get2(0).value).size());
+  if (r.stress) r.stress->stateHash = StateHash(*startup.world);
 }
 
 engine::services::Services::Settings ServiceSettings(const Options& options) {
@@ -69,13 +72,43 @@ engine::services::Services::Settings ServiceSettings(const Options& options) {
   return s;
 }
 
+// A stress run plays the same game every time: a fixed seed unless one is given, and an empty
+// data folder of its own unless one is given, so no save of the player's joins in (or is
+// overwritten).
+class StressFolder {
+ public:
+  explicit StressFolder(const Options& options) {
+    if (!options.stress || !options.dataDir.empty()) return;
+    path_ = std::filesystem::temp_directory_path() /
+            ("packwarden-stress-" + std::to_string(std::random_device{}()));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~StressFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  StressFolder(const StressFolder&) = delete;
+  StressFolder& operator=(const StressFolder&) = delete;
+  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 }  // namespace
 
-RunResult RunGame(const Options& options) {
+RunResult RunGame(const Options& options, const HeapCounter& heap) {
   engine::log::SetConsoleLevel(options.logLevel);
-  engine::Storage::SetRoot(options.dataDir);
+  const StressFolder stressFolder(options);
+  engine::Storage::SetRoot(stressFolder.path().empty() ? options.dataDir : stressFolder.path());
   RunResult result;
-  result.seed = options.seed ? *options.seed : std::random_device{}();
+  constexpr std::uint32_t kStressSeed = 1;
+  // A stress run without a frame limit keeps the samples of its first ten minutes.
+  constexpr long kUnboundedStressFrames = 36000;
+  result.seed = options.seed     ? *options.seed
+                : options.stress ? kStressSeed
+                                 : std::random_device{}();
   engine::Random::InitState(result.seed);
 
   const std::filesystem::path content = FindContentFolder(options.contentDir);
@@ -97,10 +130,20 @@ RunResult RunGame(const Options& options) {
     services.MakeActive();
     loop.SetServices(&services);
     game::EcsStartup* startup = nullptr;
-    if (options.gallery)
+    std::optional<engine::TiledMap> stressMap;
+    if (options.gallery) {
       game::BuildGalleryScene(scene, {content, sprites});
-    else
-      startup = &game::BuildGameScene(scene, {content, *audio, sprites});
+    } else {
+      game::SceneContext context{content, *audio, sprites};
+      context.targets =
+          options.naiveTargets ? game::TargetSearch::naive : game::TargetSearch::indexed;
+      if (options.stress) {
+        stressMap = game::MakeStressMap(engine::LoadTiledMap(content / context.homeMap),
+                                        game::MonsterKinds(content), *options.stress);
+        context.homeLevel = &*stressMap;
+      }
+      startup = &game::BuildGameScene(scene, context);
+    }
     if (startup != nullptr) {
       loop.SetBeforeClose([&] { ReadGame(*startup, result); });
     }
@@ -109,6 +152,12 @@ RunResult RunGame(const Options& options) {
       autoplayer.emplace(*startup, scene);
       loop.setPlatformInput(false);  // the scripted player alone plays
       loop.SetInputFeed([&](long frame) { autoplayer->Feed(frame); });
+    }
+    std::optional<FrameMeter> meter;
+    if (options.stress) {
+      result.stress.emplace();
+      meter.emplace(options.frames.value_or(kUnboundedStressFrames), heap);
+      loop.SetAfterFrame([&] { meter->Record(loop.lastSimulationMs()); });
     }
     std::optional<ScriptPlayer> replay;
     if (!options.replayPath.empty()) {
@@ -133,23 +182,36 @@ RunResult RunGame(const Options& options) {
     }
     engine::Input::SetListener(nullptr);
     result.screenshotsOk = loop.screenshotsOk();
+    if (meter) meter->Fill(*result.stress);
   }
+  if (result.stress) result.stress->peakRssMb = PeakRssMb();
   return result;
 }
 
 nlohmann::json ReportJson(const RunResult& result) {
-  return {{"frames", result.frames},
-          {"seed", result.seed},
-          {"kills", result.kills},
-          {"gold", result.gold},
-          {"hero_deaths", result.heroDeaths},
-          {"units_alive", result.unitsAlive},
-          {"portal_level", result.portalLevel},
-          {"dungeons_cleared", result.dungeonsCleared},
-          {"dungeon_deaths", result.dungeonDeaths},
-          {"revives", result.revives},
-          {"minions", result.minions},
-          {"max_portal_level", result.maxPortalLevel}};
+  nlohmann::json report = {{"frames", result.frames},
+                           {"seed", result.seed},
+                           {"kills", result.kills},
+                           {"gold", result.gold},
+                           {"hero_deaths", result.heroDeaths},
+                           {"units_alive", result.unitsAlive},
+                           {"portal_level", result.portalLevel},
+                           {"dungeons_cleared", result.dungeonsCleared},
+                           {"dungeon_deaths", result.dungeonDeaths},
+                           {"revives", result.revives},
+                           {"minions", result.minions},
+                           {"max_portal_level", result.maxPortalLevel}};
+  if (const auto& s = result.stress) {
+    report["ms_per_frame_p50"] = s->msPerFrameP50;
+    report["ms_per_frame_p99"] = s->msPerFrameP99;
+    report["peak_rss_mb"] = s->peakRssMb;
+    report["allocs_per_frame"] =
+        s->allocsPerFrame ? nlohmann::json(*s->allocsPerFrame) : nlohmann::json(nullptr);
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(s->stateHash));
+    report["state_hash"] = hex;
+  }
+  return report;
 }
 
 }  // namespace app

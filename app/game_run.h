@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "app/options.h"
+#include "app/stress.h"
 
 namespace app {
 
@@ -25,10 +26,13 @@ struct RunResult {
   int revives = 0;
   int minions = 0;  // the hero's ordinary minions alive at exit
   int maxPortalLevel = 0;
+  /// The measurements of a --stress run.
+  std::optional<StressFigures> stress;
 };
 
 /// Runs the game. Broken content throws engine::ContentError, a broken recording ScriptError.
-RunResult RunGame(const Options& options);
+/// `heap` counts allocations for the stress figures; without it they report none.
+RunResult RunGame(const Options& options, const HeapCounter& heap = {});
 
 /// The report that --report writes.
 nlohmann::json ReportJson(const RunResult& result);

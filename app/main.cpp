@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_run.h"
+#include "app/heap_count.h"
 #include "app/input_script.h"
 #include "app/options.h"
 #include "engine/core/content_error.h"
@@ -13,7 +14,7 @@
 namespace {
 
 int Play(const app::Options& options) {
-  const app::RunResult result = app::RunGame(options);
+  const app::RunResult result = app::RunGame(options, app::HeapAllocations);
   if (!options.reportPath.empty()) {
     std::ofstream out(options.reportPath);
     out << app::ReportJson(result).dump(2) << "\n";

@@ -33,6 +33,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
   std::string dataDir, contentDir, report, record, replay;
   std::string ads = "fill";
   double adSeconds = 5;
+  int stress = 0;
+  std::string targets = "indexed";
 
   cli.add_flag("--headless", o.headless, "No window and no sound; fixed time step, full speed");
   cli.add_flag("--gallery", o.gallery,
@@ -65,6 +67,14 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
       ->check(CLI::IsMember({"fill", "fail", "silent"}));
   cli.add_option("--ad-seconds", adSeconds, "Length of a rewarded video in seconds (default 5)")
       ->check(CLI::Range(0.1, 600.0));
+  auto* stressOpt =
+      cli.add_option("--stress", stress,
+                     "Play one large dungeon with N monsters, the hero standing, and measure it")
+          ->check(CLI::Range(1, 1000000));
+  cli.add_option(
+         "--targets", targets,
+         "How units find targets, packs and minions: indexed or naive (a scan of all units)")
+      ->check(CLI::IsMember({"indexed", "naive"}));
 
   std::ostringstream out, err;
   try {
@@ -94,6 +104,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
   o.logLevel = *engine::log::ParseLevel(logLevel);
   o.ads = *engine::services::ParseAdFill(ads);
   o.adSeconds = static_cast<float>(adSeconds);
+  if (stressOpt->count() > 0) o.stress = stress;
+  o.naiveTargets = targets == "naive";
   for (const std::string& s : shots) {
     auto shot = ParseScreenshot(s);
     if (!shot) return fail("--screenshot: expected FRAME:PATH with FRAME >= 1, got '" + s + "'");
@@ -104,6 +116,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
   }
   if (o.autoplay && !o.replayPath.empty())
     return fail("--autoplay and --replay both give the input: choose one");
+  if (o.stress && o.gallery)
+    return fail("--stress plays the game: it cannot be combined with --gallery");
   if (o.headless && !o.screenshots.empty())
     return fail("--screenshot needs the window: it cannot be combined with --headless");
 

@@ -32,6 +32,10 @@ struct Options {
   std::filesystem::path replayPath;  // empty: the player's own input
   engine::services::AdFill ads = engine::services::AdFill::kFill;
   float adSeconds = 5;  // length of a rewarded video
+  /// Play the stress dungeon with this many monsters instead of the home location.
+  std::optional<int> stress;
+  /// The full scan of every unit for targets instead of the grid (the same results, slower).
+  bool naiveTargets = false;
 };
 
 struct ParseResult {

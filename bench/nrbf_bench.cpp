@@ -51,6 +51,16 @@ void BM_ReadGameSave(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadGameSave);
 
+// A save written and read back, as a focus loss and the next start do.
+void BM_WriteReadGameSave(benchmark::State& state) {
+  const nrbf::GameSave save = FullSave();
+  for (auto _ : state) {
+    auto back = nrbf::ReadGameSave(nrbf::WriteGameSave(save));
+    benchmark::DoNotOptimize(&back);
+  }
+}
+BENCHMARK(BM_WriteReadGameSave);
+
 // What packwarden-save dump adds on top of the read.
 void BM_ToJson(benchmark::State& state) {
   const nrbf::GameSave save = FullSave();

@@ -55,6 +55,7 @@ void FilterBase::Insert(int id, std::uint32_t gen) {
   ids_.push_back(id);
   gens_.push_back(gen);
   indexOf_[id] = Count() - 1;
+  ++version_;
 }
 
 void FilterBase::Erase(int id) noexcept {
@@ -71,6 +72,7 @@ void FilterBase::Erase(int id) noexcept {
   indexOf_[id] = -1;
   ids_.pop_back();
   gens_.pop_back();
+  ++version_;
 }
 
 void FilterBase::Unlock() {

@@ -93,6 +93,14 @@ class FilterBase {
   [[nodiscard]] IterationGuard Iterate() noexcept { return IterationGuard(*this); }
   /// True while an iteration runs.
   [[nodiscard]] bool IsLocked() const noexcept { return lockDepth_ > 0; }
+  /// Index of the entity with this id, or -1 when it is not in the filter (held-back entries
+  /// count as they are visited: a destroyed entity keeps its index until the iteration ends).
+  [[nodiscard]] int IndexOf(int id) const noexcept {
+    return id >= 0 && static_cast<std::size_t>(id) < indexOf_.size() ? indexOf_[id] : -1;
+  }
+  /// Changes whenever an entity enters or leaves, so that an index built over the filter can
+  /// tell that it is out of date.
+  [[nodiscard]] std::uint64_t version() const noexcept { return version_; }
 
  protected:
   FilterBase(World& world, std::initializer_list<PoolBase*> include, PoolBase* exclude);
@@ -138,6 +146,7 @@ class FilterBase {
   std::array<std::vector<void*>, 3> components_;
   std::vector<int> indexOf_;  // by entity id; -1 when absent
   int lockDepth_ = 0;
+  std::uint64_t version_ = 0;
   std::vector<Change> pending_;  // held back while locked, in order
 };
 

@@ -61,7 +61,11 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path) {
 void WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
   const std::filesystem::path dir =
       path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  std::string tmpl = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
+  // Appended rather than "." + name: GCC 12 at -O3 takes the prepend for an overlapping copy.
+  std::string name = ".";
+  name += path.filename().string();
+  name += ".XXXXXX";
+  std::string tmpl = (dir / name).string();
   Fd fd(::mkstemp(tmpl.data()));
   if (fd.get() < 0) Throw("cannot create a temporary file for", path, errno);
   const std::filesystem::path tmp = tmpl;

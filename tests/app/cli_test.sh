@@ -20,6 +20,14 @@ for key in kills gold hero_deaths units_alive; do
 done
 check "report holds the portal level" grep -q '"portal_level": 1' "$dir/r.json"
 
+# A stress run measures itself, counting the executable's heap allocations.
+"$bin" --headless --stress 40 --frames 130 --report "$dir/s.json" >"$dir/out" 2>&1
+check "a stress run exits 0" test $? -eq 0
+for key in ms_per_frame_p50 ms_per_frame_p99 peak_rss_mb allocs_per_frame; do
+  check "a stress report holds $key" grep -q "\"$key\": [0-9]" "$dir/s.json"
+done
+check "a stress report holds the state hash in hex" grep -Eq '"state_hash": "[0-9a-f]{16}"' "$dir/s.json"
+
 # A content author's copy with a broken file stops start-up with one line naming it.
 content=$(dirname "$0")/../../content
 cp -r "$content" "$dir/content"

@@ -16,6 +16,8 @@ TEST(Options, DefaultsPlayInAWindowForever) {
   EXPECT_FALSE(r.options->headless);
   EXPECT_FALSE(r.options->frames);
   EXPECT_FALSE(r.options->seed);
+  EXPECT_FALSE(r.options->stress);
+  EXPECT_FALSE(r.options->naiveTargets);
   EXPECT_EQ(r.options->logLevel, engine::log::Level::kInfo);
 }
 
@@ -24,7 +26,8 @@ TEST(Options, ReadsEveryOption) {
       Parse({"--frames",    "60",        "--seed",       "7",        "--data-dir",   "/tmp/d",
              "--log-level", "debug",     "--screenshot", "30:a.png", "--screenshot", "60:b/c.png",
              "--report",    "r.json",    "--content",    "mods/c",   "--record",     "in.jsonl",
-             "--replay",    "old.jsonl", "--ads",        "silent",   "--ad-seconds", "2.5"});
+             "--replay",    "old.jsonl", "--ads",        "silent",   "--ad-seconds", "2.5",
+             "--stress",    "500",       "--targets",    "naive"});
   ASSERT_TRUE(r.options) << r.message;
   EXPECT_EQ(*r.options->frames, 60);
   EXPECT_EQ(*r.options->seed, 7u);
@@ -39,6 +42,8 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(r.options->replayPath, "old.jsonl");
   EXPECT_EQ(r.options->ads, engine::services::AdFill::kSilent);
   EXPECT_FLOAT_EQ(r.options->adSeconds, 2.5f);
+  EXPECT_EQ(r.options->stress, 500);
+  EXPECT_TRUE(r.options->naiveTargets);
 }
 
 struct Bad {
@@ -61,6 +66,10 @@ TEST(Options, WrongCommandLinesExitWith2AndSayWhy) {
       {{"--headless", "--screenshot", "1:x.png"}, "needs the window"},
       {{"--ads", "sometimes"}, "--ads"},
       {{"--ad-seconds", "0"}, "--ad-seconds"},
+      {{"--stress", "0"}, "--stress"},
+      {{"--stress", "many"}, "--stress"},
+      {{"--stress", "10", "--gallery"}, "--gallery"},
+      {{"--targets", "quick"}, "--targets"},
   };
   for (const Bad& c : cases) {
     const ParseResult r = Parse(c.args);

@@ -33,6 +33,11 @@ struct Probe : BehaviourOf<Probe> {
 
 struct Other : BehaviourOf<Other> {};
 
+// A kind that the scene lists.
+struct Listed : BehaviourOf<Listed> {
+  const void* RegistryKey() const override { return &RegistryKeyOf<Listed>; }
+};
+
 class SceneTest : public testing::Test {
  protected:
   std::vector<std::string> journal;
@@ -62,6 +67,36 @@ TEST_F(SceneTest, UpdateOrderRunsLowerFirstThenSceneOrder) {
   scene.Update();
   EXPECT_EQ(journal, (std::vector<std::string>{"b:start", "a:start", "c:start", "b:update",
                                                "a:update", "c:update"}));
+}
+
+// Frames keep the tree's order between changes; each change to the tree shows in the next frame.
+TEST_F(SceneTest, UpdatesFollowTheTreeAsItChanges) {
+  GameObject& a = scene.CreateObject("a");
+  a.AddBehaviour<Probe>(&journal, "a");
+  GameObject& b = scene.CreateObject("b");
+  b.AddBehaviour<Probe>(&journal, "b");
+  auto updates = [&] {
+    journal.clear();
+    scene.Update();
+    std::vector<std::string> out;
+    for (const std::string& line : journal)
+      if (line.ends_with(":update")) out.push_back(line.substr(0, line.find(':')));
+    return out;
+  };
+  EXPECT_EQ(updates(), (std::vector<std::string>{"a", "b"}));
+  b.transform.SetParent(nullptr);  // already at the top: nothing changes
+  a.transform.SetParent(&b.transform);
+  EXPECT_EQ(updates(), (std::vector<std::string>{"b", "a"})) << "a now lies below b";
+  a.AddChild("c").AddBehaviour<Probe>(&journal, "c");
+  b.AddBehaviour<Probe>(&journal, "b2").order = -1;
+  EXPECT_EQ(updates(), (std::vector<std::string>{"b2", "b", "a", "c"}));
+  a.SetActive(false);
+  EXPECT_EQ(updates(), (std::vector<std::string>{"b2", "b"}));
+  a.SetActive(true);
+  a.Destroy();
+  EXPECT_EQ(updates(), (std::vector<std::string>{"b2", "b"})) << "a doomed object is passed over";
+  scene.FlushDestroyed();
+  EXPECT_EQ(updates(), (std::vector<std::string>{"b2", "b"}));
 }
 
 TEST_F(SceneTest, InactiveObjectsSleepUntilActivated) {
@@ -208,6 +243,32 @@ TEST_F(SceneTest, FindsByPathBelowAndInTheScene) {
   EXPECT_EQ(scene.FindObjectsOfType<Other>().size(), 1u);
   EXPECT_EQ(scene.FindObjectsOfType<Other>(true).size(), 2u);
   EXPECT_EQ(hand.GetBehaviourInParent<Other>(), hand.GetBehaviour<Other>());
+}
+
+TEST_F(SceneTest, ListedKindsAreListedFromJoiningTheSceneToTheEndOfTheirFrame) {
+  auto tmpl = std::make_unique<GameObject>("tmpl");
+  tmpl->AddBehaviour<Listed>();
+  tmpl->AddChild("inner").AddBehaviour<Listed>();
+  GameObject& kept = scene.KeepTemplate(std::move(tmpl));
+  EXPECT_TRUE(scene.Registered<Listed>().empty()) << "templates are outside the scene";
+
+  GameObject& root = scene.CreateObject("root");
+  root.SetActive(false);
+  Listed& first = root.AddBehaviour<Listed>();  // inactive objects are listed too
+  root.AddBehaviour<Other>();
+  GameObject& copy = scene.Instantiate(kept);
+  const std::vector<Behaviour*> expected = {&first, copy.GetBehaviour<Listed>(),
+                                            copy.Find("inner")->GetBehaviour<Listed>()};
+  EXPECT_EQ(scene.Registered<Listed>(), expected);
+
+  copy.Destroy();
+  root.DestroyBehaviour(first);
+  EXPECT_EQ(scene.Registered<Listed>().size(), 3u) << "destroyed ones stay until the frame ends";
+  scene.FlushDestroyed();
+  EXPECT_TRUE(scene.Registered<Listed>().empty());
+  root.AddBehaviour<Listed>();
+  scene.Clear();
+  EXPECT_TRUE(scene.Registered<Listed>().empty());
 }
 
 TEST_F(SceneTest, TransformsComposeThroughParents) {

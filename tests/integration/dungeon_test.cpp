@@ -253,8 +253,10 @@ TEST_F(Dungeon, ThePipelineRunsItsSystemsInTheirFixedOrder) {
       typeid(game::HealerSystem),   typeid(game::ActionOnMapSystem),
       typeid(game::SpawnerSystem)};
   std::vector<std::type_index> actual;
-  for (int i = 0; i < startup->systems->size(); ++i)
-    actual.emplace_back(typeid(startup->systems->at(i)));
+  for (int i = 0; i < startup->systems->size(); ++i) {
+    const ecs::System& system = startup->systems->at(i);  // clang warns of a call inside typeid
+    actual.emplace_back(typeid(system));
+  }
   EXPECT_EQ(actual, expected);
 }
 

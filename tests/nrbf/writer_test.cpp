@@ -16,7 +16,7 @@ using nrbf::Value;
 GameSave WithMobs(std::int32_t n) {
   GameSave save;
   for (std::int32_t i = 0; i < n; ++i) {
-    save.playerSave->mobs->push_back(nrbf::MobSave{"m" + std::to_string(i), i});
+    save.playerSave->mobs->push_back(nrbf::MobSave{std::string("m").append(std::to_string(i)), i});
   }
   return save;
 }

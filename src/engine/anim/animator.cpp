@@ -194,8 +194,11 @@ bool Doomed(const GameObject& go) {
 }  // namespace
 
 void AdvanceAnimators(Scene& scene, float dt) {
-  for (Animator* a : scene.FindObjectsOfType<Animator>(true)) {
-    if (Doomed(a->gameObject())) continue;
+  const std::vector<Behaviour*>& all = scene.Registered<Animator>();
+  // By index over those there at the start: a clip event may add behaviours, never remove one.
+  for (std::size_t i = 0, n = all.size(); i < n; ++i) {
+    auto* a = static_cast<Animator*>(all[i]);
+    if (a->destroyed() || Doomed(a->gameObject())) continue;
     if (!a->isActiveAndEnabled()) {
       a->asleep_ = true;
       continue;

@@ -26,6 +26,8 @@ class Animator : public BehaviourOf<Animator> {
  public:
   Animator() = default;
   explicit Animator(std::shared_ptr<const AnimatorController> controller);
+  /// Listed in the scene: the frame advances every animator without looking for them.
+  [[nodiscard]] const void* RegistryKey() const override { return &RegistryKeyOf<Animator>; }
 
   /// Playback rate of every layer (1: as authored; below 0 plays as 0).
   float speed = 1;

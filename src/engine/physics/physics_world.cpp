@@ -143,6 +143,7 @@ void PhysicsImpl::CreateBody(std::uint32_t slot) {
   def.linearVelocity = ToB2(rb.velocity_);
   def.linearDamping = rb.damping_;
   def.fixedRotation = rb.freezeRotation_;
+  def.bullet = rb.bullet_;
   def.enabled = rb.isActiveAndEnabled();
   s.body = world_.CreateBody(&def);
   s.simulated = def.enabled;
@@ -353,6 +354,7 @@ void PhysicsImpl::Reshape(ColliderSlot& s, const ShapeKey& key) {
 // ---- the step ----
 
 void PhysicsImpl::SyncBeforeStep() {
+  bool bullets = false;
   for (std::uint32_t i = 1; i < bodies_.size(); ++i) {
     BodySlot& s = bodies_[i];
     if (!s.owner) continue;
@@ -366,6 +368,7 @@ void PhysicsImpl::SyncBeforeStep() {
       s.simulated = wanted;
     }
     if (!wanted) continue;
+    bullets = bullets || s.owner->bullet_;
     const Pose pose = PoseOf(s.owner->transform());
     if (pose != s.transformPose) {
       s.body->SetTransform(ToB2(pose.position), pose.angle);
@@ -375,6 +378,10 @@ void PhysicsImpl::SyncBeforeStep() {
   }
   for (std::uint32_t i = 1; i < colliders_.size(); ++i)
     if (colliders_[i].owner) Refresh(i);
+  // Box2D otherwise sweeps every moving body against the walls for its time of impact, and
+  // re-scans every contact after each impact it finds: a dense pack against a wall spends most of
+  // the step there. Figures move a few hundredths of a unit per step and cannot tunnel.
+  world_.SetContinuousPhysics(bullets);
 }
 
 void PhysicsImpl::Step(float dt) {

@@ -14,7 +14,8 @@ Rigidbody2D::Rigidbody2D(const Rigidbody2D& other)
       velocity_(other.velocity()),
       mass_(other.mass_),
       damping_(other.damping_),
-      freezeRotation_(other.freezeRotation_) {}
+      freezeRotation_(other.freezeRotation_),
+      bullet_(other.bullet_) {}
 
 Rigidbody2D::~Rigidbody2D() {
   if (link_) link_.world->RemoveBody(*this);
@@ -55,6 +56,11 @@ void Rigidbody2D::setMass(float mass) {
 void Rigidbody2D::setLinearDamping(float damping) {
   damping_ = damping;
   if (b2Body* body = link_ ? link_.world->BodyOf(*this) : nullptr) body->SetLinearDamping(damping);
+}
+
+void Rigidbody2D::setBullet(bool bullet) {
+  bullet_ = bullet;
+  if (b2Body* body = link_ ? link_.world->BodyOf(*this) : nullptr) body->SetBullet(bullet);
 }
 
 void Rigidbody2D::setFreezeRotation(bool freeze) {

@@ -38,6 +38,11 @@ class Rigidbody2D final : public BehaviourOf<Rigidbody2D> {
   /// On by default: contacts never turn a top-down figure.
   [[nodiscard]] bool freezeRotation() const { return freezeRotation_; }
   void setFreezeRotation(bool freeze);
+  /// Off by default. A fast body that must not pass through walls between two steps asks for
+  /// continuous collision; the world sweeps for times of impact only while such a body is
+  /// simulated, so walking figures never pay for it.
+  [[nodiscard]] bool bullet() const { return bullet_; }
+  void setBullet(bool bullet);
 
  protected:
   void Awake() override;
@@ -51,6 +56,7 @@ class Rigidbody2D final : public BehaviourOf<Rigidbody2D> {
   float mass_ = 1;
   float damping_ = 0;
   bool freezeRotation_ = true;
+  bool bullet_ = false;
   detail::PhysicsLink link_;
 };
 

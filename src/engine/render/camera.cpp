@@ -1,6 +1,15 @@
 #include "engine/render/camera.h"
 
+#include "engine/scene/scene.h"
+
 namespace engine {
+
+Camera* Camera::Main(const Scene& scene) {
+  for (Behaviour* b : scene.Registered<Camera>())
+    if (!b->destroyed() && !b->gameObject().destroyed() && b->gameObject().activeInHierarchy())
+      return static_cast<Camera*>(b);
+  return nullptr;
+}
 
 Vec2 Camera::WorldToScreen(Vec3 world, Vec2 screen) const {
   const Vec3 eye = transform().position();

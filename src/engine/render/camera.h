@@ -7,8 +7,15 @@
 
 namespace engine {
 
+class Scene;
+
 class Camera : public BehaviourOf<Camera> {
  public:
+  /// Listed in the scene, so that the frame finds its camera without looking for it.
+  [[nodiscard]] const void* RegistryKey() const override { return &RegistryKeyOf<Camera>; }
+  /// The scene's first camera in an active object (the one the frame draws with), or nullptr.
+  [[nodiscard]] static Camera* Main(const Scene& scene);
+
   /// Half the height of the view in world units.
   float orthographicSize = 6;
   Color background{0.11f, 0.13f, 0.17f, 1};

@@ -30,9 +30,16 @@ class Behaviour : public Object {
   [[nodiscard]] Transform& transform() const;
   [[nodiscard]] const std::string& name() const;
   [[nodiscard]] bool isActiveAndEnabled() const;
+  /// Destroyed in this frame: it goes at the frame's end.
+  [[nodiscard]] bool destroyed() const { return doomed_; }
 
   /// Lower runs first within a frame's Update and LateUpdate (ties keep scene order).
   [[nodiscard]] virtual int UpdateOrder() const { return 0; }
+
+  /// The list of the scene that holds every behaviour of this kind while it is in the scene
+  /// (Scene::Registered), so that the frame finds them without walking the scene; nullptr for
+  /// kinds that are not listed. A kind gives RegistryKeyOf<itself>.
+  [[nodiscard]] virtual const void* RegistryKey() const { return nullptr; }
 
   /// Another collider entered (or left) a trigger collider of this behaviour's object; the
   /// physics world calls these after its step.
@@ -60,6 +67,10 @@ class Behaviour : public Object {
   bool started_ = false;
   bool doomed_ = false;  // destroyed this frame, gone at its end
 };
+
+/// The key of a listed kind of behaviour: the address of one byte per kind.
+template <class T>
+inline constexpr char RegistryKeyOf = 0;
 
 /// Base for concrete behaviours: supplies Clone through the copy constructor. `Base` is
 /// Behaviour or an abstract behaviour kind (a renderer, say).

@@ -40,7 +40,8 @@ void GameObject::SetActive(bool active) {
 GameObject& GameObject::AddChild(std::string childName) {
   auto child = std::make_unique<GameObject>(std::move(childName));
   child->parent_ = this;
-  child->SetSceneRecursive(scene_);
+  child->SetSceneRecursive(scene_);  // new and empty: nothing of it is listed yet
+  if (scene_) ++scene_->structure_;
   children_.push_back(std::move(child));
   return *children_.back();
 }
@@ -86,6 +87,7 @@ Behaviour& GameObject::Attach(std::unique_ptr<Behaviour> behaviour) {
   behaviour->owner_ = this;
   Behaviour& b = *behaviour;
   behaviours_.push_back(std::move(behaviour));
+  if (scene_) scene_->Join(b);
   if (scene_ && activeInHierarchy()) scene_->Awake(b);
   return b;
 }
@@ -146,6 +148,7 @@ std::unique_ptr<GameObject> GameObject::Detach() {
   if (it == list->end()) return nullptr;
   std::unique_ptr<GameObject> self = std::move(*it);
   list->erase(it);
+  if (scene_) ++scene_->structure_;
   parent_ = nullptr;
   return self;
 }

@@ -94,6 +94,8 @@ class GameObject final : public Object {
     return nullptr;
   }
   [[nodiscard]] int behaviourCount() const { return static_cast<int>(behaviours_.size()); }
+  /// The behaviour at `index`, in the order they were added; destroyed ones until the frame ends.
+  [[nodiscard]] Behaviour& behaviour(int index) const { return *behaviours_.at(index); }
 
   /// Removes one behaviour at the end of the frame (at once for a template).
   void DestroyBehaviour(Behaviour& behaviour);

@@ -29,11 +29,46 @@ GameObject& Scene::InstantiateWith(const GameObject& original, GameObject* paren
   return Adopt(original.Clone(&map), parent);
 }
 
+void Scene::Join(Behaviour& b) {
+  ++structure_;
+  if (const void* key = b.RegistryKey()) registry_[key].push_back(&b);
+}
+
+void Scene::Leave(Behaviour& b) {
+  ++structure_;
+  const void* key = b.RegistryKey();
+  if (key == nullptr) return;
+  const auto it = registry_.find(key);
+  if (it == registry_.end()) return;
+  // Searched from the back: the newest go first, and most that go are new.
+  std::vector<Behaviour*>& list = it->second;
+  const auto at = std::find(list.rbegin(), list.rend(), &b);
+  if (at != list.rend()) list.erase(std::next(at).base());
+}
+
+void Scene::JoinTree(GameObject& go) {
+  go.Walk(true, [&](const GameObject& node) {
+    for (const auto& b : node.behaviours_)
+      Join(*b);
+    return true;
+  });
+}
+
+void Scene::LeaveTree(GameObject& go) {
+  go.Walk(true, [&](const GameObject& node) {
+    for (const auto& b : node.behaviours_)
+      Leave(*b);
+    return true;
+  });
+}
+
 GameObject& Scene::Adopt(std::unique_ptr<GameObject> go, GameObject* parent) {
   if (parent && parent->scene() != this)
     throw std::logic_error("the parent of " + go->name + " is not in scene " + name_);
   GameObject& ref = *go;
+  ++structure_;
   ref.SetSceneRecursive(this);
+  JoinTree(ref);
   if (parent) {
     ref.parent_ = parent;
     parent->children_.push_back(std::move(go));
@@ -72,19 +107,80 @@ GameObject* Scene::Find(std::string_view objectName) const {
   return found;
 }
 
-std::vector<Behaviour*> Scene::Snapshot() const {
-  std::vector<Behaviour*> out;
-  for (const auto& r : roots_)
-    r->Walk(false, [&](const GameObject& go) {
-      if (go.doomed_) return false;
-      for (const auto& b : go.behaviours_)
-        if (b->enabled && !b->doomed_) out.push_back(b.get());
-      return true;
+void Scene::BuildTreeOrder() {
+  tree_.clear();
+  treeBehaviours_.clear();
+  for (const auto& r : roots_) {
+    const auto rootAt = static_cast<std::uint32_t>(tree_.size());
+    // Depth first with an explicit end per object, so that a frame can skip a subtree.
+    struct Builder {
+      Scene& s;
+      void Add(GameObject& go) {
+        const auto at = static_cast<std::uint32_t>(s.tree_.size());
+        const auto first = static_cast<std::uint32_t>(s.treeBehaviours_.size());
+        for (const auto& b : go.behaviours_)
+          s.treeBehaviours_.push_back(b.get());
+        s.tree_.push_back({&go, 0, 0, first, static_cast<std::uint32_t>(s.treeBehaviours_.size())});
+        for (const auto& c : go.children_)
+          Add(*c);
+        s.tree_[at].subtreeEnd = static_cast<std::uint32_t>(s.tree_.size());
+      }
+    };
+    Builder{*this}.Add(*r);
+    for (std::size_t i = rootAt; i < tree_.size(); ++i)
+      tree_[i].rootEnd = static_cast<std::uint32_t>(tree_.size());
+  }
+  treeBuilt_ = structure_;
+}
+
+void Scene::Snapshot() {
+  if (treeBuilt_ != structure_) BuildTreeOrder();
+  std::vector<Behaviour*>& out = snapshot_;
+  out.clear();
+  // As a walk of the tree that skips inactive subtrees and, at a destroyed object, the rest of
+  // its top-level object's tree.
+  for (std::size_t i = 0; i < tree_.size();) {
+    const TreeEntry& e = tree_[i];
+    if (!e.object->active_) {
+      i = e.subtreeEnd;
+      continue;
+    }
+    if (e.object->doomed_) {
+      i = e.rootEnd;
+      continue;
+    }
+    for (std::uint32_t k = e.firstBehaviour; k < e.behaviourEnd; ++k)
+      if (Behaviour* b = treeBehaviours_[k]; b->enabled && !b->doomed_) out.push_back(b);
+    ++i;
+  }
+  // Stable by update order; with few distinct orders (the usual case) one pass per order.
+  orders_.resize(out.size());
+  int distinct[8];
+  int count = 0;
+  bool few = true;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const int o = orders_[i] = out[i]->UpdateOrder();
+    if (!few || std::find(distinct, distinct + count, o) != distinct + count) continue;
+    if (count == 8)
+      few = false;
+    else
+      distinct[count++] = o;
+  }
+  if (count <= 1 && few) return;
+  if (!few) {
+    std::stable_sort(out.begin(), out.end(), [](const Behaviour* a, const Behaviour* b) {
+      return a->UpdateOrder() < b->UpdateOrder();
     });
-  std::stable_sort(out.begin(), out.end(), [](const Behaviour* a, const Behaviour* b) {
-    return a->UpdateOrder() < b->UpdateOrder();
-  });
-  return out;
+    return;
+  }
+  for (int a = 1; a < count; ++a)  // a handful: insertion sort
+    for (int b = a; b > 0 && distinct[b - 1] > distinct[b]; --b)
+      std::swap(distinct[b - 1], distinct[b]);
+  sorted_.clear();
+  for (int d = 0; d < count; ++d)
+    for (std::size_t i = 0; i < out.size(); ++i)
+      if (orders_[i] == distinct[d]) sorted_.push_back(out[i]);
+  out.swap(sorted_);
 }
 
 // Destruction is deferred to the end of the frame, so every pointer of a snapshot stays valid
@@ -96,7 +192,7 @@ bool Listening(const Behaviour& b, bool doomed) {
 }  // namespace
 
 void Scene::Update() {
-  snapshot_ = Snapshot();
+  Snapshot();
   for (Behaviour* b : snapshot_) {
     if (!b->started_ && Listening(*b, b->doomed_ || b->gameObject().destroyed())) {
       b->started_ = true;
@@ -108,13 +204,13 @@ void Scene::Update() {
 }
 
 void Scene::LateUpdate() {
-  snapshot_ = Snapshot();
+  Snapshot();
   for (Behaviour* b : snapshot_)
     if (b->started_ && Listening(*b, b->doomed_ || b->gameObject().destroyed())) b->LateUpdate();
 }
 
 void Scene::NotifyFocus(bool hasFocus) {
-  snapshot_ = Snapshot();
+  Snapshot();
   for (Behaviour* b : snapshot_)
     if (b->awoken_ && Listening(*b, b->doomed_ || b->gameObject().destroyed()))
       b->OnApplicationFocus(hasFocus);
@@ -142,6 +238,7 @@ void Scene::DestroyNow(GameObject& go) {
       }
     return true;
   });
+  LeaveTree(go);
   std::unique_ptr<GameObject> held = go.Detach();
 }
 
@@ -161,6 +258,7 @@ void Scene::FlushDestroyed() {
           b->awoken_ = false;
           b->OnDestroy();
         }
+        Leave(*b);
         std::erase_if(owner.behaviours_, [&](const auto& p) { return p.get() == b; });
       }
     }
@@ -175,7 +273,9 @@ void Scene::Clear() {
   FlushDestroyed();
   // Objects created by OnDestroy notices during the close go without notices.
   roots_.clear();
+  ++structure_;
   doomed_.clear();
+  registry_.clear();
   clearing_ = false;
 }
 

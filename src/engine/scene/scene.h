@@ -2,8 +2,10 @@
 // The scene: the tree of live objects, the frame's notices, instantiation of templates and the
 // end-of-frame destruction. One scene is the active one, where lookups without a scene go.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/game_object.h"
@@ -41,6 +43,20 @@ class Scene {
 
   [[nodiscard]] int rootCount() const { return static_cast<int>(roots_.size()); }
   [[nodiscard]] GameObject& root(int index) const { return *roots_.at(index); }
+  /// Counts the positions set through Transform::setPosition (bodies moving, objects put
+  /// somewhere), so that an index of positions can tell it is out of date.
+  [[nodiscard]] std::uint64_t moves() const { return moves_; }
+
+  /// Every behaviour of a listed kind (see Behaviour::RegistryKey) in the scene, active or not,
+  /// in the order they joined it; those destroyed this frame stay until it ends. A behaviour
+  /// joins when it is added to an object of the scene or its object joins the scene.
+  template <class T>
+  [[nodiscard]] const std::vector<Behaviour*>& Registered() const {
+    static const std::vector<Behaviour*> none;
+    const auto it = registry_.find(&RegistryKeyOf<T>);
+    return it == registry_.end() ? none : it->second;
+  }
+
   /// The first active object with this exact name, anywhere in the scene.
   [[nodiscard]] GameObject* Find(std::string_view name) const;
 
@@ -82,14 +98,36 @@ class Scene {
   void Awake(Behaviour& b);
   void MarkDoomed(Object& object);
   void DestroyNow(GameObject& go);
-  std::vector<Behaviour*> Snapshot() const;
+  /// The behaviours that hear this frame's notices, in update order, into snapshot_.
+  void Snapshot();
+  void BuildTreeOrder();
+  void Join(Behaviour& b);
+  void Leave(Behaviour& b);
+  void JoinTree(GameObject& go);
+  void LeaveTree(GameObject& go);
 
   std::string name_;
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<std::unique_ptr<GameObject>> templates_;
   std::vector<Ref<Object>> doomed_;
   std::vector<Behaviour*> snapshot_;
+  // Every object in tree order with its behaviours, kept until the tree changes (an object or a
+  // behaviour joins or leaves, an object moves), so that a frame does not walk the tree.
+  struct TreeEntry {
+    GameObject* object;
+    std::uint32_t subtreeEnd;  // the entry after the object's last descendant
+    std::uint32_t rootEnd;     // the entry after its top-level object's last descendant
+    std::uint32_t firstBehaviour, behaviourEnd;  // into treeBehaviours_
+  };
+  std::vector<TreeEntry> tree_;
+  std::vector<Behaviour*> treeBehaviours_;
+  std::vector<int> orders_;         // scratch: the update order of each snapshot entry
+  std::vector<Behaviour*> sorted_;  // scratch: the snapshot sorted
+  std::uint64_t structure_ = 1;
+  std::uint64_t treeBuilt_ = 0;
   bool clearing_ = false;
+  std::uint64_t moves_ = 0;
+  std::unordered_map<const void*, std::vector<Behaviour*>> registry_;
   static inline Scene* active_ = nullptr;
 };
 

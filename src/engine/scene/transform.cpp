@@ -58,6 +58,7 @@ Vec3 Transform::position() const {
 void Transform::setPosition(Vec3 world) {
   const Transform* up = parent();
   localPosition = up ? up->InverseTransformPoint(world) : world;
+  if (Scene* s = owner_->scene()) ++s->moves_;
 }
 
 Vec3 Transform::eulerAngles() const {

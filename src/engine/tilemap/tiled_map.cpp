@@ -63,7 +63,11 @@ bool FitsInt(const Json& v) {
 }
 
 std::string Quoted(std::string_view s) {
-  return "\"" + std::string(s) + "\"";
+  // Appended rather than "\"" + s: GCC 12 at -O3 takes the prepend for an overlapping copy.
+  std::string out = "\"";
+  out += s;
+  out += '"';
+  return out;
 }
 
 /// A JSON object being read, with the key path that leads to it, so that every complaint about

@@ -22,12 +22,24 @@ float CanvasScaler::ScaleFactor(Vec2 screenSize) const {
   return std::exp2(byWidth + (byHeight - byWidth) * match);
 }
 
+namespace {
+// A canvas somewhere above: by the listed kind rather than a cast of every behaviour on the way.
+bool CanvasAbove(const GameObject& go) {
+  for (const GameObject* up = go.parent(); up; up = up->parent())
+    for (int i = 0; i < up->behaviourCount(); ++i)
+      if (const Behaviour& b = up->behaviour(i);
+          b.RegistryKey() == &RegistryKeyOf<Canvas> && !b.destroyed())
+        return true;
+  return false;
+}
+}  // namespace
+
 std::vector<Canvas*> RootCanvases(const Scene& scene) {
   std::vector<Canvas*> roots;
-  for (Canvas* c : scene.FindObjectsOfType<Canvas>()) {
-    if (!c->isActiveAndEnabled()) continue;
-    const GameObject* up = c->gameObject().parent();
-    if (up && up->GetBehaviourInParent<Canvas>()) continue;  // part of an outer canvas
+  for (Behaviour* b : scene.Registered<Canvas>()) {
+    auto* c = static_cast<Canvas*>(b);
+    if (c->destroyed() || c->gameObject().destroyed() || !c->isActiveAndEnabled()) continue;
+    if (CanvasAbove(c->gameObject())) continue;  // part of an outer canvas
     roots.push_back(c);
   }
   std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {

@@ -19,6 +19,8 @@ enum class RenderMode { kScreenSpaceOverlay, kWorldSpace };
 
 class Canvas : public BehaviourOf<Canvas> {
  public:
+  /// Listed in the scene: layout, pointers and drawing find the canvases without looking.
+  [[nodiscard]] const void* RegistryKey() const override { return &RegistryKeyOf<Canvas>; }
   RenderMode renderMode = RenderMode::kScreenSpaceOverlay;
   /// Among canvases of one mode, higher draws later and is hit first.
   int sortingOrder = 0;

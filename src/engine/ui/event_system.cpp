@@ -71,20 +71,22 @@ struct EventSystem::Frame {
   }
 };
 
+namespace {
+EventSystem* FirstActive(const Scene& scene) {
+  for (Behaviour* b : scene.Registered<EventSystem>())
+    if (!b->destroyed() && !b->gameObject().destroyed() && b->isActiveAndEnabled())
+      return static_cast<EventSystem*>(b);
+  return nullptr;
+}
+}  // namespace
+
 void EventSystem::Process(Scene& scene, Vec2 canvasSize, const Camera* camera) {
-  for (EventSystem* es : scene.FindObjectsOfType<EventSystem>())
-    if (es->isActiveAndEnabled()) {
-      es->Run(scene, canvasSize, camera);
-      return;
-    }
+  if (EventSystem* es = FirstActive(scene)) es->Run(scene, canvasSize, camera);
 }
 
 EventSystem* EventSystem::current() {
   Scene* scene = Scene::Active();
-  if (!scene) return nullptr;
-  for (EventSystem* es : scene->FindObjectsOfType<EventSystem>())
-    if (es->isActiveAndEnabled()) return es;
-  return nullptr;
+  return scene ? FirstActive(*scene) : nullptr;
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {

@@ -20,6 +20,8 @@ namespace engine::ui {
 
 class EventSystem : public BehaviourOf<EventSystem> {
  public:
+  /// Listed in the scene, so that each frame finds it without looking for it.
+  [[nodiscard]] const void* RegistryKey() const override { return &RegistryKeyOf<EventSystem>; }
   static constexpr int kMouse = -1;
   /// Screen pixels a pointer moves before a press turns into a drag.
   float dragThreshold = 10;

@@ -119,8 +119,11 @@ void DamageSystem::Die(Unit& defender, const DamageRequest& r, ecs::Entity credi
     purse = SaturatingAdd(purse, gold);
     if (popup != nullptr && core != nullptr) {
       const engine::Vec3 at = defender.go ? defender.go->transform.position() : engine::Vec3{};
-      popup->CreatePopup({at.x, at.y + 1}, "+" + std::to_string(gold), {1, 1, 1, 1},
-                         core->WalletSprite(WalletId::gold), 3);
+      // Appended rather than "+" + n: GCC 12 at -O3 takes the prepend for an overlapping copy.
+      std::string text = "+";
+      text += std::to_string(gold);
+      popup->CreatePopup({at.x, at.y + 1}, text, {1, 1, 1, 1}, core->WalletSprite(WalletId::gold),
+                         3);
     }
   }
 

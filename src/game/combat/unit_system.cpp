@@ -1,10 +1,12 @@
 #include "game/combat/unit_system.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/text.h"
 #include "game/control/character_rig.h"
 #include "game/control/improved_animator.h"
@@ -126,14 +128,30 @@ void UnitSystem::UpdateTargets(Unit& unit) {
   const auto view = static_cast<float>(unit.ViewDst());
   const auto reach = static_cast<float>(unit.AtkDst());
   const float radius = unit.GetRadius();
-  for (const int i : units->Iterate()) {
-    Unit& o = units->Get1(i).value;
-    if (&o == &unit || o.team == unit.team || !o.go) continue;
-    const float d = engine::Vec3::Distance(at, o.go->transform.position());
-    if (d < view) unit.viewTargets.push_back(&o);
-    // Independent of the view test: a unit can be in reach without being seen.
-    if (d - (radius + o.GetRadius()) - reach < kAttackSlack) unit.atkTargets.push_back(&o);
+  const auto guard = units->Iterate();
+  if (targetSearch == TargetSearch::naive) {
+    for (const int i : guard)
+      ScanTargets(unit, i, at, view, reach, radius);
+    return;
   }
+  const engine::Scene* scene = unit.go->scene();
+  const std::uint64_t moves = scene != nullptr ? scene->moves() : 0;
+  if (grid_.Stale(*units, moves)) grid_.Build(*units, moves);
+  // Nobody farther than this on x or y can pass either test below.
+  const float search = std::max(view, radius + grid_.maxRadius() + reach + kAttackSlack);
+  grid_.Near(at, search, near_);
+  for (const int i : near_)
+    ScanTargets(unit, i, at, view, reach, radius);
+}
+
+void UnitSystem::ScanTargets(Unit& unit, int i, engine::Vec3 at, float view, float reach,
+                             float radius) {
+  Unit& o = units->Get1(i).value;
+  if (&o == &unit || o.team == unit.team || !o.go) return;
+  const float d = engine::Vec3::Distance(at, o.go->transform.position());
+  if (d < view) unit.viewTargets.push_back(&o);
+  // Independent of the view test: a unit can be in reach without being seen.
+  if (d - (radius + o.GetRadius()) - reach < kAttackSlack) unit.atkTargets.push_back(&o);
 }
 
 void UnitSystem::DestroyUnit(ecs::Entity unitEntity) {
@@ -161,12 +179,24 @@ void UnitSystem::DestroyPlayer() {
   if (_levelSystem != nullptr) _levelSystem->DestroyDungeon();
 }
 
+template <class F>
+std::vector<Unit*> UnitSystem::Minions(const Unit& unit, F& filter) const {
+  if (targetSearch == TargetSearch::naive) return MinionsOf(unit, filter);
+  InFilterOrder(
+      unit.followersSeen, filter, [&unit](const Unit& c) { return c.leader == &unit; }, found_);
+  std::vector<Unit*> out;
+  out.reserve(found_.size());
+  for (const auto& [index, minion] : found_)
+    out.push_back(minion);
+  return out;
+}
+
 std::vector<Unit*> UnitSystem::GetAllMinions(const Unit& unit) const {
-  return MinionsOf(unit, *units);
+  return Minions(unit, *units);
 }
 
 std::vector<Unit*> UnitSystem::GetCommonMinions(const Unit& unit) const {
-  return MinionsOf(unit, *unitsNotGermons);
+  return Minions(unit, *unitsNotGermons);
 }
 
 std::string UnitSystem::MinionCountAndLimitAString(const Unit& unit) const {

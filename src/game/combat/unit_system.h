@@ -6,11 +6,14 @@
 // never looked at here: deaths are decided where damage lands.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ecs/filter.h"
 #include "ecs/systems.h"
 #include "game/combat/dungeon_ender.h"
+#include "game/combat/target_grid.h"
+#include "game/combat/target_search.h"
 #include "game/units/components.h"
 
 namespace game {
@@ -34,6 +37,8 @@ class UnitSystem : public ecs::System {
   FactorySystem* _factorySystem = nullptr;
   /// The level system: the hero's dismissal ends the dungeon.
   DungeonEnder* _levelSystem = nullptr;
+
+  TargetSearch targetSearch = TargetSearch::indexed;
 
   void Inject(ecs::Injector& in) override;
   void Run() override;
@@ -64,7 +69,14 @@ class UnitSystem : public ecs::System {
   void Advance(Unit& u, float dt);
   void ReviveGermons(Unit& u, float dt);
 
+  template <class F>
+  [[nodiscard]] std::vector<Unit*> Minions(const Unit& unit, F& filter) const;
+  void ScanTargets(Unit& unit, int index, engine::Vec3 at, float view, float reach, float radius);
+
   bool _enabled = true;
+  TargetGrid grid_;
+  std::vector<int> near_;                             // reused by every indexed search
+  mutable std::vector<std::pair<int, Unit*>> found_;  // reused by every minion query
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
+#include "game/combat/unit_system.h"
 #include "game/control/joystick.h"
 #include "game/factory/unit_templates.h"
 #include "game/frame/ecs_startup.h"
@@ -82,7 +83,10 @@ EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
   scene.CreateObject("SoundManager")
       .AddBehaviour<SoundManager>(context.audio, context.content / "sounds");
   engine::GameObject& root = scene.CreateObject("EcsStartup");
-  auto& startup = root.AddBehaviour<EcsStartup>(AddGameSystems);
+  auto& startup = root.AddBehaviour<EcsStartup>([targets = context.targets](EcsStartup& s) {
+    AddGameSystems(s);
+    if (auto* units = s.systems->Find<UnitSystem>()) units->targetSearch = targets;
+  });
   // The main camera looks down from z = -10 and follows whatever the game gives it.
   engine::GameObject& cam = scene.CreateObject("Main Camera");
   cam.transform.localPosition = {0, 0, -10};
@@ -104,9 +108,11 @@ EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
   startup.unitTemplates = KeepUnitTemplates(scene, context.content, context.sprites);
 
   // The home location, where the game starts; its "player" spawner brings the hero.
-  if (!context.homeMap.empty()) {
+  if (context.homeLevel != nullptr || !context.homeMap.empty()) {
     const BuiltLevel home =
-        BuildLevelFromMap(scene, context.content / context.homeMap, context.sprites);
+        context.homeLevel != nullptr
+            ? BuildLevel(scene, *context.homeLevel, context.sprites)
+            : BuildLevelFromMap(scene, context.content / context.homeMap, context.sprites);
     startup.playerSpawner = home.heroSpawner;
     startup.genPortal = home.objects.genPortal;
     startup.teleportHome = home.objects.teleportHome;

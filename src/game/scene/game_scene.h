@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "engine/scene/scene.h"
+#include "engine/tilemap/tiled_map.h"
+#include "game/combat/target_search.h"
 
 namespace engine {
 class AudioDevice;
@@ -22,6 +24,10 @@ struct SceneContext {
   /// The home location's map, relative to the content folder. Empty leaves the world out: no
   /// level, no packs and no hero, for tests that place their own units.
   std::filesystem::path homeMap = "maps/home.tmj";
+  /// A map already loaded that is played instead of homeMap (the stress dungeon); not owned.
+  const engine::TiledMap* homeLevel = nullptr;
+  /// How units find their targets.
+  TargetSearch targets = TargetSearch::indexed;
 };
 
 /// Fills an empty scene with the game and returns its frame behaviour. Throws ContentError when

@@ -14,6 +14,7 @@
 #include "game/interface/unit_ui.h"
 #include "game/units/components.h"
 #include "game/units/definitions.h"
+#include "game/world/spawner.h"
 
 namespace game {
 
@@ -53,8 +54,35 @@ int Unit::HpPercent() const {
   return TruncToInt(static_cast<float>(curHp) / static_cast<float>(MaxHp()) * 100.0f);
 }
 
+namespace {
+
+// Notes a unit in a list of candidates; a full list first drops those that no longer belong, so
+// it stays near the size of what it stands for.
+template <class Belongs>
+void Note(std::vector<Unit*>& seen, Unit* unit, Belongs belongs) {
+  if (!seen.empty() && seen.back() == unit) return;
+  if (seen.size() >= 8 && seen.size() == seen.capacity())
+    std::erase_if(seen, [&](const Unit* c) { return !belongs(*c); });
+  seen.push_back(unit);
+}
+
+}  // namespace
+
+void Unit::spawner(engine::Ref<Spawner> value) {
+  _spawner = std::move(value);
+  Spawner* s = _spawner.Get();
+  // Only a spawner registered in this unit's world keeps a list.
+  if (s == nullptr || s->entity.IsNull() || s->entity.GetWorld() != entity.GetWorld() ||
+      !s->entity.Has<UnitSpawnerComponent>())
+    return;
+  Note(s->entity.Get<UnitSpawnerComponent>().unitsSeen, this,
+       [s](const Unit& c) { return c.spawner().Get() == s; });
+}
+
 void Unit::Leader(Unit* value) {
   leader = value;
+  if (value != nullptr)
+    Note(value->followersSeen, this, [value](const Unit& c) { return c.leader == value; });
   if (auto* b = body.Get()) b->setMass(value ? 1.0f : kLeaderMass);
   if (value == nullptr) return;
   team = value->team;

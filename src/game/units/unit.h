@@ -63,8 +63,12 @@ class Unit {
   ecs::Entity handItem;
   float stunTimer = 0;
   std::map<std::string, BaseStatus> baseStats;  // nothing fills it
-  /// The unit this one follows; nullptr for a leader. Write through Leader(Unit*).
+  /// The unit this one follows; nullptr for a leader. Write through Leader(Unit*), which keeps
+  /// followersSeen of the leader.
   Unit* leader = nullptr;
+  /// Every unit given this one as leader, some of them since gone or following another: the
+  /// minion queries look at these instead of at all units.
+  std::vector<Unit*> followersSeen;
   engine::Ref<engine::Rigidbody2D> body;
   std::vector<Unit*> atkTargets;
   std::vector<Unit*> viewTargets;
@@ -102,7 +106,8 @@ class Unit {
   [[nodiscard]] bool canCorpse() const { return _canCorpse; }
   void canCorpse(bool value) { _canCorpse = value; }
   [[nodiscard]] const engine::Ref<Spawner>& spawner() const { return _spawner; }
-  void spawner(engine::Ref<Spawner> value) { _spawner = std::move(value); }
+  /// Belongs to `value` from now on; a registered spawner notes the unit among its units.
+  void spawner(engine::Ref<Spawner> value);
   [[nodiscard]] Unit* Leader() const { return leader; }
   /// Follows `value` (nullptr: leads). A leader is heavy, a follower light; a follower takes its
   /// leader's team and, as its own base speed, the leader's speed at this moment.

@@ -10,8 +10,11 @@
 #include "ecs/entity.h"
 #include "engine/core/math.h"
 #include "engine/scene/behaviour.h"
+#include "engine/scene/object.h"
 
 namespace game {
+
+class Unit;
 
 class Spawner : public engine::BehaviourOf<Spawner> {
  public:
@@ -46,6 +49,14 @@ class Spawner : public engine::BehaviourOf<Spawner> {
 
  protected:
   void Awake() override;
+};
+
+/// A registered spawner; its `entity` names this entity back.
+struct UnitSpawnerComponent {
+  engine::Ref<Spawner> value;
+  /// Every unit given this spawner while it was registered, some of them since gone or moved to
+  /// another: the spawner system looks at these instead of at all units (Unit::spawner fills it).
+  std::vector<Unit*> unitsSeen;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "game/combat/unit_system.h"
 #include "game/factory/factory_system.h"
 #include "game/frame/scene_extensions.h"
+#include "game/units/minions.h"
 #include "game/world/level.h"
 
 namespace game {
@@ -50,9 +51,24 @@ void SpawnerSystem::InitLevel(Level& level) {
 
 std::vector<ecs::Entity> SpawnerSystem::GetSpawnerUnits(const Spawner& spawner) {
   std::vector<ecs::Entity> out;
+  GetSpawnerUnits(spawner, out);
+  return out;
+}
+
+void SpawnerSystem::GetSpawnerUnits(const Spawner& spawner, std::vector<ecs::Entity>& out) {
+  out.clear();
+  const bool listed = _unitSystem == nullptr || _unitSystem->targetSearch != TargetSearch::naive;
+  if (listed && spawner.entity.GetWorld() == world && spawner.entity.Has<UnitSpawnerComponent>()) {
+    InFilterOrder(
+        spawner.entity.Get<UnitSpawnerComponent>().unitsSeen, *units,
+        [&spawner](const Unit& u) { return u.spawner().Get() == &spawner; }, found_);
+    for (const auto& [index, unit] : found_)
+      out.push_back(units->GetEntity(index));
+    return;
+  }
+  // Not registered here (or asked to): every unit is looked at.
   for (const int i : units->Iterate())
     if (units->Get1(i).value.spawner().Get() == &spawner) out.push_back(units->GetEntity(i));
-  return out;
 }
 
 void SpawnerSystem::DestroySpawner(ecs::Entity spawnerEntity) {
@@ -71,7 +87,8 @@ void SpawnerSystem::Run() {
   for (const int i : spawners->Iterate()) {
     Spawner* spawner = spawners->Get1(i).value.Get();
     if (spawner == nullptr) continue;
-    std::vector<ecs::Entity> pack = GetSpawnerUnits(*spawner);
+    std::vector<ecs::Entity>& pack = pack_;
+    GetSpawnerUnits(*spawner, pack);
     // A switched-off spawner is frozen: its flags wait for it to come back.
     if (!spawner->gameObject().activeSelf()) continue;
     if (spawner->restartSpawner) {

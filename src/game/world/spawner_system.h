@@ -5,6 +5,7 @@
 // id is "player" creates the hero. Runs last in the pipeline, so deaths of this frame and a hero
 // spawn point switched off this frame are already seen.
 
+#include <utility>
 #include <vector>
 
 #include "ecs/filter.h"
@@ -18,11 +19,6 @@ namespace game {
 class FactorySystem;
 class Level;
 class UnitSystem;
-
-/// A registered spawner; its `entity` names this entity back.
-struct UnitSpawnerComponent {
-  engine::Ref<Spawner> value;
-};
 
 class SpawnerSystem : public ecs::System {
  public:
@@ -41,11 +37,16 @@ class SpawnerSystem : public ecs::System {
   void InitLevel(Level& level);
   /// The units that belong to the spawner, in filter order.
   [[nodiscard]] std::vector<ecs::Entity> GetSpawnerUnits(const Spawner& spawner);
+  /// The same into `out`, which is reused.
+  void GetSpawnerUnits(const Spawner& spawner, std::vector<ecs::Entity>& out);
   /// Ends a registered spawner with its units, its scene object and its entity.
   void DestroySpawner(ecs::Entity spawnerEntity);
 
  private:
   void CreatePack(Spawner& spawner);
+
+  std::vector<ecs::Entity> pack_;             // the run's units of one spawner
+  std::vector<std::pair<int, Unit*>> found_;  // reused by every query
 };
 
 }  // namespace game

@@ -179,5 +179,19 @@ TEST_F(PhysicsTest, TemplateCopiesAreIndependentBodies) {
   EXPECT_NEAR(PositionOf(c).x, 20.6f, 1e-4f);
 }
 
+// Bodies cross a thin wall at 110 units a second (almost 2 a step). While no body asks for
+// continuous collision nothing is swept and they pass; a bullet is stopped by the wall.
+TEST_F(PhysicsTest, BodiesAreSweptAgainstWallsOnlyWhileABulletIsAbout) {
+  world.AddStaticBox({{1, 0, 0}, {0.05f, 50, 0}});
+  GameObject& plain = Mover("plain", {0, 0}, {110, 0}, 0.1f);
+  Frames(2);
+  EXPECT_GT(PositionOf(plain).x, 1) << "a walking figure is not swept";
+
+  GameObject& bullet = Mover("bullet", {0, 20}, {110, 0}, 0.1f);
+  bullet.GetBehaviour<Rigidbody2D>()->setBullet(true);
+  Frames(2);
+  EXPECT_LT(PositionOf(bullet).x, 1) << "the bullet stops at the wall";
+}
+
 }  // namespace
 }  // namespace engine::test

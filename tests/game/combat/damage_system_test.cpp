@@ -194,7 +194,7 @@ TEST_F(DamageSystemTest, OnlyTheHerosSideEarnsGoldAndAPopup) {
     ASSERT_EQ(Popups(), c.paid ? 1 : 0);
     if (c.paid) {
       const Popup& popup = *FilterOf<PopupComponent>().Get1(0).value;
-      EXPECT_EQ(popup.text->text, "+" + std::to_string(loot));
+      EXPECT_EQ(popup.text->text, std::string("+").append(std::to_string(loot)));
       EXPECT_EQ(popup.icon->sprite, startup->gold);
       // Asked for one unit above the body; the popup lifts itself one more.
       EXPECT_EQ(popup.transform().position(), (Vec3{at.x, at.y + 2, 0}));

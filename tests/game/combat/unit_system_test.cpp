@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../factory/factory_fixture.h"
+#include "engine/core/random.h"
 #include "engine/core/storage.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_world.h"
@@ -138,6 +139,82 @@ TEST_F(UnitSystemTest, TargetsAreInFilterOrderNotNearestFirst) {
     if (Unit* o = &units.units->Get1(i).value; o == &far || o == &near) order.push_back(o);
   EXPECT_EQ(u.viewTargets, order);
   EXPECT_EQ(u.atkTargets, order);
+}
+
+TEST_F(UnitSystemTest, TheGridFindsWhatTheFullScanFindsInTheSameOrder) {
+  engine::Rng rng(7);
+  std::vector<Unit*> all;
+  // Three teams packed close, a few far out, some on the grid's cell edges and at view range.
+  for (int i = 0; i < 60; ++i)
+    all.push_back(&Mon(i % 2 ? "man" : "slime",
+                       {rng.Range(-10.0f, 10.0f), rng.Range(-10.0f, 10.0f), 0}, 1 + i % 3));
+  all.push_back(&Mon("man", {400, -250, 0}, 1));
+  all.push_back(&Mon("man", {401, -250, 0}, 2));
+  for (float x : {-8.0f, -4.0f, 0.0f, 4.0f, 8.0f})
+    all.push_back(&Mon("slime", {x, 4, 0}, 2));
+  all.push_back(&Mon("man", {static_cast<float>(all[0]->ViewDst()), 0, 0}, 2));
+  all[0]->go->transform.setPosition({0, 0, 0});
+
+  auto compare = [&](const char* when) {
+    for (Unit* u : all) {
+      if (!u->go) continue;
+      units.targetSearch = TargetSearch::indexed;
+      units.UpdateTargets(*u);
+      const std::vector<Unit*> view = u->viewTargets, attack = u->atkTargets;
+      units.targetSearch = TargetSearch::naive;
+      units.UpdateTargets(*u);
+      ASSERT_EQ(view, u->viewTargets) << when;
+      ASSERT_EQ(attack, u->atkTargets) << when;
+    }
+  };
+  compare("as placed");
+  // Units put elsewhere between two searches of one frame, and units that leave the filter.
+  for (int round = 0; round < 5; ++round) {
+    for (int k = 0; k < 10; ++k) {
+      Unit& moved = *all[static_cast<size_t>(rng.Range(0, static_cast<int>(all.size())))];
+      if (moved.go)
+        moved.go->transform.setPosition({rng.Range(-12.0f, 12.0f), rng.Range(-12.0f, 12.0f), 0});
+    }
+    Unit* gone = all[static_cast<size_t>(rng.Range(1, static_cast<int>(all.size())))];
+    compare("after moves");
+    if (gone->go) units.DestroyUnit(gone->entity);
+    compare("after a unit left");
+  }
+  units.targetSearch = TargetSearch::indexed;
+}
+
+TEST_F(UnitSystemTest, MinionListsAreTheFullScansThroughHandOversAndDeaths) {
+  Unit& hero = UnitOf(factory->CreatePlayer("player"));
+  Unit& boss = Mon("man", {5, 5, 0}, 2);
+  std::vector<Unit*> made;
+  for (int i = 0; i < 12; ++i)
+    made.push_back(&factory->CreateMinion(i % 2 ? "slime" : "man", i % 3 ? hero : boss, 1));
+  (*factory->germons->Find("bee"))->equipped(true);
+  Frame();  // the companion joins the hero
+  auto same = [&](const Unit& leader, const char* when) {
+    for (const bool common : {false, true}) {
+      units.targetSearch = TargetSearch::indexed;
+      const auto listed = common ? units.GetCommonMinions(leader) : units.GetAllMinions(leader);
+      units.targetSearch = TargetSearch::naive;
+      const auto scanned = common ? units.GetCommonMinions(leader) : units.GetAllMinions(leader);
+      EXPECT_EQ(listed, scanned) << when << (common ? " (common)" : " (all)");
+    }
+    units.targetSearch = TargetSearch::indexed;
+  };
+  same(hero, "as made");
+  same(boss, "as made");
+  // Minions change leaders, twice over, and some die: the removals reorder the filter.
+  made[1]->Leader(&boss);
+  made[1]->Leader(&hero);
+  made[2]->Leader(&boss);
+  units.DestroyUnit(made[4]->entity);
+  units.DestroyUnit(made[0]->entity);
+  same(hero, "after hand-overs");
+  same(boss, "after hand-overs");
+  for (int i = 0; i < 20; ++i)  // enough new ones to make the lists drop what left them
+    factory->CreateMinion("man", i % 2 ? hero : boss, 1);
+  same(hero, "after more came");
+  same(boss, "after more came");
 }
 
 TEST_F(UnitSystemTest, AnEquippedCompanionComesAtOnceAndReturnsTenSecondsAfterItFalls) {

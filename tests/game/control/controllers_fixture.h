@@ -61,7 +61,7 @@ class ControllersFixture : public ControllersEnvironment, public GameFixture {
     engine::Time::BeginFrame(engine::Time::kFixedStep);
     engine::Input::BeginFrame();
     if (feed) feed();
-    engine::ui::EventSystem::Process(scene, {540, 960}, scene.FindObjectOfType<engine::Camera>());
+    engine::ui::EventSystem::Process(scene, {540, 960}, engine::Camera::Main(scene));
     scene.Update();
     engine::AdvanceAnimators(scene, engine::Time::deltaTime());
     scene.LateUpdate();

@@ -1,0 +1,52 @@
+#pragma once
+// Measuring a run under load: the time the simulation takes per frame, the memory the process
+// peaked at, heap allocations per frame, and a hash of the units' state that tells whether two
+// runs played the same game.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace ecs {
+class World;
+}
+
+namespace app {
+
+/// Counts the process's heap allocations so far; empty where nothing counts them.
+using HeapCounter = std::function<std::uint64_t()>;
+
+struct StressFigures {
+  double msPerFrameP50 = 0;
+  double msPerFrameP99 = 0;
+  double peakRssMb = 0;
+  std::optional<double> allocsPerFrame;  // absent without a HeapCounter
+  std::uint64_t stateHash = 0;
+};
+
+/// Collects one sample per frame. Room for every frame is taken up front, so that recording
+/// allocates nothing while the game runs.
+class FrameMeter {
+ public:
+  FrameMeter(long frames, HeapCounter heap);
+  /// At the end of each frame, with the simulation time of that frame.
+  void Record(double simulationMs);
+  /// Times and allocations of the steady frames: all but the first second (the first half of
+  /// runs shorter than two seconds), when the packs appear and every cache fills.
+  void Fill(StressFigures& figures) const;
+
+ private:
+  HeapCounter heap_;
+  std::vector<double> ms_;
+  std::vector<std::uint64_t> allocs_;  // the counter at the end of each frame
+  std::uint64_t before_ = 0;           // the counter before the first frame
+};
+
+/// A hash of every unit in filter order: its entity, position, velocity, hit points and both
+/// target lists (as entities).
+[[nodiscard]] std::uint64_t StateHash(ecs::World& world);
+/// The most memory the process has held in RAM, in megabytes.
+[[nodiscard]] double PeakRssMb();
+
+}  // namespace app

@@ -1,0 +1,125 @@
+// The game as it runs headless: a whole simulated frame of the stress dungeon, the target search
+// of every unit with the grid and with the full scan, and start-up to the first frame.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "app/frame_loop.h"
+#include "app/options.h"
+#include "engine/audio/audio_device.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/storage.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/sprite_atlas.h"
+#include "engine/scene/game_object.h"
+#include "game/combat/unit_system.h"
+#include "game/frame/ecs_startup.h"
+#include "game/scene/game_scene.h"
+#include "game/scene/stress_map.h"
+
+namespace {
+
+const std::filesystem::path kContent = PACKWARDEN_CONTENT;
+
+// A headless game with an empty data folder of its own; `units` monsters in the stress dungeon,
+// or the home location when 0.
+class Game {
+ public:
+  explicit Game(int units, game::TargetSearch targets = game::TargetSearch::indexed) {
+    engine::log::SetConsoleLevel(engine::log::Level::kOff);
+    data_ = std::filesystem::temp_directory_path() / "packwarden-bench";
+    std::filesystem::remove_all(data_);
+    engine::Storage::SetRoot(data_);
+    engine::Random::InitState(1);
+    options_.headless = true;
+    audio_ = engine::OpenAudioDevice(true);
+    scene_.emplace("Game");
+    scene_->MakeActive();
+    physics_.emplace(*scene_);
+    sprites_.LoadFolder(kContent / "sprites", nullptr);
+    game::SceneContext context{kContent, *audio_, sprites_};
+    context.targets = targets;
+    if (units > 0) {
+      map_ = game::MakeStressMap(engine::LoadTiledMap(kContent / context.homeMap),
+                                 game::MonsterKinds(kContent), units);
+      context.homeLevel = &*map_;
+    }
+    startup_ = &game::BuildGameScene(*scene_, context);
+    loop_.emplace(options_, *scene_, nullptr, audio_.get());
+  }
+  ~Game() {
+    loop_.reset();
+    physics_.reset();
+    scene_.reset();
+    std::filesystem::remove_all(data_);
+  }
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  void Frame() { loop_->Step(); }
+  [[nodiscard]] game::UnitSystem& units() const {
+    return *startup_->systems->Find<game::UnitSystem>();
+  }
+
+ private:
+  std::filesystem::path data_;
+  app::Options options_;
+  std::unique_ptr<engine::AudioDevice> audio_;
+  std::optional<engine::Scene> scene_;
+  std::optional<engine::PhysicsWorld> physics_;
+  engine::SpriteLibrary sprites_;
+  std::optional<engine::TiledMap> map_;
+  game::EcsStartup* startup_ = nullptr;
+  std::optional<app::FrameLoop> loop_;
+};
+
+// One frame of the stress dungeon, everything but drawing, after a second of play.
+void BM_Frame(benchmark::State& state) {
+  Game game(static_cast<int>(state.range(0)));
+  for (int i = 0; i < 60; ++i)
+    game.Frame();
+  for (auto _ : state)
+    game.Frame();
+  state.counters["units"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_Frame)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// UpdateTargets for every unit once, as the unit system does each frame, the grid built anew.
+void Targets(benchmark::State& state, game::TargetSearch search) {
+  Game game(static_cast<int>(state.range(0)), search);
+  for (int i = 0; i < 60; ++i)
+    game.Frame();
+  game::UnitSystem& system = game.units();
+  auto& units = *system.units;
+  for (auto _ : state) {
+    // A position set anew, as the bodies set them every frame: the grid is built again.
+    engine::Transform& first = units.Get1(0).value.go->transform;
+    first.setPosition(first.position());
+    for (const int i : units.Iterate())
+      system.UpdateTargets(units.Get1(i).value);
+  }
+  state.SetItemsProcessed(state.iterations() * units.Count());
+}
+void BM_TargetsIndexed(benchmark::State& state) {
+  Targets(state, game::TargetSearch::indexed);
+}
+void BM_TargetsNaive(benchmark::State& state) {
+  Targets(state, game::TargetSearch::naive);
+}
+BENCHMARK(BM_TargetsIndexed)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TargetsNaive)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// From nothing to the end of the first headless frame in the home location: content, scene,
+// pipeline and the first packs.
+void BM_StartUpToFirstFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    Game game(0);
+    game.Frame();
+  }
+}
+BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
