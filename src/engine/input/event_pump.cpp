@@ -6,6 +6,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstring>
+#include <optional>
 
 #include "engine/input/input.h"
 #include "engine/render/window.h"
@@ -26,24 +27,17 @@ float Sixteenths(float v) {
   return std::round(v * 16) / 16;
 }
 
-Vec2 ToCanvas(const Window& window, float windowX, float windowY) {
-  float x = windowX, y = windowY;
-  SDL_RenderWindowToLogical(static_cast<SDL_Renderer*>(window.nativeRenderer()),
-                            static_cast<int>(windowX), static_cast<int>(windowY), &x, &y);
-  return {Sixteenths(x), Sixteenths(static_cast<float>(window.logicalHeight()) - y)};
+// A point in a letterbox bar is nothing on the canvas; `clamp` moves it to the canvas's edge
+// instead, for a drag that began on the canvas and left it.
+std::optional<Vec2> ToCanvas(const Window& window, float windowX, float windowY, bool clamp) {
+  const std::optional<Vec2> at = window.WindowToCanvas({windowX, windowY}, clamp);
+  if (!at) return std::nullopt;
+  return Vec2{Sixteenths(at->x), Sixteenths(static_cast<float>(window.logicalHeight()) - at->y)};
 }
 
-Vec2 TouchToCanvas(const Window& window, const SDL_TouchFingerEvent& f) {
-  int w = 0, h = 0;
-  SDL_GetWindowSize(SDL_GetWindowFromID(f.windowID), &w, &h);
-  if (w == 0 || h == 0)
-    SDL_GetRendererOutputSize(static_cast<SDL_Renderer*>(window.nativeRenderer()), &w, &h);
-  return ToCanvas(window, f.x * static_cast<float>(w), f.y * static_cast<float>(h));
-}
-
-// Mouse events already come in logical coordinates once the renderer has a logical size.
-Vec2 MouseToCanvas(const Window& window, int x, int y) {
-  return {static_cast<float>(x), static_cast<float>(window.logicalHeight() - y)};
+std::optional<Vec2> TouchToCanvas(const Window& window, const SDL_TouchFingerEvent& f, bool clamp) {
+  const Vec2 size = window.size();
+  return ToCanvas(window, f.x * size.x, f.y * size.y, clamp);
 }
 
 bool IsPlayerInput(Uint32 type) {
@@ -119,26 +113,46 @@ FrameEvents EventPump::Poll() {
     switch (e.type) {
       // A finger makes finger events and, from SDL, mouse events too; it counts once, as what
       // the game reads on this platform: touches on a phone, the mouse elsewhere.
+      // A press in a letterbox bar is ignored, with the rest of its drag: no stick would show
+      // where the player pressed.
       case SDL_FINGERDOWN:
-        if (phone) Input::FeedTouchDown(FingerId(e.tfinger), TouchToCanvas(w, e.tfinger));
+        if (phone) {
+          if (auto at = TouchToCanvas(w, e.tfinger, false))
+            Input::FeedTouchDown(FingerId(e.tfinger), *at);
+          else
+            ignoredFingers_.push_back(FingerId(e.tfinger));
+        }
         break;
       case SDL_FINGERMOTION:
-        if (phone) Input::FeedTouchMove(FingerId(e.tfinger), TouchToCanvas(w, e.tfinger));
+        if (phone && !Ignored(FingerId(e.tfinger)))
+          Input::FeedTouchMove(FingerId(e.tfinger), *TouchToCanvas(w, e.tfinger, true));
         break;
       case SDL_FINGERUP:
-        if (phone) Input::FeedTouchUp(FingerId(e.tfinger), TouchToCanvas(w, e.tfinger));
+        if (phone && !Ignored(FingerId(e.tfinger)))
+          Input::FeedTouchUp(FingerId(e.tfinger), *TouchToCanvas(w, e.tfinger, true));
+        std::erase(ignoredFingers_, FingerId(e.tfinger));
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT && Counts(e.button.which, phone))
-          Input::FeedMouseDown(MouseToCanvas(w, e.button.x, e.button.y));
+        if (e.button.button == SDL_BUTTON_LEFT && Counts(e.button.which, phone)) {
+          const auto at =
+              ToCanvas(w, static_cast<float>(e.button.x), static_cast<float>(e.button.y), false);
+          mouseIgnored_ = !at;
+          if (at) Input::FeedMouseDown(*at);
+        }
         break;
       case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT && Counts(e.button.which, phone))
-          Input::FeedMouseUp(MouseToCanvas(w, e.button.x, e.button.y));
+        if (e.button.button == SDL_BUTTON_LEFT && Counts(e.button.which, phone)) {
+          if (!mouseIgnored_)
+            Input::FeedMouseUp(
+                *ToCanvas(w, static_cast<float>(e.button.x), static_cast<float>(e.button.y), true));
+          mouseIgnored_ = false;
+        }
         break;
       case SDL_MOUSEMOTION:
-        if (Counts(e.motion.which, phone))
-          Input::FeedMouseMove(MouseToCanvas(w, e.motion.x, e.motion.y));
+        if (Counts(e.motion.which, phone) && !mouseIgnored_)
+          if (auto at =
+                  ToCanvas(w, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), true))
+            Input::FeedMouseMove(*at);
         break;
       case SDL_KEYUP:
         FeedKey(e.key.keysym.sym);

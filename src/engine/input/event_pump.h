@@ -3,6 +3,7 @@
 // touches, mouse and keys go to Input. Without a window there are no events, only the quit
 // request that a signal (Ctrl+C) makes.
 
+#include <algorithm>
 #include <vector>
 
 namespace engine {
@@ -29,8 +30,16 @@ class EventPump {
   void setFeedsInput(bool feeds) { feedsInput_ = feeds; }
 
  private:
+  [[nodiscard]] bool Ignored(int finger) const {
+    return std::find(ignoredFingers_.begin(), ignoredFingers_.end(), finger) !=
+           ignoredFingers_.end();
+  }
+
   Window* window_;
   bool feedsInput_ = true;
+  // Presses that came down in a letterbox bar; their moves and release are dropped too.
+  bool mouseIgnored_ = false;
+  std::vector<int> ignoredFingers_;
 };
 
 }  // namespace engine

@@ -50,4 +50,13 @@ class SpriteRenderer : public BehaviourOf<SpriteRenderer, Renderer> {
   [[nodiscard]] Bounds bounds() const override;
 };
 
+/// Makes the sprites below its object sort as one: the group takes its place among the other
+/// sprites by its own order and its object's y, and inside it the sprites draw by their orders.
+/// A figure with its equipment and its bar is one group, so what stands in front of the figure
+/// covers all of it.
+class SortingGroup : public BehaviourOf<SortingGroup> {
+ public:
+  int sortingOrder = 0;
+};
+
 }  // namespace engine

@@ -2,23 +2,51 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <unordered_map>
 
 #include "engine/render/renderer.h"
 
 namespace engine {
+namespace {
+
+// The nearest sorting group at or above the renderer's object, or nullptr.
+const SortingGroup* GroupOf(const SpriteRenderer& r) {
+  for (const GameObject* go = &r.gameObject(); go != nullptr; go = go->parent())
+    if (const SortingGroup* g = go->GetBehaviour<SortingGroup>(); g && g->enabled) return g;
+  return nullptr;
+}
+
+}  // namespace
 
 void DrawSprites(const Scene& scene, const Camera& camera, Painter& painter) {
   struct Item {
     const SpriteRenderer* r;
     Vec3 pos;
+    int order;        // the group's order, or the sprite's own outside a group
+    float y;          // the group's y, or the sprite's own
+    const void* key;  // keeps a group's sprites together when two groups stand level
+    int inner;        // the sprite's order inside its group
   };
   std::vector<Item> items;
-  for (const SpriteRenderer* r : scene.FindObjectsOfType<SpriteRenderer>())
-    if (r->enabled && r->sprite && r->sprite->texture)
-      items.push_back({r, r->transform().position()});
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    if (a.r->sortingOrder != b.r->sortingOrder) return a.r->sortingOrder < b.r->sortingOrder;
-    return a.pos.y > b.pos.y;
+  for (const SpriteRenderer* r : scene.FindObjectsOfType<SpriteRenderer>()) {
+    if (!r->enabled || !r->sprite || !r->sprite->texture) continue;
+    const Vec3 pos = r->transform().position();
+    if (const SortingGroup* g = GroupOf(*r))
+      items.push_back({r, pos, g->sortingOrder, g->transform().position().y, g, r->sortingOrder});
+    else
+      items.push_back({r, pos, r->sortingOrder, pos.y, r, 0});
+  }
+  // Groups keep the order they were first met in when they stand level.
+  std::unordered_map<const void*, size_t> firstSeen;
+  for (const Item& it : items)
+    firstSeen.emplace(it.key, firstSeen.size());
+  auto rank = [&](const void* key) { return firstSeen.at(key); };
+  std::stable_sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+    if (a.order != b.order) return a.order < b.order;
+    if (a.y != b.y) return a.y > b.y;
+    if (a.key != b.key) return rank(a.key) < rank(b.key);
+    return a.inner < b.inner;
   });
 
   const Vec2 screen{painter.width(), painter.height()};
@@ -35,11 +63,14 @@ void DrawSprites(const Scene& scene, const Camera& camera, Painter& painter) {
     const Vec3 up = r.transform().TransformPoint({0, 1, 0}) - it.pos;
     const bool mirrored = right.x * up.y - right.y * up.x < 0;
     const bool flip = r.flipX != mirrored;
+    // The turn on screen is where the sprite's up points; a mirror leaves up alone, so a piece
+    // turned inside a turned-round figure swings the mirrored way.
+    const float angle = std::atan2(-up.x, up.y) * 180 / std::numbers::pi_v<float>;
     const Vec2 at = camera.WorldToScreen(it.pos, screen);
     const float pivotX = flip ? 1 - s.pivot.x : s.pivot.x;
     const Rect dest{at.x - pivotX * w, at.y - s.pivot.y * h, w, h};
-    painter.DrawSprite(s, dest, r.color, flip, r.transform().eulerAngles().z, at,
-                       r.material.GetColor("_BlinkColor"), r.material.GetFloat("_BlinkLimit"));
+    painter.DrawSprite(s, dest, r.color, flip, angle, at, r.material.GetColor("_BlinkColor"),
+                       r.material.GetFloat("_BlinkLimit"));
   }
 }
 

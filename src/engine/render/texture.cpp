@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <vector>
+
 #include "engine/core/content_error.h"
 #include "engine/render/window.h"
 
@@ -14,16 +16,30 @@ struct SurfaceDeleter {
 };
 using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-// The same alpha, every colour white: drawn with a colour modulation it becomes a flash of that
-// colour over the sprite's exact shape.
+// White where the picture is solid and solid all round, clear elsewhere: drawn with a colour
+// modulation it lights the inside of a shape while its rim (the dark outline) keeps its colour,
+// so two figures flashing side by side stay two figures.
 Surface WhiteSilhouette(SDL_Surface* rgba) {
   Surface copy(SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_RGBA32, 0));
   if (!copy) return copy;
   SDL_LockSurface(copy.get());
-  for (int y = 0; y < copy->h; ++y) {
-    auto* row = static_cast<Uint8*>(copy->pixels) + y * copy->pitch;
-    for (int x = 0; x < copy->w; ++x)
+  const int w = copy->w, h = copy->h;
+  auto* pixels = static_cast<Uint8*>(copy->pixels);
+  const int pitch = copy->pitch;
+  auto solid = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < w && y < h && pixels[y * pitch + x * 4 + 3] == 255;
+  };
+  std::vector<Uint8> inside(static_cast<size_t>(w * h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      inside[static_cast<size_t>(y * w + x)] =
+          solid(x, y) && solid(x - 1, y) && solid(x + 1, y) && solid(x, y - 1) && solid(x, y + 1);
+  for (int y = 0; y < h; ++y) {
+    Uint8* row = pixels + y * pitch;
+    for (int x = 0; x < w; ++x) {
       row[x * 4] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
+      row[x * 4 + 3] = inside[static_cast<size_t>(y * w + x)] ? 255 : 0;
+    }
   }
   SDL_UnlockSurface(copy.get());
   return copy;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/core/log.h"
@@ -20,6 +22,24 @@ Uint8 Channel(float v) {
 
 }  // namespace
 
+float Letterbox::FitScale(Vec2 canvas, Vec2 area) {
+  const float exact = std::min(area.x / canvas.x, area.y / canvas.y);
+  if (exact < 0.25f) return std::max(exact, 0.01f);
+  return std::floor(exact * 4) / 4;
+}
+
+Letterbox Letterbox::Fit(Vec2 canvas, Vec2 window) {
+  const float s = FitScale(canvas, window);
+  return {std::floor((window.x - canvas.x * s) / 2), std::floor((window.y - canvas.y * s) / 2), s};
+}
+
+std::optional<Vec2> Letterbox::ToCanvas(Vec2 canvas, Vec2 p, bool clamp) const {
+  const Vec2 c{(p.x - x) / scale, (p.y - y) / scale};
+  if (clamp) return Vec2{std::clamp(c.x, 0.0f, canvas.x - 1), std::clamp(c.y, 0.0f, canvas.y - 1)};
+  if (c.x < 0 || c.y < 0 || c.x >= canvas.x || c.y >= canvas.y) return std::nullopt;
+  return c;
+}
+
 std::unique_ptr<Window> Window::Open(const std::string& title, int logicalWidth,
                                      int logicalHeight) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
@@ -28,29 +48,86 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int logicalWidth,
   auto w = std::make_unique<Window>(Key{});
   w->width_ = logicalWidth;
   w->height_ = logicalHeight;
+  const Vec2 canvas{static_cast<float>(logicalWidth), static_cast<float>(logicalHeight)};
   SDL_Window* sw =
       SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, logicalWidth,
-                       logicalHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                       logicalHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (!sw) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   w->window_ = sw;
-  SDL_Renderer* r = SDL_CreateRenderer(sw, -1, SDL_RENDERER_ACCELERATED);
-  if (!r) r = SDL_CreateRenderer(sw, -1, SDL_RENDERER_SOFTWARE);
+  // The largest size that fits where windows may go, less the frame the desktop draws round it.
+  SDL_Rect usable{0, 0, logicalWidth, logicalHeight};
+  if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(sw)), &usable) == 0) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowBordersSize(sw, &top, &left, &bottom, &right);
+    const Vec2 area{static_cast<float>(usable.w - left - right),
+                    static_cast<float>(usable.h - top - bottom)};
+    const float s = Letterbox::FitScale(canvas, area);
+    const int ww = static_cast<int>(std::lround(canvas.x * s));
+    const int wh = static_cast<int>(std::lround(canvas.y * s));
+    SDL_SetWindowSize(sw, ww, wh);
+    SDL_SetWindowPosition(sw, usable.x + left + (static_cast<int>(area.x) - ww) / 2,
+                          usable.y + top + (static_cast<int>(area.y) - wh) / 2);
+  }
+  SDL_ShowWindow(sw);
+  SDL_Renderer* r =
+      SDL_CreateRenderer(sw, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (!r) r = SDL_CreateRenderer(sw, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   if (!r) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
   w->renderer_ = r;
-  // Pixel art: nearest-neighbour scaling, and a fixed logical canvas the window letterboxes.
+  SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                          logicalWidth, logicalHeight);
+  if (!target) throw std::runtime_error(std::string("cannot make the canvas: ") + SDL_GetError());
+  w->canvas_ = target;
+  // Pixel art: nearest-neighbour scaling everywhere, the canvas's own included.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  SDL_RenderSetLogicalSize(r, logicalWidth, logicalHeight);
+  SDL_SetTextureScaleMode(target, SDL_ScaleModeNearest);
   SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   return w;
 }
 
 Window::~Window() {
+  if (canvas_) SDL_DestroyTexture(static_cast<SDL_Texture*>(canvas_));
   if (renderer_) SDL_DestroyRenderer(R(renderer_));
   if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+void Window::OutputSize(int* w, int* h) const {
+  // The renderer's output is the canvas while that is the target; the window's is wanted.
+  SDL_Renderer* r = R(renderer_);
+  SDL_Texture* target = SDL_GetRenderTarget(r);
+  if (target) SDL_SetRenderTarget(r, nullptr);
+  SDL_GetRendererOutputSize(r, w, h);
+  if (target) SDL_SetRenderTarget(r, target);
+}
+
+Vec2 Window::size() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Letterbox Window::letterbox() const {
+  int w = 0, h = 0;
+  OutputSize(&w, &h);
+  return Letterbox::Fit({static_cast<float>(width_), static_cast<float>(height_)},
+                        {static_cast<float>(w), static_cast<float>(h)});
+}
+
+std::optional<Vec2> Window::WindowToCanvas(Vec2 p, bool clamp) const {
+  // Events come in window coordinates; a high-density screen has more pixels than that.
+  int outW = 0, outH = 0;
+  OutputSize(&outW, &outH);
+  const Vec2 points = size();
+  if (points.x > 0 && points.y > 0)
+    p = {p.x * static_cast<float>(outW) / points.x, p.y * static_cast<float>(outH) / points.y};
+  return letterbox().ToCanvas({static_cast<float>(width_), static_cast<float>(height_)}, p, clamp);
+}
+
 void Window::Clear(Color c) {
+  // A frame starts with a clear: it draws onto the canvas. Between frames the window is the
+  // target, so SDL hands events over in plain window coordinates.
+  SDL_SetRenderTarget(R(renderer_), static_cast<SDL_Texture*>(canvas_));
   SDL_SetRenderDrawColor(R(renderer_), Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
   SDL_RenderClear(R(renderer_));
 }
@@ -62,22 +139,33 @@ void Window::FillRect(float x, float y, float w, float h, Color c) {
 }
 
 void Window::Present() {
-  SDL_RenderPresent(R(renderer_));
+  SDL_Renderer* r = R(renderer_);
+  SDL_SetRenderTarget(r, nullptr);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  const Letterbox box = letterbox();
+  const SDL_Rect dst{static_cast<int>(box.x), static_cast<int>(box.y),
+                     static_cast<int>(std::lround(static_cast<float>(width_) * box.scale)),
+                     static_cast<int>(std::lround(static_cast<float>(height_) * box.scale))};
+  SDL_RenderCopy(r, static_cast<SDL_Texture*>(canvas_), nullptr, &dst);
+  SDL_RenderPresent(r);
 }
 
 bool Window::SaveScreenshot(const std::filesystem::path& path) {
-  int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(R(renderer_), &w, &h) != 0) {
-    log::Error("screenshot: {}", SDL_GetError());
-    return false;
-  }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface) {
     log::Error("screenshot: {}", SDL_GetError());
     return false;
   }
-  bool ok = SDL_RenderReadPixels(R(renderer_), nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
+  // Read from the canvas, which keeps its picture: a screenshot has the canvas's size whatever
+  // the window's.
+  SDL_Renderer* r = R(renderer_);
+  SDL_Texture* was = SDL_GetRenderTarget(r);
+  SDL_SetRenderTarget(r, static_cast<SDL_Texture*>(canvas_));
+  bool ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
                                  surface->pitch) == 0;
+  SDL_SetRenderTarget(r, was);
   if (ok) ok = IMG_SavePNG(surface, path.c_str()) == 0;
   if (!ok) log::Error("screenshot {}: {}", path.string(), SDL_GetError());
   SDL_FreeSurface(surface);

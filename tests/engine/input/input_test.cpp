@@ -13,6 +13,13 @@ class InputTest : public testing::Test {
  protected:
   void SetUp() override { Input::Reset(); }
   void TearDown() override { Input::Reset(); }
+
+  // The window point that shows canvas point `c` (pixels, y down): the window opens at the size
+  // that fits the display, so the canvas is scaled and may sit between bars.
+  static Vec2 OnWindow(const Window& w, Vec2 c) {
+    const Letterbox box = w.letterbox();
+    return {box.x + c.x * box.scale, box.y + c.y * box.scale};
+  }
 };
 
 TEST_F(InputTest, TouchPhasesAgeFrameByFrame) {
@@ -78,8 +85,9 @@ TEST_F(InputTest, PlatformEventsReachInputOnTheCanvas) {
   e.type = SDL_MOUSEBUTTONDOWN;
   e.button.button = SDL_BUTTON_LEFT;
   e.button.which = 0;
-  e.button.x = 270;
-  e.button.y = 860;
+  const Vec2 at = OnWindow(*window, {270, 860});
+  e.button.x = static_cast<int>(at.x);
+  e.button.y = static_cast<int>(at.y);
   SDL_PushEvent(&e);
   SDL_Event key{};
   key.type = SDL_KEYUP;
@@ -92,7 +100,9 @@ TEST_F(InputTest, PlatformEventsReachInputOnTheCanvas) {
 
   FrameEvents events = pump.Poll();
   EXPECT_TRUE(Input::GetMouseButtonDown(0));
-  EXPECT_EQ(Input::mousePosition(), (Vec2{270, 100}));
+  // Whole window pixels land within a canvas pixel or two of the point once scaled.
+  EXPECT_NEAR(Input::mousePosition().x, 270, 2);
+  EXPECT_NEAR(Input::mousePosition().y, 100, 2);
   EXPECT_EQ(Input::touchCount(), 0);
   EXPECT_TRUE(Input::GetKeyUp(Key::kM));
   EXPECT_EQ(events.focusChanges, std::vector<bool>{false});
@@ -118,29 +128,84 @@ TEST_F(InputTest, AFingerCountsOnceAsWhatThePlatformReads) {
     SDL_Event finger{};
     finger.type = SDL_FINGERDOWN;
     finger.tfinger.fingerId = 4;
-    finger.tfinger.x = 0.5f;
-    finger.tfinger.y = 0.25f;
+    const Vec2 size = window->size();
+    const Vec2 at = OnWindow(*window, {270, 240});
+    finger.tfinger.x = at.x / size.x;
+    finger.tfinger.y = at.y / size.y;
     SDL_PushEvent(&finger);
     SDL_Event synthetic{};
     synthetic.type = SDL_MOUSEBUTTONDOWN;
     synthetic.button.button = SDL_BUTTON_LEFT;
     synthetic.button.which = SDL_TOUCH_MOUSEID;
-    synthetic.button.x = 270;
-    synthetic.button.y = 240;
+    synthetic.button.x = static_cast<int>(at.x);
+    synthetic.button.y = static_cast<int>(at.y);
     SDL_PushEvent(&synthetic);
     pump.Poll();
     if (phone) {
       ASSERT_EQ(Input::touchCount(), 1);
       EXPECT_EQ(Input::GetTouch(0).fingerId, 4);
-      EXPECT_EQ(Input::GetTouch(0).position, (Vec2{270, 720}));
+      EXPECT_NEAR(Input::GetTouch(0).position.x, 270, 2);
+      EXPECT_NEAR(Input::GetTouch(0).position.y, 720, 2);
       EXPECT_FALSE(Input::GetMouseButtonDown(0));
     } else {
       EXPECT_EQ(Input::touchCount(), 0);
       EXPECT_TRUE(Input::GetMouseButtonDown(0));
-      EXPECT_EQ(Input::mousePosition(), (Vec2{270, 720}));
+      EXPECT_NEAR(Input::mousePosition().x, 270, 2);
+      EXPECT_NEAR(Input::mousePosition().y, 720, 2);
     }
     Input::Reset();
   }
+}
+
+// The canvas fills the window's height at the largest quarter step that fits, centred between
+// bars; a press in a bar is dropped with its whole drag, and a drag from the canvas into a bar
+// stays on the canvas's edge.
+TEST_F(InputTest, PressesInALetterboxBarAreIgnored) {
+  EXPECT_FLOAT_EQ(Letterbox::FitScale({540, 960}, {1366, 768}), 0.75f);
+  EXPECT_FLOAT_EQ(Letterbox::FitScale({540, 960}, {1920, 1040}), 1.0f);
+  EXPECT_FLOAT_EQ(Letterbox::FitScale({540, 960}, {2560, 1400}), 1.25f);
+  const Letterbox wide = Letterbox::Fit({540, 960}, {1000, 720});
+  EXPECT_EQ(wide.x, 297);
+  EXPECT_EQ(wide.y, 0);
+  EXPECT_FALSE(wide.ToCanvas({540, 960}, {100, 300}));
+  EXPECT_EQ(wide.ToCanvas({540, 960}, {100, 300}, true), (Vec2{0, 400}));
+  EXPECT_EQ(wide.ToCanvas({540, 960}, {297 + 30, 300}), (Vec2{40, 400}));
+
+  auto window = Window::Open("input test", 540, 960);
+  SDL_SetWindowSize(SDL_GetWindowFromID(1), 1000, 720);
+  EventPump pump(window.get());
+  Input::setPhone(false);
+  pump.Poll();
+  const Letterbox box = window->letterbox();
+  ASSERT_GT(box.x, 10) << "the window is wider than the canvas: bars left and right";
+  auto push = [](Uint32 type, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.motion.state = SDL_BUTTON_LMASK;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = static_cast<int>(x);
+      e.motion.y = static_cast<int>(y);
+    } else {
+      e.button.x = static_cast<int>(x);
+      e.button.y = static_cast<int>(y);
+    }
+    SDL_PushEvent(&e);
+  };
+  push(SDL_MOUSEBUTTONDOWN, box.x / 2, 300);  // in the left bar
+  pump.Poll();
+  EXPECT_FALSE(Input::GetMouseButtonDown(0));
+  push(SDL_MOUSEMOTION, box.x + 100, 300);
+  push(SDL_MOUSEBUTTONUP, box.x + 100, 300);
+  pump.Poll();
+  EXPECT_FALSE(Input::GetMouseButton(0)) << "nor does its drag count";
+  EXPECT_FALSE(Input::GetMouseButtonUp(0));
+
+  push(SDL_MOUSEBUTTONDOWN, box.x + 100, 300);  // on the canvas, dragged into the bar
+  push(SDL_MOUSEMOTION, box.x / 2, 300);
+  pump.Poll();
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_EQ(Input::mousePosition().x, 0) << "held at the canvas's edge";
 }
 
 }  // namespace
