@@ -1,6 +1,7 @@
 #include "app/frame_loop.h"
 
 #include <chrono>
+#include <limits>
 #include <thread>
 
 #include "engine/anim/animator.h"
@@ -75,11 +76,16 @@ void FrameLoop::Draw() {
   engine::Painter painter(*window_);
   const engine::Camera* camera = engine::Camera::Main(scene_);
   window_->Clear(camera ? camera->background : engine::Color{0, 0, 0, 1});
+  // The world in two bands with the world's UI between: the hero's figure (a higher order)
+  // stands over the bars of the monsters around him, his own bar over everything.
   if (camera) {
     engine::DrawTilemaps(scene_, *camera, painter, *textures_);
-    engine::DrawSprites(scene_, *camera, painter);
+    engine::DrawSprites(scene_, *camera, painter, std::numeric_limits<int>::min(), 0);
+    engine::ui::DrawUI(scene_, camera, painter, *text_, {.maxWorldOrder = 0, .rest = false});
+    engine::DrawSprites(scene_, *camera, painter, 1);
   }
-  engine::ui::DrawUI(scene_, camera, painter, *text_);
+  engine::ui::DrawUI(scene_, camera, painter, *text_,
+                     {.minWorldOrder = camera ? 1 : std::numeric_limits<int>::min()});
   window_->Present();
   for (const ScreenshotRequest& shot : options_.screenshots)
     if (shot.frame == frames_) {

@@ -1,6 +1,7 @@
 #include "art_build.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -22,7 +23,24 @@ std::string Line(const Where& w) {
 struct Resolved {
   Grid grid;
   std::array<double, 2> pivot{0.5, 0.5};
+  std::vector<PoseSource> poses;
 };
+
+// The anchor's origin and turn: a turn by `degrees` about the pixel's middle, then the move.
+Pose Place(const PoseSource& p, const Resolved& r) {
+  const double w = r.grid.width, h = r.grid.height;
+  const double cx = p.about ? p.px + 0.5 - r.pivot[0] * w : 0;
+  const double cy = p.about ? h - p.py - 0.5 - r.pivot[1] * h : 0;
+  const double a = p.degrees * 3.14159265358979323846 / 180;
+  const double rx = std::cos(a) * cx - std::sin(a) * cy;
+  const double ry = std::sin(a) * cx + std::cos(a) * cy;
+  // Two decimals and no negative zero: the same text on every machine.
+  auto tidy = [](double v) {
+    const double t = std::round(v * 100) / 100;
+    return t == 0 ? 0.0 : t;
+  };
+  return {p.anchor, tidy(cx - rx + p.dx), tidy(cy - ry + p.dy), p.degrees};
+}
 
 // Resolves sprites on demand, so a sprite may build on one defined later or in another file.
 class Resolver {
@@ -48,6 +66,10 @@ class Resolver {
     } else {
       r = Get(s.base, s.where);
       if (s.pivotGiven) r.pivot = s.pivot;
+    }
+    for (const PoseSource& p : s.poses) {
+      std::erase_if(r.poses, [&](const PoseSource& q) { return q.anchor == p.anchor; });
+      r.poses.push_back(p);
     }
     for (const Op& op : s.ops)
       Apply(op, r.grid, s.where);
@@ -286,7 +308,10 @@ Built Build(const ArtSource& art) {
         throw ArtError(At(s.where, "sprite " + s.name + " is wider than sheet " + sheet.name));
       if (firstFrameOf.count(s.name)) newShelf();
       if (x > 0 && x + r.grid.width > sheet.width) newShelf();
-      sheet.sprites.push_back({s.name, r.grid, r.pivot, x, y});
+      std::vector<Pose> poses;
+      for (const PoseSource& p : r.poses)
+        poses.push_back(Place(p, r));
+      sheet.sprites.push_back({s.name, r.grid, r.pivot, std::move(poses), x, y});
       x += r.grid.width + kPadding;
       shelf = std::max(shelf, r.grid.height);
       if (lastFrameOf.count(s.name)) newShelf();
@@ -313,7 +338,17 @@ std::string SheetJson(const Sheet& sheet) {
     out += "\"" + s.name + "\": {\"x\": " + std::to_string(s.x) +
            ", \"y\": " + std::to_string(s.y) + ", \"w\": " + std::to_string(s.grid.width) +
            ", \"h\": " + std::to_string(s.grid.height) + ", \"pivot\": [" + Number(s.pivot[0]) +
-           ", " + Number(s.pivot[1]) + "]}";
+           ", " + Number(s.pivot[1]) + "]";
+    if (!s.poses.empty()) {
+      out += ", \"poses\": {";
+      for (size_t k = 0; k < s.poses.size(); ++k) {
+        const Pose& p = s.poses[k];
+        out += (k ? ", \"" : "\"") + p.anchor + "\": [" + Number(p.x) + ", " + Number(p.y) + ", " +
+               Number(p.degrees) + "]";
+      }
+      out += "}";
+    }
+    out += "}";
   }
   out += "}}\n";
   return out;

@@ -11,11 +11,19 @@
 
 namespace artgen {
 
+/// An anchor's place in a frame: its origin in pixels from the pivot (y up) and its turn in
+/// degrees counter-clockwise.
+struct Pose {
+  std::string anchor;
+  double x = 0, y = 0, degrees = 0;
+};
+
 struct PackedSprite {
   std::string name;
   Grid grid;
   std::array<double, 2> pivot{0.5, 0.5};  // fractions of the rectangle from its bottom left
-  int x = 0, y = 0;                       // top-left corner in the sheet, pixels
+  std::vector<Pose> poses;
+  int x = 0, y = 0;  // top-left corner in the sheet, pixels
 };
 
 struct Sheet {

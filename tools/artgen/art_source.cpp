@@ -68,8 +68,8 @@ int HexDigit(char c) {
   return -1;
 }
 
-constexpr std::array<std::string_view, 9> kKeywords = {
-    "sheet", "pivot", "outline", "map", "sprite", "part", "figure", "clip", "frame"};
+constexpr std::array<std::string_view, 10> kKeywords = {
+    "sheet", "pivot", "outline", "map", "sprite", "part", "figure", "clip", "frame", "pose"};
 
 bool IsDirective(std::string_view line) {
   const auto words = Words(line);
@@ -91,7 +91,7 @@ class ArtReader {
       if (!IsDirective(line))
         throw ArtError(At(w,
                           "expected a directive (sheet, pivot, outline, map, sprite, figure, "
-                          "clip, frame), got '" +
+                          "clip, frame, pose), got '" +
                               std::string(line) + "'"));
       const bool wantsGrid = Directive(Words(line), w);
       if (wantsGrid) i = ReadGrid(lines, i + 1, w);
@@ -122,6 +122,7 @@ class ArtReader {
     if (key == "sprite" || key == "part") return Sprite(words, w);
     if (key == "figure") return Figure(words, w);
     if (key == "clip") return Clip(words, w);
+    if (key == "pose") return Pose(words, w);
     return Frame(words, w);
   }
 
@@ -247,6 +248,34 @@ class ArtReader {
     clip_->frames.push_back(name);
     art_.sprites.push_back(std::move(s));
     return art_.sprites.back().drawn;
+  }
+
+  // "pose ANCHOR DX DY [DEG [PX PY]]" places the equipment of the sprite just read.
+  bool Pose(const std::vector<std::string>& words, const Where& w) {
+    static const std::array<std::string_view, 5> anchors = {"hand", "bow", "head", "body", "boots"};
+    if (words.size() != 4 && words.size() != 5 && words.size() != 7)
+      throw ArtError(At(w, "pose: expected 'pose ANCHOR DX DY [DEG [PX PY]]'"));
+    if (std::find(anchors.begin(), anchors.end(), words[1]) == anchors.end())
+      throw ArtError(At(
+          w, "pose: expected the anchor hand, bow, head, body or boots, got '" + words[1] + "'"));
+    if (art_.sprites.empty() || art_.sprites.back().where.file != file_)
+      throw ArtError(At(w, "pose: no sprite or frame above it in this file"));
+    PoseSource pose;
+    pose.anchor = words[1];
+    pose.dx = ToInt(words[2], w, "pose");
+    pose.dy = ToInt(words[3], w, "pose");
+    if (words.size() >= 5) pose.degrees = ToInt(words[4], w, "pose");
+    if (words.size() == 7) {
+      pose.about = true;
+      pose.px = ToInt(words[5], w, "pose");
+      pose.py = ToInt(words[6], w, "pose");
+    }
+    auto& poses = art_.sprites.back().poses;
+    for (const PoseSource& p : poses)
+      if (p.anchor == pose.anchor)
+        throw ArtError(At(w, "pose: anchor " + pose.anchor + " is posed twice"));
+    poses.push_back(pose);
+    return false;
   }
 
   SpriteSource NewSprite(const std::string& name, const Where& w, bool needsSheet = true) {

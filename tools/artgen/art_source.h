@@ -62,6 +62,17 @@ struct Op {
   int right = 0, bottom = 0;  // Pad: the right and bottom margins
 };
 
+/// Where the pieces on one anchor of a figure go in a frame: turned `degrees` counter-clockwise
+/// about the frame's pixel (px, py) (from the top left; the pivot when not given), then moved
+/// dx right and dy up, in pixels.
+struct PoseSource {
+  std::string anchor;  // hand, bow (a bow in the hand; the hand's pose when absent), head, body
+                       // or boots
+  double dx = 0, dy = 0, degrees = 0;
+  bool about = false;
+  double px = 0, py = 0;
+};
+
 struct SpriteSource {
   std::string name, sheet;
   Where where;
@@ -71,7 +82,8 @@ struct SpriteSource {
   std::string base;
   std::vector<Op> ops;
   std::array<double, 2> pivot{0.5, 0.5};
-  bool pivotGiven = false;  // a derived sprite without one takes its base's pivot
+  bool pivotGiven = false;        // a derived sprite without one takes its base's pivot
+  std::vector<PoseSource> poses;  // a derived sprite takes its base's, then its own on top
 };
 
 struct ClipSource {

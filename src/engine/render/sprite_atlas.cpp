@@ -64,6 +64,16 @@ void SpriteLibrary::LoadSheet(const fs::path& jsonPath, Window* window) {
         throw ContentError(file, where + ".pivot", "expected [x, y]");
       s->pivot = {p[0].get<float>(), p[1].get<float>()};
     }
+    if (r.contains("poses")) {
+      const json& poses = r["poses"];
+      if (!poses.is_object()) throw ContentError(file, where + ".poses", "expected an object");
+      for (const auto& [anchor, p] : poses.items()) {
+        if (!p.is_array() || p.size() != 3 || !p[0].is_number() || !p[1].is_number() ||
+            !p[2].is_number())
+          throw ContentError(file, where + ".poses." + anchor, "expected [x, y, degrees]");
+        s->poses.push_back({anchor, {p[0].get<float>(), p[1].get<float>()}, p[2].get<float>()});
+      }
+    }
     if (texture && (s->x + s->width > imageW || s->y + s->height > imageH))
       throw ContentError(file, where, "rectangle lies outside the image");
     if (!sprites_.emplace(name, std::move(s)).second)

@@ -19,7 +19,8 @@ const SortingGroup* GroupOf(const SpriteRenderer& r) {
 
 }  // namespace
 
-void DrawSprites(const Scene& scene, const Camera& camera, Painter& painter) {
+void DrawSprites(const Scene& scene, const Camera& camera, Painter& painter, int minOrder,
+                 int maxOrder) {
   struct Item {
     const SpriteRenderer* r;
     Vec3 pos;
@@ -37,6 +38,7 @@ void DrawSprites(const Scene& scene, const Camera& camera, Painter& painter) {
     else
       items.push_back({r, pos, r->sortingOrder, pos.y, r, 0});
   }
+  std::erase_if(items, [&](const Item& it) { return it.order < minOrder || it.order > maxOrder; });
   // Groups keep the order they were first met in when they stand level.
   std::unordered_map<const void*, size_t> firstSeen;
   for (const Item& it : items)

@@ -9,7 +9,7 @@
 
 namespace engine::ui {
 
-void DrawUI(Scene& scene, const Camera* camera, Painter& painter, TextRenderer& text) {
+void DrawUI(Scene& scene, const Camera* camera, Painter& painter, TextRenderer& text, UiPass pass) {
   const Vec2 screen{painter.width(), painter.height()};
   // Laid out again here: the game's update may have moved things since the events were handled.
   Layout(scene, screen);
@@ -21,6 +21,10 @@ void DrawUI(Scene& scene, const Camera* camera, Painter& painter, TextRenderer& 
   for (const Canvas* canvas : RootCanvases(scene)) {
     const CanvasView view = detail::ViewOf(*canvas, screen, camera);
     if (view.world && !camera) continue;
+    if (view.world &&
+        (canvas->sortingOrder < pass.minWorldOrder || canvas->sortingOrder > pass.maxWorldOrder))
+      continue;
+    if (!view.world && !pass.rest) continue;
     detail::Walk(*canvas, view, [&](const detail::Node& n) {
       if (!n.rect) return;
       if (n.clip && (n.clip->w <= 0 || n.clip->h <= 0)) return;  // scrolled out of sight
@@ -35,6 +39,7 @@ void DrawUI(Scene& scene, const Camera* camera, Painter& painter, TextRenderer& 
     });
   }
   painter.SetClip(std::nullopt);
+  if (!pass.rest) return;
 
   Gui gui(painter, text);
   for (GuiBehaviour* g : scene.FindObjectsOfType<GuiBehaviour>())

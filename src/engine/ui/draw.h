@@ -3,6 +3,7 @@
 // overlays, each in canvas order, then the immediate-mode GUI of the behaviours that have one.
 // Headless runs draw nothing and need none of this.
 
+#include <limits>
 #include <string_view>
 
 #include "engine/core/math.h"
@@ -38,8 +39,17 @@ class GuiBehaviour : public Behaviour {
   virtual void DrawGui(Gui& gui) = 0;
 };
 
+/// Which world-space canvases a call draws, by their sorting order, so that the world's sprites
+/// can be drawn between them; `rest` adds the screen overlays and the GUI.
+struct UiPass {
+  int minWorldOrder = std::numeric_limits<int>::min();
+  int maxWorldOrder = std::numeric_limits<int>::max();
+  bool rest = true;
+};
+
 /// Lays out and draws every active canvas (world-space ones only with a camera), then calls DrawGui
 /// of the active GUI behaviours, then lets the text renderer drop unused pictures.
-void DrawUI(Scene& scene, const Camera* camera, Painter& painter, TextRenderer& text);
+void DrawUI(Scene& scene, const Camera* camera, Painter& painter, TextRenderer& text,
+            UiPass pass = {});
 
 }  // namespace engine::ui

@@ -75,10 +75,20 @@ void UnitSystem::Advance(Unit& u, float dt) {
   u.UpdateHp();
   if (animator != nullptr) animator->SetSpeedParamater(body ? body->velocity().magnitude() : 0.0f);
 
-  // The figure under the root turns; the root keeps its collider unmirrored.
-  if (u.go && u.go->transform.childCount() > 0)
+  // The figure under the root turns; the root keeps its collider unmirrored. Walking, it faces
+  // the way it looks; standing, it faces what it strikes. Only the picture turns: the view
+  // direction that the rules read stays.
+  if (u.go && u.go->transform.childCount() > 0) {
+    float facing = u.viewDir.x;
+    const bool standing = u.moveDir.x == 0 && u.moveDir.y == 0;
+    if (standing && !u.atkTargets.empty() && u.atkTargets.front()->go) {
+      const float dx =
+          u.atkTargets.front()->go->transform.position().x - u.go->transform.position().x;
+      if (dx != 0) facing = dx;
+    }
     u.go->transform.GetChild(0).localEulerAngles =
-        u.viewDir.x > 0 ? engine::Vec3{0, 0, 0} : engine::Vec3{0, 180, 0};
+        facing > 0 ? engine::Vec3{0, 0, 0} : engine::Vec3{0, 180, 0};
+  }
   u.moveDir = {0, 0, 0};
 
   for (const ecs::Entity itemEntity : u.inventory) {

@@ -1,5 +1,9 @@
 #include "game/control/blink_fx.h"
 
+#include <algorithm>
+
+#include "game/control/character_rig.h"
+
 namespace game {
 
 BlinkFX::BlinkFX(const BlinkFX& other)
@@ -13,8 +17,17 @@ BlinkFX::BlinkFX(const BlinkFX& other)
 
 void BlinkFX::Awake() {
   _renderers.clear();
-  for (auto* r : gameObject().GetBehavioursInChildren<engine::SpriteRenderer>(true))
-    _renderers.emplace_back(r);
+  // The body flashes, not what it holds: a weapon under a rig's hand keeps its colours, so the
+  // blow reads on the one it hits.
+  std::vector<const engine::GameObject*> hands;
+  for (const auto* rig : gameObject().GetBehavioursInChildren<CharacterRig>(true))
+    if (rig->hand) hands.push_back(rig->hand.Get());
+  for (auto* r : gameObject().GetBehavioursInChildren<engine::SpriteRenderer>(true)) {
+    const bool held = std::any_of(hands.begin(), hands.end(), [&](const engine::GameObject* h) {
+      return r->gameObject().IsChildOf(*h);
+    });
+    if (!held) _renderers.emplace_back(r);
+  }
 }
 
 void BlinkFX::Blink(engine::Color color, float time, float limit) {

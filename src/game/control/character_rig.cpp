@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/render/renderer.h"
+
 namespace game {
 
 void CharacterRig::EnableWeapon(std::string_view itemId) {
@@ -22,6 +24,42 @@ void CharacterRig::ActivateEquipment(engine::GameObject* parent, std::string_vie
     engine::GameObject& child = parent->child(i);
     child.SetActive(child.name == trName);
   }
+}
+
+namespace {
+
+void Place(engine::GameObject* go, const engine::SpritePose* pose, float pixelsPerUnit) {
+  if (!go) return;
+  if (!pose) {
+    go->transform.localPosition = {0, 0, 0};
+    go->transform.localEulerAngles = {0, 0, 0};
+    return;
+  }
+  go->transform.localPosition = {pose->offset.x / pixelsPerUnit, pose->offset.y / pixelsPerUnit, 0};
+  go->transform.localEulerAngles = {0, 0, pose->degrees};
+}
+
+}  // namespace
+
+void CharacterRig::Pose(const engine::Sprite* frame) {
+  const float ppu = frame ? frame->pixelsPerUnit : 16;
+  auto pose = [&](std::string_view anchor) { return frame ? frame->Pose(anchor) : nullptr; };
+  Place(head.Get(), pose("head"), ppu);
+  Place(body.Get(), pose("body"), ppu);
+  Place(boot1.Get(), pose("boots"), ppu);
+  Place(boot2.Get(), pose("boots"), ppu);
+  if (engine::GameObject* h = hand.Get()) {
+    const engine::SpritePose* bow = pose("bow");
+    for (int i = 0; i < h->childCount(); ++i) {
+      engine::GameObject& piece = h->child(i);
+      Place(&piece, bow && piece.name.starts_with("bow") ? bow : pose("hand"), ppu);
+    }
+  }
+}
+
+void CharacterRig::LateUpdate() {
+  const auto* figure = gameObject().GetBehaviour<engine::SpriteRenderer>();
+  Pose(figure ? figure->sprite.get() : nullptr);
 }
 
 void CharacterRig::OnCloned(const engine::CloneMap& map) {

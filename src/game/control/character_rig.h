@@ -1,9 +1,12 @@
 #pragma once
 // The equipment anchors of a figure: one child per weapon under the hand, one child per armour
-// piece under head, body and both boots, matched by name; and the stun and buff markers.
+// piece under head, body and both boots, matched by name; and the stun and buff markers. After
+// the animators have run, the anchors take the places that the figure's current frame gives
+// them, so the pieces walk, strike and fall with the figure.
 
 #include <string_view>
 
+#include "engine/render/sprite.h"
 #include "engine/scene/game_object.h"
 
 namespace game {
@@ -29,7 +32,13 @@ class CharacterRig : public engine::BehaviourOf<CharacterRig> {
   /// absent parent.
   static void ActivateEquipment(engine::GameObject* parent, std::string_view trName);
 
+  /// Places the anchors by the poses of `frame` (nullptr: all at the figure's origin): head,
+  /// body and both boots by theirs, each weapon by the hand's, a bow ("bow_...") by the bow's
+  /// when the frame has one.
+  void Pose(const engine::Sprite* frame);
+
  protected:
+  void LateUpdate() override;
   void OnCloned(const engine::CloneMap& map) override;
 };
 

@@ -6,9 +6,11 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
 #include "game/frame/ecs_startup.h"
 #include "game/frame/scene_extensions.h"
+#include "game/interface/ui_templates.h"
 #include "game/interface/unit_ui.h"
 #include "game/units/ids.h"
 #include "game/units/minions.h"
@@ -113,8 +115,14 @@ ecs::Entity FactorySystem::CreateUnit(const std::shared_ptr<UnitSo>& so) {
       else
         own->gameObject().Destroy();
     }
-    unit.unitUI = &GameScene().Instantiate(*core->unitUiTemplate, unit.go.Get());
+    const bool hero = e.Has<PlayerComponent>() && core->heroUiTemplate;
+    unit.unitUI = &GameScene().Instantiate(hero ? *core->heroUiTemplate : *core->unitUiTemplate,
+                                           unit.go.Get());
   }
+  // The hero's figure stands over the monsters and their bars, so none hides his face.
+  if (e.Has<PlayerComponent>() && unit.go)
+    if (auto* group = unit.go->GetBehaviour<engine::SortingGroup>())
+      group->sortingOrder = HeroDrawOrder;
   return e;
 }
 

@@ -72,6 +72,8 @@ std::unique_ptr<engine::GameObject> MakeUnitTemplate(
     std::string_view name, std::shared_ptr<const engine::AnimatorController> controller,
     const engine::SpriteLibrary& sprites, std::span<const std::string> equipment) {
   auto root = std::make_unique<engine::GameObject>(std::string(name));
+  // The figure, its equipment and its bar sort as one by the feet.
+  root->AddBehaviour<engine::SortingGroup>();
   root->AddBehaviour<engine::Rigidbody2D>();
   auto& body = root->AddBehaviour<engine::CircleCollider2D>();
   body.radius = kBodyRadius;

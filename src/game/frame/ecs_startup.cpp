@@ -24,6 +24,7 @@ EcsStartup::EcsStartup(const EcsStartup& other)
       shadow(other.shadow),
       playerSpawner(other.playerSpawner),
       unitUiTemplate(other.unitUiTemplate),
+      heroUiTemplate(other.heroUiTemplate),
       unitTemplates(other.unitTemplates),
       contentFolder(other.contentFolder),
       sprites(other.sprites),

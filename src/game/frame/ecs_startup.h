@@ -87,6 +87,8 @@ class EcsStartup : public engine::BehaviourOf<EcsStartup> {
   engine::Ref<engine::GameObject> playerSpawner;
   /// The overhead display (hit-point bar, label) put on every unit.
   engine::Ref<UnitUI> unitUiTemplate;
+  /// The hero's own display: drawn over the monsters' figures and bars, framed and filled apart.
+  engine::Ref<UnitUI> heroUiTemplate;
   /// Unit figures by the template name that unit definitions give ("template"); the loader points
   /// each definition's sceneTemplate at its entry.
   std::map<std::string, engine::Ref<engine::GameObject>, std::less<>> unitTemplates;

@@ -63,35 +63,43 @@ std::unique_ptr<engine::GameObject> MakePopupTemplate() {
   return root;
 }
 
-std::unique_ptr<engine::GameObject> MakeUnitUiTemplate(const engine::SpriteLibrary& sprites) {
-  auto root = std::make_unique<engine::GameObject>("UnitUI");
-  WorldCanvas(*root, {80, 44}, {0.5f, 0}, 0);
+std::unique_ptr<engine::GameObject> MakeUnitUiTemplate(const engine::SpriteLibrary& sprites,
+                                                       bool hero) {
+  auto root = std::make_unique<engine::GameObject>(hero ? "HeroUI" : "UnitUI");
+  WorldCanvas(*root, {80, 44}, {0.5f, 0}, hero ? HeroDrawOrder : 0);
   root->transform.localPosition = {0, 1, 0};  // just above a figure one tile high
   auto& unitUi = root->AddBehaviour<UnitUI>();
 
-  // 20 x 6 art pixels: a one-pixel frame round a 18 x 4 fill.
-  engine::GameObject& bar = Child(*root, "HpBar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 24});
+  // The hero's bar is 20 x 6 art pixels, a one-pixel frame round an 18 x 4 fill; a monster's is
+  // one tile wide and a pixel lower, so a pack's bars overlap less.
+  const Vec2 size = hero ? Vec2{0, 24} : Vec2{-16, 20};
+  engine::GameObject& bar = Child(*root, "HpBar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, size);
   auto& hpBar = bar.AddBehaviour<HpBar>();
   unitUi.HpBar = hpBar;
 
   engine::GameObject& back = Child(bar, "Back", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   auto& frame = back.AddBehaviour<engine::ui::Image>();
   frame.raycastTarget = false;
-  if ((frame.sprite = sprites.Find("ui_hpbar_frame"))) {
+  if ((frame.sprite = sprites.Find(hero ? "ui_hpbar_frame_hero" : "ui_hpbar_frame"))) {
     frame.type = engine::ui::Image::Type::kSliced;
     frame.border = {1, 1, 1, 1};
     frame.borderScale = 4;
   } else {
-    frame.color = {0.08f, 0.08f, 0.1f, 1};
+    frame.color =
+        hero ? engine::Color{0.96f, 0.8f, 0.27f, 1} : engine::Color{0.08f, 0.08f, 0.1f, 1};
   }
 
   // Pivot at the left edge, so the bar empties towards the left as the fill is scaled.
   engine::GameObject& fill = Child(bar, "Fill", {0, 0}, {1, 1}, {0, 0.5f}, {4, 0}, {-8, -8});
   auto& fillImage = fill.AddBehaviour<engine::ui::Image>();
   fillImage.raycastTarget = false;
-  fillImage.sprite = sprites.Find("ui_hpbar_fill");
-  if (!fillImage.sprite) fillImage.color = {0.85f, 0.15f, 0.15f, 1};
+  fillImage.sprite = sprites.Find(hero ? "ui_hpbar_fill_green" : "ui_hpbar_fill");
+  if (!fillImage.sprite)
+    fillImage.color =
+        hero ? engine::Color{0.3f, 0.6f, 0.27f, 1} : engine::Color{0.85f, 0.15f, 0.15f, 1};
   hpBar.value = fill;
+  // Shown by the first hit, not full for the frame before the unit's first update.
+  bar.SetActive(false);
 
   engine::GameObject& label = Child(*root, "Label", {0, 0}, {1, 0}, {0.5f, 0}, {0, 24}, {0, 20});
   unitUi.label = Label(label, 16);

@@ -14,10 +14,15 @@ namespace game {
 /// ("Icon", hidden until a popup has a sprite) to its left; carries the Popup.
 [[nodiscard]] std::unique_ptr<engine::GameObject> MakePopupTemplate();
 
+/// The drawing order of the hero's figure and display: above the monsters (0), below popups.
+inline constexpr int HeroDrawOrder = 1;
+
 /// A world-space canvas a unit above its parent that pointers pass through, carrying the UnitUI:
-/// "HpBar" with its frame "Back" and the scaled "Fill", and "Label" above the bar. Uses the sprites
-/// "ui_hpbar_frame" and "ui_hpbar_fill" when the library has them, plain rectangles otherwise.
+/// "HpBar" with its frame "Back" and the scaled "Fill", and "Label" above the bar. The bar stays
+/// hidden until a hit shows it. Uses the sprites "ui_hpbar_frame" and "ui_hpbar_fill" when the
+/// library has them, plain rectangles otherwise; the `hero`'s bar is wider, drawn at
+/// HeroDrawOrder with "ui_hpbar_frame_hero" and "ui_hpbar_fill_green", a monster's one tile wide.
 [[nodiscard]] std::unique_ptr<engine::GameObject> MakeUnitUiTemplate(
-    const engine::SpriteLibrary& sprites);
+    const engine::SpriteLibrary& sprites, bool hero = false);
 
 }  // namespace game

@@ -97,6 +97,8 @@ EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
   startup.bulletTemplate = scene.KeepTemplate(MakeBulletTemplate(context.sprites));
   startup.unitUiTemplate =
       scene.KeepTemplate(MakeUnitUiTemplate(context.sprites)).GetBehaviour<UnitUI>();
+  startup.heroUiTemplate =
+      scene.KeepTemplate(MakeUnitUiTemplate(context.sprites, true)).GetBehaviour<UnitUI>();
   // What the factory loads at init: the definitions, their icons and the unit figures.
   startup.contentFolder = context.content;
   startup.sprites = context.sprites;
