@@ -1,5 +1,6 @@
 #include "engine/render/camera.h"
 
+#include "engine/core/time.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
@@ -31,6 +32,10 @@ Bounds Camera::ViewBounds(Vec2 screen) const {
 
 void FollowCamera::LateUpdate() {
   if (Camera* cam = gameObject().GetBehaviour<Camera>()) cam->orthographicSize = orthographicSize;
+  if (hold > 0) {
+    hold -= Time::deltaTime();
+    return;
+  }
   if (!Follow) return;
   const Vec3 target = Follow->transform.position();
   const Vec3 here = transform().position();

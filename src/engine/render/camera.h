@@ -33,6 +33,8 @@ class FollowCamera : public BehaviourOf<FollowCamera> {
  public:
   Ref<GameObject> Follow;
   float orthographicSize = 6;
+  /// Seconds the view stays where it is before it follows again, counted down by game time.
+  float hold = 0;
 
  protected:
   void LateUpdate() override;

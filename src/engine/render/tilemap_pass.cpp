@@ -32,8 +32,13 @@ void DrawTilemaps(const Scene& scene, const Camera& camera, Painter& painter,
         if (!tile || tile->sprite.image.empty()) continue;
         const Vec2 a = camera.WorldToScreen(map->CellToWorld(cell), screen);
         const Vec2 b = camera.WorldToScreen(map->CellToWorld({x + 1, y + 1, 0}), screen);
-        const Rect dest{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
-                        std::abs(b.y - a.y)};
+        // Edges on whole pixels, each shared with the neighbour: rounded sizes alone would leave
+        // a pixel's gap between some rows and columns.
+        const float left = std::round(std::min(a.x, b.x));
+        const float right = std::round(std::max(a.x, b.x));
+        const float bottom = std::round(std::min(a.y, b.y));
+        const float top = std::round(std::max(a.y, b.y));
+        const Rect dest{left, bottom, right - left, top - bottom};
         const TileFrame& f = tile->sprite;
         const TileFlip flip = map->GetTileFlip(cell);
         painter.DrawTexture(*textures.Get(f.image),

@@ -10,6 +10,7 @@
 #include "game/combat/corpse_maker.h"
 #include "game/combat/unit_system.h"
 #include "game/control/blink_fx.h"
+#include "game/control/improved_animator.h"
 #include "game/frame/ecs_startup.h"
 #include "game/frame/scene_extensions.h"
 #include "game/interface/popup_system.h"
@@ -87,6 +88,10 @@ void DamageSystem::Apply(const DamageRequest& r) {
   if (defender.IsDead()) Die(defender, r, credited, hero);
 }
 
+namespace {
+constexpr float kDeathLinger = 0.4f;  // seconds the fallen hero's place stays in view
+}  // namespace
+
 void DamageSystem::Die(Unit& defender, const DamageRequest& r, ecs::Entity credited, bool hero) {
   const bool byHeroSide = credited.Has<PlayerComponent>();
   if (defender.team != PlayerSo::PlayerTeam && defender.canCorpse() && corpseSystem != nullptr)
@@ -96,8 +101,13 @@ void DamageSystem::Die(Unit& defender, const DamageRequest& r, ecs::Entity credi
     ++heroDeaths;
     for (const Unit* follower : _unitSystem->GetAllMinions(defender))
       if (const ecs::Entity e = EntityOf(*follower); e.IsAlive()) e.Get<DestroyRequest>();
-    // The view stays where the hero fell.
-    if (engine::FollowCamera* camera = core ? core->camera.Get() : nullptr) camera->enabled = false;
+    // The view stays where the hero fell while his death plays there, and a moment after, before
+    // it goes to his new figure at the spawn point.
+    if (engine::FollowCamera* camera = core ? core->camera.Get() : nullptr) {
+      camera->enabled = false;
+      const ImprovedAnimator* animator = defender.animator.Get();
+      camera->hold = (animator ? animator->GetClipLength("_die") : 0.5f) + kDeathLinger;
+    }
   } else {
     ChangeLeaderIfDeath(defender);
   }

@@ -19,6 +19,8 @@ void PlayerSystem::Init() {
   joystick = Joystick{};
   engine::Scene* scene = core != nullptr ? core->gameObject().scene() : engine::Scene::Active();
   if (scene != nullptr) eventSystem_ = scene->FindObjectOfType<engine::ui::EventSystem>();
+  marks = TargetMarks{};
+  if (scene != nullptr && core != nullptr) marks.Init(*scene, core->sprites);
   if (core != nullptr && core->knob && core->shadow) {
     joystick.Init(core->knob, core->shadow);
     return;
@@ -36,6 +38,7 @@ void PlayerSystem::Init() {
 
 void PlayerSystem::Destroy() {
   joystick.Destroy();
+  marks.Destroy();
   if (engine::GameObject* canvas = ownCanvas_.Get()) canvas->Destroy();
 }
 
@@ -89,6 +92,8 @@ void PlayerSystem::Run() {
     // Last frame's list; the weapon's cooldown decides how often he really strikes.
     u.startAttack = !u.atkTargets.empty();
   }
+  const Unit* hero = players->Count() > 0 ? &players->Get2(0).value : nullptr;
+  marks.Show(hero && hero->so ? hero : nullptr, joystick._inUse);
 }
 
 }  // namespace game

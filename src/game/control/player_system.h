@@ -10,6 +10,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/event_system.h"
 #include "game/control/joystick.h"
+#include "game/control/target_marks.h"
 #include "game/units/components.h"
 
 namespace game {
@@ -29,6 +30,9 @@ class PlayerSystem : public ecs::System {
   EcsStartup* core = nullptr;
   /// The stick's direction this frame: a unit vector or zero. Also read by the minimap.
   engine::Vec2 moveDir;
+  /// The ring under his next target and his reach while he steers; made at init from the
+  /// frame's sprites.
+  TargetMarks marks;
 
   void Inject(ecs::Injector& in) override;
   /// Takes the scene's stick pieces; without them builds its own on an overlay of its own.
