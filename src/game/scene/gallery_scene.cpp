@@ -150,8 +150,9 @@ void BuildGalleryScene(engine::Scene& scene, const GalleryContext& context) {
   for (int c = 0; c < 4; ++c)
     Label(canvas, kClips[c], {ScreenOf({-2.95f + 1.5f * static_cast<float>(c), 0, 0}).x, 892},
           {72, 24}, 16, engine::ui::TextAnchor::kMiddleCenter);
-  Label(canvas, "worn / corpse", {ScreenOf({3.1f, 0, 0}).x, 892}, {130, 24}, 16,
-        engine::ui::TextAnchor::kMiddleCenter);
+  // The last header ends inside the screen's edge, however wide its column sits.
+  Label(canvas, "worn / corpse", {540 - 6 - 124, 892}, {124, 24}, 15,
+        engine::ui::TextAnchor::kMiddleRight);
   for (size_t row = 0; row < figures.size(); ++row) {
     const std::string& name = figures[row];
     const float y = 7.6f - static_cast<float>(row);
@@ -225,23 +226,24 @@ void BuildGalleryScene(engine::Scene& scene, const GalleryContext& context) {
 
   // Widgets: a panel with a button, a slider, a hit-point bar and an item slot.
   GameObject& panel = canvas.AddChild("panel");
-  Place(panel, {300, 16}, {228, 128});
+  Place(panel, {300, 16}, {228, 140});
   auto& back = panel.AddBehaviour<engine::ui::Image>();
   back.sprite = sprites.Get("ui_panel");
   back.type = engine::ui::Image::Type::kSliced;
-  back.border = {8, 8, 8, 8};
+  back.border = {3, 3, 3, 3};  // the art's nine slices, each 3 pixels of its 24
   back.borderScale = 3;
   GameObject& buttonObj = panel.AddChild("button");
   Place(buttonObj, {12, 72}, {96, 44});
   auto& bimg = buttonObj.AddBehaviour<engine::ui::Image>();
   bimg.sprite = sprites.Get("ui_button");
   bimg.type = engine::ui::Image::Type::kSliced;
-  bimg.border = {4, 4, 4, 4};
+  bimg.border = {2, 4, 2, 3};  // left, bottom, right, top, as the art draws them
   bimg.borderScale = 3;
   buttonObj.AddBehaviour<engine::ui::Button>().image = bimg;
   Label(buttonObj, "Buy", {0, 0}, {96, 44}, 18, engine::ui::TextAnchor::kMiddleCenter);
   GameObject& slot = panel.AddChild("slot");
-  Place(slot, {150, 68}, {60, 60});
+  // Inside the panel's 9-pixel frame, clear of it.
+  Place(slot, {154, 64}, {60, 60});
   slot.AddBehaviour<engine::ui::Image>().sprite = sprites.Get("ui_slot");
   GameObject& slotIcon = slot.AddChild("icon");
   Place(slotIcon, {12, 12}, {36, 36});
@@ -251,13 +253,20 @@ void BuildGalleryScene(engine::Scene& scene, const GalleryContext& context) {
   Place(bar, {12, 40}, {196, 20});
   auto& frame = bar.AddBehaviour<engine::ui::Image>();
   frame.sprite = sprites.Get("ui_hpbar_frame");
+  // Sliced, so the caps keep their pixels and the fill lies exactly inside the frame's 1-pixel
+  // rim (4 canvas units at this scale).
+  frame.type = engine::ui::Image::Type::kSliced;
+  frame.border = {1, 1, 1, 1};
+  frame.borderScale = 4;
   GameObject& fill = bar.AddChild("fill");
-  Place(fill, {6, 6}, {184, 8});
+  Place(fill, {4, 4}, {188, 12});
   auto& fillImg = fill.AddBehaviour<engine::ui::Image>();
   fillImg.sprite = sprites.Get("ui_hpbar_fill_green");
   fillImg.type = engine::ui::Image::Type::kFilled;
   fillImg.fillAmount = 0.7f;
-  Label(bar, "140 / 200", {0, 0}, {196, 20}, 14, engine::ui::TextAnchor::kMiddleCenter);
+  // Dark on the light fill: the count sits over its green part.
+  Label(bar, "140 / 200", {8, 0}, {120, 20}, 14, engine::ui::TextAnchor::kMiddleCenter,
+        {0.1f, 0.08f, 0.14f, 1});
 
   GameObject& sliderObj = panel.AddChild("slider");
   Place(sliderObj, {12, 12}, {196, 16});
