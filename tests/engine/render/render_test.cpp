@@ -2,6 +2,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <filesystem>
 #include <fstream>
 
@@ -76,6 +78,18 @@ TEST_F(RenderTest, SheetsGiveNamedSpritesWithSizesAndPivots) {
   EXPECT_THROW(lib.LoadSheet(dir_ / "squares.json", nullptr), ContentError) << "names are unique";
 }
 
+TEST_F(RenderTest, AFramesPosesAreReadWithItsSprite) {
+  Write("posed.json", R"({"image": "squares.png", "sprites": {
+        "a": {"x": 0, "y": 0, "w": 16, "h": 16, "poses": {"hand": [5.5, -1, -45]}}}})");
+  SpriteLibrary lib;
+  lib.LoadSheet(dir_ / "posed.json", nullptr);
+  const Sprite& a = *lib.Get("a");
+  ASSERT_NE(a.Pose("hand"), nullptr);
+  EXPECT_EQ(a.Pose("hand")->offset, (Vec2{5.5f, -1}));
+  EXPECT_EQ(a.Pose("hand")->degrees, -45);
+  EXPECT_EQ(a.Pose("head"), nullptr);
+}
+
 TEST_F(RenderTest, BrokenSheetsNameTheFileAndTheKey) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"{", "not a JSON object"},
@@ -87,6 +101,9 @@ TEST_F(RenderTest, BrokenSheetsNameTheFileAndTheKey) {
       {R"({"image": "squares.png", "sprites": {"a": {"x": 0, "y": 0, "w": 1}}})", "sprites.a.h"},
       {R"({"image": "squares.png", "sprites": {"a": {"x": 0, "y": 0, "w": 1, "h": 1, "pivot": 3}}})",
        "sprites.a.pivot"},
+      {R"({"image": "squares.png", "sprites": {"a": {"x": 0, "y": 0, "w": 1, "h": 1,
+           "poses": {"hand": [1, 2]}}}})",
+       "sprites.a.poses.hand"},
   };
   for (const auto& [text, key] : cases) {
     Write("bad.json", text);
@@ -182,6 +199,66 @@ TEST_F(RenderTest, SpritesDrawAtTheirPlaceInOrderAndFlashWhenAsked) {
   window->Clear({0, 0, 0, 1});
   DrawSprites(scene, cam, painter);
   EXPECT_EQ(PixelAt(*window, 270 + 20 - 70, 460 + 150), (Rgba{0, 0, 255, 255})) << "turned round";
+}
+
+// A sorting group draws as one by its own y: a figure standing in front covers all of the one
+// behind, the behind one's high-order piece included; inside a group the orders rule.
+TEST_F(RenderTest, AGroupSortsAsOneByItsOwnPlace) {
+  auto window = Window::Open("render test", 540, 960);
+  SpriteLibrary lib;
+  lib.LoadSheet(dir_ / "squares.json", window.get());
+  Scene scene;
+  auto& cam = scene.CreateObject("camera").AddBehaviour<Camera>();
+  GameObject& behind = scene.CreateObject("behind");
+  behind.AddBehaviour<SortingGroup>();
+  behind.transform.localPosition = {0, 0.25f, 0};
+  auto& piece = behind.AddChild("piece").AddBehaviour<SpriteRenderer>();
+  piece.sprite = lib.Get("red");
+  piece.sortingOrder = 3;  // over its own figure, not over the one in front
+  GameObject& front = scene.CreateObject("front");
+  front.AddBehaviour<SortingGroup>();
+  auto& body = front.AddChild("body").AddBehaviour<SpriteRenderer>();
+  body.sprite = lib.Get("blue");
+  body.transform().localPosition = {0, 0.5f, 0};  // a piece higher up does not move the group
+  Painter painter(*window);
+  window->Clear({0, 0, 0, 1});
+  DrawSprites(scene, cam, painter);
+  EXPECT_EQ(PixelAt(*window, 270, 480 + 60), (Rgba{0, 0, 255, 255})) << "the front group wins";
+
+  // Bands: only the groups whose order lies in the band are drawn.
+  window->Clear({0, 0, 0, 1});
+  DrawSprites(scene, cam, painter, 1);
+  EXPECT_EQ(PixelAt(*window, 270, 480 + 60), (Rgba{0, 0, 0, 255})) << "both groups are order 0";
+  front.GetBehaviour<SortingGroup>()->sortingOrder = 1;
+  behind.transform.localPosition = {0, -0.25f, 0};  // now lower, but a band below the front one
+  window->Clear({0, 0, 0, 1});
+  DrawSprites(scene, cam, painter, std::numeric_limits<int>::min(), 0);
+  DrawSprites(scene, cam, painter, 1);
+  EXPECT_EQ(PixelAt(*window, 270, 480 + 40), (Rgba{0, 0, 255, 255})) << "the higher band on top";
+}
+
+// A piece turned inside a figure turned round about y swings the mirrored way: a quarter turn
+// counter-clockwise of a sprite pivoted at its feet lays it to the left, mirrored to the right.
+TEST_F(RenderTest, ATurnedPieceOfAMirroredFigureTurnsTheMirroredWay) {
+  auto window = Window::Open("render test", 540, 960);
+  SpriteLibrary lib;
+  lib.LoadSheet(dir_ / "squares.json", window.get());
+  Scene scene;
+  auto& cam = scene.CreateObject("camera").AddBehaviour<Camera>();  // 80 px a unit
+  GameObject& figure = scene.CreateObject("figure");
+  auto& piece = figure.AddChild("piece").AddBehaviour<SpriteRenderer>();
+  piece.sprite = lib.Get("blue");  // 1 x 1 unit, pivot at its bottom middle
+  piece.transform().localEulerAngles = {0, 0, 90};
+  Painter painter(*window);
+  window->Clear({0, 0, 0, 1});
+  DrawSprites(scene, cam, painter);
+  EXPECT_EQ(PixelAt(*window, 270 - 60, 480), (Rgba{0, 0, 255, 255})) << "laid to the left";
+  EXPECT_EQ(PixelAt(*window, 270 + 60, 480), (Rgba{0, 0, 0, 255}));
+  figure.transform.localEulerAngles = {0, 180, 0};
+  window->Clear({0, 0, 0, 1});
+  DrawSprites(scene, cam, painter);
+  EXPECT_EQ(PixelAt(*window, 270 + 60, 480), (Rgba{0, 0, 255, 255})) << "mirrored: to the right";
+  EXPECT_EQ(PixelAt(*window, 270 - 60, 480), (Rgba{0, 0, 0, 255}));
 }
 
 // One 16x16 tile whose quarters are red, green (top) and blue, white (bottom), drawn with every

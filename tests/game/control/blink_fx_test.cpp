@@ -4,6 +4,7 @@
 
 #include "engine/core/time.h"
 #include "engine/scene/scene.h"
+#include "game/control/character_rig.h"
 
 namespace game {
 namespace {
@@ -82,6 +83,18 @@ TEST_F(BlinkFXTest, RendererDestroyedDuringTheBlinkIsSkipped) {
   Frames(10);
   EXPECT_FLOAT_EQ(Limit(0), 0);
   EXPECT_EQ(figure.GetBehaviour<BlinkFX>(), nullptr);
+}
+
+// The weapon in a rig's hand keeps its colours: the flash is on the body that was hit.
+TEST_F(BlinkFXTest, LeavesWhatTheHandHoldsAlone) {
+  auto& rig = figure.AddBehaviour<CharacterRig>();
+  rig.hand = figure.Find("Hand");
+  auto& sword = figure.Find("Hand")->AddChild("sword").AddBehaviour<engine::SpriteRenderer>();
+  Hit();
+  EXPECT_FLOAT_EQ(Limit(0), 1) << "the body";
+  EXPECT_FLOAT_EQ(sword.material.GetFloat("_BlinkLimit", -1), -1) << "the sword";
+  EXPECT_FLOAT_EQ(Limit(1), -1) << "the hand anchor's own sprite is held too";
+  EXPECT_FLOAT_EQ(Limit(2), 1) << "armour flashes with the body";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
 
 namespace game {
@@ -78,6 +79,45 @@ TEST_F(CharacterRigTest, CopyPointsAtItsOwnAnchors) {
   EXPECT_EQ(copy.hand.Get(), copy.gameObject().Find("Hand"));
   copy.EnableWeapon("bow");
   EXPECT_TRUE(rig.hand->Find("sword")->activeSelf());  // the original is untouched
+}
+
+// The frame on show places the anchors: its poses in pixels become local positions in world
+// units and turns about z; a bow follows the frame's bow pose where it has one, a sword the
+// hand's; a frame without poses, or none at all, puts everything back at the figure's origin.
+TEST_F(CharacterRigTest, TheFrameOnShowPlacesTheAnchors) {
+  engine::Sprite strike;
+  strike.pixelsPerUnit = 16;
+  strike.poses = {
+      {"hand", {8, 4}, -45}, {"bow", {-2, 0}, 0}, {"head", {0, -16}, 90}, {"boots", {16, 0}, 0}};
+  rig.Pose(&strike);
+  const engine::Transform& sword = rig.hand->Find("sword")->transform;
+  EXPECT_EQ(sword.localPosition, (engine::Vec3{0.5f, 0.25f, 0}));
+  EXPECT_EQ(sword.localEulerAngles, (engine::Vec3{0, 0, -45}));
+  EXPECT_EQ(rig.hand->Find("bow")->transform.localPosition, (engine::Vec3{-0.125f, 0, 0}));
+  EXPECT_EQ(rig.head->transform.localPosition, (engine::Vec3{0, -1, 0}));
+  EXPECT_EQ(rig.head->transform.localEulerAngles, (engine::Vec3{0, 0, 90}));
+  EXPECT_EQ(rig.body->transform.localPosition, (engine::Vec3{0, 0, 0})) << "not posed";
+  EXPECT_EQ(rig.boot1->transform.localPosition, (engine::Vec3{1, 0, 0}));
+  EXPECT_EQ(rig.boot2->transform.localPosition, (engine::Vec3{1, 0, 0}));
+
+  strike.poses = {{"hand", {8, 4}, -45}};
+  rig.Pose(&strike);
+  EXPECT_EQ(rig.hand->Find("bow")->transform.localEulerAngles, (engine::Vec3{0, 0, -45}))
+      << "without a bow pose a bow swings like a sword";
+  rig.Pose(nullptr);
+  EXPECT_EQ(sword.localPosition, (engine::Vec3{0, 0, 0}));
+  EXPECT_EQ(sword.localEulerAngles, (engine::Vec3{0, 0, 0}));
+  EXPECT_EQ(rig.head->transform.localEulerAngles, (engine::Vec3{0, 0, 0}));
+}
+
+// After the animators, the rig reads the frame its figure's renderer shows.
+TEST_F(CharacterRigTest, FollowsTheFrameOfItsFiguresRenderer) {
+  auto frame = std::make_shared<engine::Sprite>();
+  frame->poses = {{"body", {0, -2}, 0}};
+  figure.AddBehaviour<engine::SpriteRenderer>().sprite = frame;
+  scene.Update();
+  scene.LateUpdate();
+  EXPECT_EQ(rig.body->transform.localPosition, (engine::Vec3{0, -0.125f, 0}));
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ class SheetFolder {
     std::filesystem::create_directories(path_);
     std::ofstream(path_ / "ui.json") << R"({"image": "ui.png", "pixelsPerUnit": 16, "sprites": {
       "ui_hpbar_frame": {"x": 0, "y": 0, "w": 32, "h": 6},
+      "ui_hpbar_frame_hero": {"x": 0, "y": 0, "w": 32, "h": 6},
+      "ui_hpbar_fill_green": {"x": 0, "y": 6, "w": 30, "h": 4},
       "ui_hpbar_fill": {"x": 0, "y": 6, "w": 30, "h": 4}}})";
   }
   ~SheetFolder() { std::filesystem::remove_all(path_); }
@@ -96,6 +98,21 @@ TEST_F(UiTemplatesTest, TheBarUsesOurArtWhenTheSheetsHaveItAndPlainRectanglesOth
   EXPECT_EQ(image(*plain, "HpBar/Fill")->sprite, nullptr);
   EXPECT_NE(image(*plain, "HpBar/Fill")->color, image(*plain, "HpBar/Back")->color)
       << "the fill stands out from its frame";
+
+  // The hero's bar reads apart from the monsters': its own frame and fill, drawn above them, and
+  // wider.
+  const auto hero = MakeUnitUiTemplate(sprites, true);
+  EXPECT_EQ(image(*hero, "HpBar/Back")->sprite, sprites.Find("ui_hpbar_frame_hero"));
+  EXPECT_EQ(image(*hero, "HpBar/Fill")->sprite, sprites.Find("ui_hpbar_fill_green"));
+  EXPECT_GT(hero->GetBehaviour<engine::ui::Canvas>()->sortingOrder,
+            drawn->GetBehaviour<engine::ui::Canvas>()->sortingOrder);
+  EXPECT_GT(hero->Find("HpBar")->GetBehaviour<engine::ui::RectTransform>()->sizeDelta.x,
+            drawn->Find("HpBar")->GetBehaviour<engine::ui::RectTransform>()->sizeDelta.x);
+  const auto plainHero = MakeUnitUiTemplate(engine::SpriteLibrary{}, true);
+  EXPECT_NE(image(*plainHero, "HpBar/Fill")->color, image(*plain, "HpBar/Fill")->color);
+  // Hidden until a hit shows it: no full bar for the frame before a new unit's first update.
+  EXPECT_FALSE(drawn->Find("HpBar")->activeSelf());
+  EXPECT_FALSE(hero->Find("HpBar")->activeSelf());
 }
 
 }  // namespace

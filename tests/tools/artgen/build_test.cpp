@@ -161,6 +161,36 @@ TEST(SheetJson, ListsImagePixelsPerUnitAndEachRectangleWithItsPivot) {
             "  \"y\": {\"x\": 2, \"y\": 0, \"w\": 2, \"h\": 1, \"pivot\": [0.5, 0.5]}}}\n");
 }
 
+// A frame's pose places an anchor: turned about a pixel's middle, then moved, measured from the
+// pivot with y up; a frame built from another takes its poses and may replace one; a copied
+// figure keeps them; the index lists them with the sprite.
+TEST(Pose, PlacesAnchorsFromThePivotAndCarriesOverToDerivedFrames) {
+  const Built built = BuildText(
+      "sheet s\npivot 0.5 0\nfigure f\nclip idle fps 4\nframe\naaaa\naaaa\n"
+      "pose hand 1 -1\npose head 0 0 90 3 0\n"
+      "frame = f_idle_0\npose hand 0 2\n"
+      "figure g = f map m\nmap m a>b\n");
+  const auto pose = [&](const char* sprite, const char* anchor) {
+    for (const Pose& p : built.Find(sprite)->poses)
+      if (p.anchor == anchor) return std::array<double, 3>{p.x, p.y, p.degrees};
+    return std::array<double, 3>{-99, -99, -99};
+  };
+  EXPECT_EQ(pose("f_idle_0", "hand"), (std::array<double, 3>{1, -1, 0}));
+  // Pixel (3, 0) of a 4x2 frame pivoted at its bottom middle has its middle at (1.5, 1.5);
+  // a quarter turn about it brings the origin to (3, 0).
+  EXPECT_EQ(pose("f_idle_0", "head"), (std::array<double, 3>{3, 0, 90}));
+  EXPECT_EQ(pose("f_idle_1", "hand"), (std::array<double, 3>{0, 2, 0})) << "its own";
+  EXPECT_EQ(pose("f_idle_1", "head"), (std::array<double, 3>{3, 0, 90})) << "its base's";
+  EXPECT_EQ(pose("g_idle_0", "head"), (std::array<double, 3>{3, 0, 90})) << "a copy's";
+  EXPECT_NE(SheetJson(built.sheets[0])
+                .find("\"f_idle_0\": {\"x\": 0, \"y\": 0, \"w\": 4, "
+                      "\"h\": 2, \"pivot\": [0.5, 0.0], \"poses\": "
+                      "{\"hand\": [1.0, -1.0, 0.0], \"head\": [3.0, 0.0, "
+                      "90.0]}}"),
+            std::string::npos)
+      << SheetJson(built.sheets[0]);
+}
+
 TEST(Controller, HasTheParametersStatesAndTheDeathEventAtTheEnd) {
   const Built built = BuildText(
       "sheet s\nfigure f\nclip idle fps 4 loop\nframe\na\nframe\nb\n"
