@@ -265,6 +265,15 @@ TEST_F(DamageSystemTest, TheHerosDeathTakesAllHisFollowersInTheSameFrame) {
     EXPECT_FALSE(f.IsAlive());
   EXPECT_TRUE(killer.entity.IsAlive());
   EXPECT_FALSE(startup->camera->enabled) << "the view stays where he fell";
+  // ...for his death clip and a moment after, even once a new hero is given to it.
+  EXPECT_GT(startup->camera->hold, 0.5f);
+  const float hold = startup->camera->hold;
+  const engine::Vec3 fellAt = startup->camera->transform().position();
+  startup->camera->enabled = true;
+  startup->camera->Follow = killer.go;
+  Frame();
+  EXPECT_EQ(startup->camera->transform().position(), fellAt);
+  EXPECT_LT(startup->camera->hold, hold);
   EXPECT_TRUE(corpses.made.empty());
   EXPECT_EQ(damage.heroDeaths, 1);
   EXPECT_EQ(damage.kills, 0);

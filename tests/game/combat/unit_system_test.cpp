@@ -72,6 +72,24 @@ TEST_F(UnitSystemTest, FacingMirrorsTheFirstChildUnlessLookingRight) {
   }
 }
 
+// Standing, a figure turns to what it strikes; walking, its way rules; the view direction the
+// rules read never changes for it.
+TEST_F(UnitSystemTest, AStandingFigureFacesItsTargetAndAWalkingOneItsWay) {
+  Unit& u = Mon("man", {50, 50, 0}, 1);
+  Unit& foe = Mon("man", {49.5f, 50, 0}, 0);  // just to the left, in reach
+  const auto yaw = [&] { return u.go->transform.GetChild(0).localEulerAngles.y; };
+  u.viewDir = {1, 0, 0};
+  Frame();  // fills the target list
+  ASSERT_FALSE(u.atkTargets.empty());
+  Frame();
+  EXPECT_EQ(yaw(), 180) << "turned to the foe on its left";
+  EXPECT_EQ(u.viewDir.x, 1) << "only the picture turns";
+  u.moveDir = {1, 0, 0};
+  Frame();
+  EXPECT_EQ(yaw(), 0) << "walking right, it faces right";
+  (void)foe;
+}
+
 TEST_F(UnitSystemTest, AnAttackWishUsesTheHandItemOnceAndTimersRunDown) {
   Unit& u = Mon("man", {50, 50, 0}, 1);
   ASSERT_FALSE(u.handItem.IsNull());
