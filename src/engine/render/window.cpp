@@ -49,26 +49,34 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int logicalWidth,
   w->width_ = logicalWidth;
   w->height_ = logicalHeight;
   const Vec2 canvas{static_cast<float>(logicalWidth), static_cast<float>(logicalHeight)};
-  SDL_Window* sw =
-      SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, logicalWidth,
-                       logicalHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  // The largest size that fits where windows may go; placed there from the start, since some
+  // desktops ignore a move after the window is made.
+  SDL_Rect usable{0, 0, logicalWidth, logicalHeight};
+  const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+  auto fit = [&](int spareW, int spareH) {
+    const float s = Letterbox::FitScale(
+        canvas, {static_cast<float>(usable.w - spareW), static_cast<float>(usable.h - spareH)});
+    return SDL_Point{static_cast<int>(std::lround(canvas.x * s)),
+                     static_cast<int>(std::lround(canvas.y * s))};
+  };
+  SDL_Point size = known ? fit(0, 0) : SDL_Point{logicalWidth, logicalHeight};
+  const int x = known ? usable.x + (usable.w - size.x) / 2 : SDL_WINDOWPOS_CENTERED;
+  const int y = known ? usable.y + (usable.h - size.y) / 2 : SDL_WINDOWPOS_CENTERED;
+  SDL_Window* sw = SDL_CreateWindow(title.c_str(), x, y, size.x, size.y, SDL_WINDOW_RESIZABLE);
   if (!sw) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   w->window_ = sw;
-  // The largest size that fits where windows may go, less the frame the desktop draws round it.
-  SDL_Rect usable{0, 0, logicalWidth, logicalHeight};
-  if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(sw)), &usable) == 0) {
-    int top = 0, left = 0, bottom = 0, right = 0;
-    SDL_GetWindowBordersSize(sw, &top, &left, &bottom, &right);
-    const Vec2 area{static_cast<float>(usable.w - left - right),
-                    static_cast<float>(usable.h - top - bottom)};
-    const float s = Letterbox::FitScale(canvas, area);
-    const int ww = static_cast<int>(std::lround(canvas.x * s));
-    const int wh = static_cast<int>(std::lround(canvas.y * s));
-    SDL_SetWindowSize(sw, ww, wh);
-    SDL_SetWindowPosition(sw, usable.x + left + (static_cast<int>(area.x) - ww) / 2,
-                          usable.y + top + (static_cast<int>(area.y) - wh) / 2);
+  // The frame the desktop draws round the window takes room too: a step smaller when needed.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (known && SDL_GetWindowBordersSize(sw, &top, &left, &bottom, &right) == 0) {
+    const SDL_Point framed = fit(left + right, top + bottom);
+    if (framed.x < size.x) {
+      size = framed;
+      SDL_SetWindowSize(sw, size.x, size.y);
+      SDL_SetWindowPosition(sw, usable.x + left + (usable.w - left - right - size.x) / 2,
+                            usable.y + top + (usable.h - top - bottom - size.y) / 2);
+    }
   }
-  SDL_ShowWindow(sw);
+  log::Info("window {}x{} for a usable area of {}x{}", size.x, size.y, usable.w, usable.h);
   SDL_Renderer* r =
       SDL_CreateRenderer(sw, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (!r) r = SDL_CreateRenderer(sw, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
