@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "controllers_fixture.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -193,6 +194,40 @@ TEST_F(PlayerSystemTest, AnEnemyInReachIsAttackedWheneverTheWeaponIsReadyWithout
     uses += used ? 1 : 0;
   }
   EXPECT_GE(uses, 2);
+}
+
+// What he will hit next shows: a ring at the feet of his first target, and his reach round him
+// while the stick is held, gone again when it is let go and when nothing is in reach.
+TEST_F(PlayerSystemTest, TheNextTargetIsRingedAndTheReachShownWhileSteering) {
+  engine::Input::setPhone(true);
+  Unit& hero = Hero();
+  engine::GameObject* ring = player.marks.targetRing.Get();
+  engine::GameObject* reach = player.marks.reachRing.Get();
+  ASSERT_TRUE(ring && reach) << "made from the game's sprites";
+  Step();
+  EXPECT_FALSE(ring->activeSelf()) << "nothing in reach";
+  EXPECT_FALSE(reach->activeSelf()) << "no stick held";
+
+  Unit& enemy = Mon("man", hero.go->transform.position() + engine::Vec3{0.3f, 0, 0}, 1, false);
+  Tough(enemy);
+  Step();  // the unit system lists the enemy
+  Step();
+  ASSERT_FALSE(hero.atkTargets.empty());
+  EXPECT_TRUE(ring->activeSelf());
+  EXPECT_EQ(ring->transform.position(), hero.atkTargets.front()->go->transform.position());
+
+  Step([] { engine::Input::Feed(Down(0, kP)); });
+  EXPECT_TRUE(reach->activeSelf());
+  EXPECT_EQ(Vec2(reach->transform.position()), Vec2(hero.go->transform.position()));
+  // As wide as the distance within which a foe of his size is struck.
+  const float across = reach->GetBehaviour<engine::SpriteRenderer>()->bounds().extents.x * 2;
+  EXPECT_NEAR(
+      across,
+      2 * (2 * hero.GetRadius() + static_cast<float>(hero.AtkDst()) + UnitSystem::kAttackSlack),
+      1e-3f);
+  Step([] { engine::Input::Feed(Lift(0, kP)); });
+  Step();
+  EXPECT_FALSE(reach->activeSelf());
 }
 
 }  // namespace
