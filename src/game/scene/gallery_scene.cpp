@@ -204,25 +204,26 @@ void BuildGalleryScene(engine::Scene& scene, const GalleryContext& context) {
         scene, nullptr, icons[i], sprites,
         {-4.95f + 1.1f * static_cast<float>(i % 10), -2.6f - 1.1f * static_cast<float>(i / 10), 0});
 
-  // Tiles and map objects.
-  const std::vector<std::string> tiles = WithPrefix(sprites, "tile_");
-  for (size_t i = 0; i < tiles.size(); ++i)
-    SpriteAt(scene, nullptr, tiles[i], sprites, {-4.95f + 1.1f * static_cast<float>(i), -6.1f, 0});
-  const char* const objects[] = {"bullet", "teleport", "healer", "corpse"};
-  for (size_t i = 0; i < std::size(objects); ++i)
-    if (sprites.Find(objects[i]))
-      SpriteAt(scene, nullptr, objects[i], sprites,
-               {1.65f + 1.1f * static_cast<float>(i), -6.1f, 0});
+  // Tiles and map objects, two thirds of their size (two screen pixels an art pixel) in two rows
+  // of fifteen, so all of them fit between the icons and the widgets.
+  std::vector<std::string> small = WithPrefix(sprites, "tile_");
+  for (const char* object : {"bullet", "teleport", "healer", "corpse", "target_ring"})
+    if (sprites.Find(object)) small.emplace_back(object);
+  for (size_t i = 0; i < small.size(); ++i)
+    SpriteAt(
+        scene, nullptr, small[i], sprites,
+        {-5.25f + 0.75f * static_cast<float>(i % 15), -6.0f - 0.8f * static_cast<float>(i / 15), 0},
+        2.0f / 3.0f);
   const fs::path portalFile = context.content / "anim" / "portal.controller.json";
   if (fs::exists(portalFile)) {
     GameObject& portal = scene.CreateObject("portal");
-    portal.transform.localPosition = {-4.0f, -8.4f, 0};
+    portal.transform.localPosition = {-4.0f, -9.4f, 0};
     portal.AddBehaviour<engine::SpriteRenderer>();
     portal.AddBehaviour<engine::Animator>(std::make_shared<const engine::AnimatorController>(
         engine::LoadAnimatorController(portalFile, lookup)));
   }
-  SpriteAt(scene, nullptr, "joystick_base", sprites, {-1.2f, -8.4f, 0}, 0.5f);
-  SpriteAt(scene, nullptr, "joystick_knob", sprites, {-1.0f, -8.2f, 0}, 0.5f, 1);
+  SpriteAt(scene, nullptr, "joystick_base", sprites, {-1.2f, -9.0f, 0}, 0.5f);
+  SpriteAt(scene, nullptr, "joystick_knob", sprites, {-1.0f, -8.8f, 0}, 0.5f, 1);
 
   // Widgets: a panel with a button, a slider, a hit-point bar and an item slot.
   GameObject& panel = canvas.AddChild("panel");
