@@ -27,8 +27,12 @@ using engine::Vec2;
 using engine::Vec3;
 using Kind = engine::InputEvent::Kind;
 
-// Where the stick is put down: low on the screen, clear of the hero and the buttons over him.
-constexpr Vec2 kAnchor{270, 240};
+// Where the stick is put down: low on the screen, clear of the hero and the buttons over him. A
+// corpse's buttons may lie there, so the first of these places that no button covers is taken.
+constexpr Vec2 kAnchors[] = {{270, 240}, {130, 240}, {410, 240},
+                             {270, 120}, {130, 120}, {410, 120}};
+// Pixels kept between the stick and a button's edge.
+constexpr float kButtonMargin = 12;
 constexpr float kDrag = 90;  // pixels from the anchor: full speed
 constexpr Vec2 kCanvas{540, 960};
 constexpr int kBfsLimit = 20000;
@@ -160,36 +164,58 @@ bool AutoPlayer::WalkTo(Vec3 target, float near) {
   dir = dir.normalized();
   if (!held_) {
     // The stick appears where the press is felt; the drag comes from the next frame on.
-    out_.push_back({Kind::kMouseDown, 0, kAnchor});
+    anchor_ = FreeAnchor();
+    out_.push_back({Kind::kMouseDown, 0, anchor_});
     held_ = true;
     return false;
   }
-  out_.push_back({Kind::kMouseMove, 0, kAnchor + dir * kDrag});
+  out_.push_back({Kind::kMouseMove, 0, anchor_ + dir * kDrag});
   return false;
 }
 
 void AutoPlayer::Release() {
   if (!held_) return;
-  out_.push_back({Kind::kMouseUp, 0, kAnchor});
+  out_.push_back({Kind::kMouseUp, 0, anchor_});
   held_ = false;
+}
+
+std::optional<engine::Rect> AutoPlayer::ScreenRect(const engine::ui::Button& button) const {
+  const auto* rt = button.gameObject().GetBehaviour<engine::ui::RectTransform>();
+  if (rt == nullptr) return std::nullopt;
+  const engine::Rect r = rt->worldRect();
+  // A button in the world is where the camera shows it.
+  const engine::ui::Canvas* canvas = nullptr;
+  for (const engine::GameObject* go = &button.gameObject(); go && !canvas; go = go->parent())
+    canvas = go->GetBehaviour<engine::ui::Canvas>();
+  if (!canvas || canvas->renderMode != engine::ui::RenderMode::kWorldSpace) return r;
+  const auto* camera = scene_.FindObjectOfType<engine::Camera>();
+  if (camera == nullptr) return std::nullopt;
+  const Vec2 low = camera->WorldToScreen({r.x, r.y, 0}, kCanvas);
+  const Vec2 high = camera->WorldToScreen({r.x + r.w, r.y + r.h, 0}, kCanvas);
+  return engine::Rect{low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+Vec2 AutoPlayer::FreeAnchor() const {
+  engine::ui::Layout(scene_, kCanvas);
+  std::vector<engine::Rect> taken;
+  for (const engine::ui::Button* b : scene_.FindObjectsOfType<engine::ui::Button>())
+    if (Shown(b))
+      if (const auto r = ScreenRect(*b))
+        taken.push_back({r->x - kButtonMargin, r->y - kButtonMargin, r->w + 2 * kButtonMargin,
+                         r->h + 2 * kButtonMargin});
+  for (const Vec2& at : kAnchors)
+    if (std::none_of(taken.begin(), taken.end(),
+                     [&](const engine::Rect& r) { return r.Contains(at); }))
+      return at;
+  return kAnchors[0];
 }
 
 void AutoPlayer::Click(const engine::ui::Button& button) {
   Release();
   engine::ui::Layout(scene_, kCanvas);
-  const auto* rt = button.gameObject().GetBehaviour<engine::ui::RectTransform>();
-  if (rt == nullptr) return;
-  const engine::Rect r = rt->worldRect();
-  Vec2 at{r.x + r.w / 2, r.y + r.h / 2};
-  // A button in the world is pressed where the camera shows it.
-  const engine::ui::Canvas* canvas = nullptr;
-  for (const engine::GameObject* go = &button.gameObject(); go && !canvas; go = go->parent())
-    canvas = go->GetBehaviour<engine::ui::Canvas>();
-  if (canvas && canvas->renderMode == engine::ui::RenderMode::kWorldSpace) {
-    const auto* camera = scene_.FindObjectOfType<engine::Camera>();
-    if (camera == nullptr) return;
-    at = camera->WorldToScreen({at.x, at.y, 0}, kCanvas);
-  }
+  const std::optional<engine::Rect> r = ScreenRect(button);
+  if (!r) return;
+  const Vec2 at{r->x + r->w / 2, r->y + r->h / 2};
   out_.push_back({Kind::kMouseDown, 0, at});
   pendingUp_ = at;
   wait_ = 10;

@@ -11,6 +11,7 @@
 
 #include "engine/core/math.h"
 #include "engine/input/input.h"
+#include "engine/render/painter.h"
 #include "engine/scene/scene.h"
 
 namespace engine::ui {
@@ -37,6 +38,10 @@ class AutoPlayer {
   bool WalkTo(engine::Vec3 target, float near);
   void Release();
   void Click(const engine::ui::Button& button);
+  /// Where the button is on the screen, as of the last layout.
+  [[nodiscard]] std::optional<engine::Rect> ScreenRect(const engine::ui::Button& button) const;
+  /// The first place for the stick that no shown button covers.
+  [[nodiscard]] engine::Vec2 FreeAnchor() const;
   void PressE();
   [[nodiscard]] game::Level* CurrentDungeon() const;
   [[nodiscard]] std::optional<engine::Vec3> NextStep(engine::Vec3 from, engine::Vec3 to) const;
@@ -46,7 +51,8 @@ class AutoPlayer {
   std::vector<engine::InputEvent> out_;
   std::optional<engine::Vec2> pendingUp_;  // a click's release, due next frame
   bool held_ = false;
-  int wait_ = 0;  // frames to let an action take effect
+  engine::Vec2 anchor_;  // where the held stick was put down
+  int wait_ = 0;         // frames to let an action take effect
   bool readingLoseWindow_ = false;
 };
 
