@@ -16,6 +16,7 @@
 #include "game/combat/unit_system.h"
 #include "game/control/bot_system.h"
 #include "game/control/player_system.h"
+#include "game/corpses/corpse_system.h"
 #include "game/frame/scene_component.h"
 #include "game/interface/lose_window.h"
 #include "game/interface/popup_system.h"
@@ -243,15 +244,25 @@ TEST_F(Dungeon, AnActionObjectFiresItsEventsThenPlaysItsSound) {
 // The systems in the order the frame runs them; a change here changes every frame.
 TEST_F(Dungeon, ThePipelineRunsItsSystemsInTheirFixedOrder) {
   const std::vector<std::type_index> expected = {
-      typeid(game::FactorySystem),  typeid(game::SaveSystem),
-      typeid(game::PopupSystem),    typeid(game::PlayerSystem),
-      typeid(game::BotSystem),      typeid(game::UnitSystem),
-      typeid(game::BowSystem),      typeid(game::SwordSystem),
-      typeid(game::DamageSystem),   typeid(game::LevelSystem),
-      typeid(game::UISystem),       typeid(game::ShowButtonIfPlayerSystem),
-      typeid(game::TeleportSystem), typeid(game::GenPortalSystem),
-      typeid(game::HealerSystem),   typeid(game::ActionOnMapSystem),
-      typeid(game::SpawnerSystem)};
+      typeid(game::FactorySystem),
+      typeid(game::SaveSystem),
+      typeid(game::PopupSystem),
+      typeid(game::CorpseSystem),
+      typeid(game::PlayerSystem),
+      typeid(game::BotSystem),
+      typeid(game::UnitSystem),
+      typeid(game::BowSystem),
+      typeid(game::SwordSystem),
+      typeid(game::DamageSystem),
+      typeid(game::LevelSystem),
+      typeid(game::UISystem),
+      typeid(game::ShowButtonIfPlayerSystem),
+      typeid(game::TeleportSystem),
+      typeid(game::GenPortalSystem),
+      typeid(game::HealerSystem),
+      typeid(game::ActionOnMapSystem),
+      typeid(game::SpawnerSystem),
+  };
   std::vector<std::type_index> actual;
   for (int i = 0; i < startup->systems->size(); ++i) {
     const ecs::System& system = startup->systems->at(i);  // clang warns of a call inside typeid

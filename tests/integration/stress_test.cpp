@@ -39,7 +39,7 @@ TEST(StressRun, ASmallSeededRunKeepsItsPinnedState) {
   EXPECT_EQ(r.kills, 5);
   EXPECT_EQ(r.heroDeaths, 2);
   EXPECT_EQ(r.unitsAlive, 58);
-  EXPECT_EQ(r.stress->stateHash, 0xd8de7b88adff7cf5u);
+  EXPECT_EQ(r.stress->stateHash, 0x870460459f899377u);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ EcsStartup::EcsStartup(const EcsStartup& other)
       loseWindow(other.loseWindow),
       levelTemplate(other.levelTemplate),
       popupTemplate(other.popupTemplate),
+      corpseTemplate(other.corpseTemplate),
       bulletTemplate(other.bulletTemplate),
       WalletUi(other.WalletUi),
       home(other.home),

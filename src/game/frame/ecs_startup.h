@@ -20,6 +20,7 @@
 
 namespace game {
 
+class Corpse;
 class FactorySystem;
 class Level;
 class LoseWindow;
@@ -72,6 +73,8 @@ class EcsStartup : public engine::BehaviourOf<EcsStartup> {
   engine::Ref<Level> levelTemplate;
   /// Floating texts are copied from this template.
   engine::Ref<Popup> popupTemplate;
+  /// A slain monster's corpse is copied from this template.
+  engine::Ref<Corpse> corpseTemplate;
   /// A bow's shot is copied from this template.
   engine::Ref<engine::GameObject> bulletTemplate;
   /// The HUD's counters ("gold", "pet", "enemy").

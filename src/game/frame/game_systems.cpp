@@ -8,6 +8,7 @@
 #include "game/combat/unit_system.h"
 #include "game/control/bot_system.h"
 #include "game/control/player_system.h"
+#include "game/corpses/corpse_system.h"
 #include "game/factory/factory_system.h"
 #include "game/frame/ecs_startup.h"
 #include "game/interface/popup_system.h"
@@ -31,6 +32,7 @@ void AddGameSystems(EcsStartup& startup) {
   startup._factorySystem = &startup.AddInject(std::make_unique<FactorySystem>());
   startup._saveSystem = &startup.AddInject(std::make_unique<SaveSystem>());
   startup.AddInject(std::make_unique<PopupSystem>());
+  startup.systems->Register<CorpseMaker>(startup.AddInject(std::make_unique<CorpseSystem>()));
   startup.AddInject(std::make_unique<PlayerSystem>());
   startup.AddInject(std::make_unique<BotSystem>());
   startup.AddInject(std::make_unique<UnitSystem>());

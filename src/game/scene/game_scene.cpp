@@ -9,6 +9,8 @@
 #include "engine/ui/rect_transform.h"
 #include "game/combat/unit_system.h"
 #include "game/control/joystick.h"
+#include "game/corpses/corpse.h"
+#include "game/corpses/corpse_template.h"
 #include "game/factory/unit_templates.h"
 #include "game/frame/ecs_startup.h"
 #include "game/interface/fps_display.h"
@@ -95,6 +97,8 @@ EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
 
   startup.popupTemplate = scene.KeepTemplate(MakePopupTemplate()).GetBehaviour<Popup>();
   startup.bulletTemplate = scene.KeepTemplate(MakeBulletTemplate(context.sprites));
+  startup.corpseTemplate =
+      scene.KeepTemplate(MakeCorpseTemplate(context.sprites)).GetBehaviour<Corpse>();
   startup.unitUiTemplate =
       scene.KeepTemplate(MakeUnitUiTemplate(context.sprites)).GetBehaviour<UnitUI>();
   startup.heroUiTemplate =

@@ -1,0 +1,170 @@
+#include "game/corpses/corpse_system.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/scene/scene.h"
+#include "game/combat/unit_system.h"
+#include "game/factory/factory_system.h"
+#include "game/frame/ecs_startup.h"
+#include "game/frame/scene_extensions.h"
+#include "game/interface/popup_system.h"
+#include "game/interface/sound_manager.h"
+#include "game/interface/wallet_ui.h"
+#include "game/units/definitions.h"
+
+namespace game {
+namespace {
+
+// Where a tamed monster joins the hero.
+constexpr engine::Vec3 kTamedOffset{1, 1, 0};
+// The first collect popup stands this many half units above the corpse, the next ones lower.
+constexpr int kFirstPopupStep = 4;
+
+void PlaySound(const std::string& name) {
+  if (SoundManager* sound = SoundManager::ins.Get()) sound->PlayOneShot(name);
+}
+
+std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
+  const std::int64_t sum = std::int64_t{a} + b;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+// The buttons outlive nothing they call: the pipeline is found anew at every press, so a press
+// after the frame has ended does nothing.
+engine::ui::Button::Action Callback(engine::Ref<EcsStartup> core, ecs::Entity corpseEntity,
+                                    void (CorpseSystem::*action)(ecs::Entity)) {
+  return [core = std::move(core), corpseEntity, action] {
+    if (!core || !core->systems) return;
+    if (CorpseSystem* corpses = core->systems->Find<CorpseSystem>())
+      (corpses->*action)(corpseEntity);
+  };
+}
+
+}  // namespace
+
+void CorpseSystem::Inject(ecs::Injector& in) {
+  in(core);
+  in(world);
+  in(factory);
+  in(players);
+  in(corpses);
+  in(popup);
+  in(_unitSystem);
+}
+
+void CorpseSystem::Run() {
+  const float dt = engine::Time::deltaTime();
+  for (const int i : corpses->Iterate()) {
+    const ecs::Entity entity = corpses->GetEntity(i);
+    Corpse* corpse = corpses->Get1(i).value.Get();
+    if (corpse == nullptr) {
+      // Its object went some other way (the scene closing): the entity has nothing left.
+      entity.Destroy();
+      continue;
+    }
+    corpse->destroyTimer -= dt;
+    if (corpse->destroyTimer <= 0) DestroyCorpse(entity);
+  }
+}
+
+void CorpseSystem::CreateCorpse(Unit& unit) {
+  const Corpse* prototype = core ? core->corpseTemplate.Get() : nullptr;
+  engine::Scene* scene = core ? core->gameObject().scene() : nullptr;
+  if (prototype == nullptr || scene == nullptr || world == nullptr) {
+    engine::log::Error("EcsStartup has no corpseTemplate: the {} leaves no corpse",
+                       unit.so ? unit.so->name : std::string("unit"));
+    return;
+  }
+  Corpse& corpse = scene->Instantiate(*prototype);
+  if (unit.go) corpse.transform().setPosition(unit.go->transform.position());
+  corpse.unitId = unit.so->name;
+  corpse.wallet = unit.so->wallet;
+  corpse.unitLevel = unit.so->level;
+  ShowKind(corpse);
+
+  const ecs::Entity entity = world->NewEntity();
+  world->Get<CorpseComponent>(entity).value = corpse;
+  const engine::Ref<EcsStartup> frame(core);
+  if (corpse.tameBtn)
+    SceneExtensions::UpdateListener(*corpse.tameBtn, Callback(frame, entity, &CorpseSystem::Tame));
+  if (corpse.gemBtn)
+    SceneExtensions::UpdateListener(*corpse.gemBtn,
+                                    Callback(frame, entity, &CorpseSystem::Collect));
+}
+
+void CorpseSystem::Tame(ecs::Entity corpseEntity) {
+  Corpse* corpse = CorpseOf(corpseEntity);
+  if (corpse == nullptr || players->Count() == 0) return;
+  Unit& hero = players->Get2(0).value;
+  // Companions do not count towards the limit.
+  if (std::ssize(_unitSystem->GetCommonMinions(hero)) >= hero.MaxMons) {
+    if (WalletUI* counters = core->WalletUi.Get()) counters->PlayAnimation("pet");
+    return;
+  }
+
+  const ecs::Entity mon = factory->CreateMon(corpse->unitId, corpse->unitLevel);
+  Unit& minion = mon.Get<UnitComponent>().value;
+  minion.Leader(&hero);
+  if (minion.go && hero.go)
+    minion.go->transform.setPosition(hero.go->transform.position() + kTamedOffset);
+  DestroyCorpse(corpseEntity);
+  players->GetEntity(0).Get<UpdateUIComponent>();
+  PlaySound("collect_loot");
+  ++corpsesTamed;
+}
+
+void CorpseSystem::Collect(ecs::Entity corpseEntity) {
+  Corpse* corpse = CorpseOf(corpseEntity);
+  if (corpse == nullptr || players->Count() == 0) return;
+  players->GetEntity(0).Get<UpdateUIComponent>();
+  Unit& hero = players->Get2(0).value;
+
+  const engine::Vec3 at = corpse->transform().position();
+  int k = kFirstPopupStep;
+  if (corpse->wallet) {
+    for (const auto& [id, amount] : corpse->wallet->dict) {
+      // Gold was paid at the kill.
+      if (amount <= 0 || id == WalletId::gold) continue;
+      if (popup != nullptr)
+        popup->CreatePopup({at.x, at.y + static_cast<float>(k) * 0.5f},
+                           "+" + std::to_string(amount), engine::Color::White(),
+                           core->WalletSprite(id), kPopupSeconds);
+      std::int32_t& purse = hero.wallet().dict.At(id);
+      purse = SaturatingAdd(purse, amount);
+      --k;
+    }
+  }
+  DestroyCorpse(corpseEntity);
+}
+
+void CorpseSystem::DestroyCorpse(ecs::Entity corpseEntity) {
+  if (!corpseEntity.IsAlive()) return;
+  if (Corpse* corpse = CorpseOf(corpseEntity)) corpse->gameObject().Destroy();
+  corpseEntity.Destroy();
+}
+
+Corpse* CorpseSystem::CorpseOf(ecs::Entity corpseEntity) const {
+  if (!corpseEntity.IsAlive() || !corpseEntity.Has<CorpseComponent>()) return nullptr;
+  return corpseEntity.Get<CorpseComponent>().value.Get();
+}
+
+void CorpseSystem::ShowKind(Corpse& corpse) const {
+  // The kind's own remains and figure where our art has them; the template's otherwise.
+  if (corpse.body)
+    if (auto remains = core->sprites.Find("corpse_" + corpse.unitId))
+      corpse.body->sprite = std::move(remains);
+  if (corpse.tameIcon) {
+    if (auto figure = core->sprites.Find(corpse.unitId + "_idle_0"))
+      corpse.tameIcon->sprite = std::move(figure);
+    corpse.tameIcon->gameObject().SetActive(corpse.tameIcon->sprite != nullptr);
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,90 @@
+#include "game/corpses/corpse_template.h"
+
+#include <string>
+
+#include "engine/ui/builder.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "game/corpses/corpse.h"
+
+namespace game {
+namespace {
+
+using engine::Vec2;
+namespace ui = engine::ui;
+
+// Canvas units per world unit, as on the units' displays.
+constexpr float kUnitsPerWorldUnit = 64;
+// Canvas units per art pixel of the button and its picture: three screen pixels on the 540 x 960
+// canvas, so the pixel art stays even.
+constexpr float kArtScale = 2.4f;
+constexpr Vec2 kButtonSize{100, 52};
+constexpr float kGap = 8;
+constexpr float kIconSize = 16 * kArtScale;
+// Just above the remains, which are under a tile high.
+constexpr float kButtonsHeight = 0.9f;
+
+struct IconButtonParts {
+  ui::Button& button;
+  ui::Image& icon;
+};
+
+IconButtonParts IconButton(engine::GameObject& canvas, std::string name, std::string caption,
+                           float left, const engine::SpriteLibrary& sprites,
+                           std::shared_ptr<const engine::Sprite> icon) {
+  engine::GameObject& go = canvas.AddChild(std::move(name));
+  ui::PlaceAt(go, {left, 0}, kButtonSize);
+  auto& image = go.AddBehaviour<ui::Image>();
+  if ((image.sprite = sprites.Find("ui_button"))) {
+    image.type = ui::Image::Type::kSliced;
+    image.border = {2, 4, 2, 3};
+    image.borderScale = kArtScale;
+  } else {
+    image.color = {0.2f, 0.4f, 0.75f, 1};
+  }
+  auto& button = go.AddBehaviour<ui::Button>();
+  button.image = image;
+
+  engine::GameObject& picture = go.AddChild("Icon");
+  ui::PlaceAt(picture, {6, (kButtonSize.y - kIconSize) / 2 + 1}, {kIconSize, kIconSize});
+  auto& iconImage = picture.AddBehaviour<ui::Image>();
+  iconImage.sprite = std::move(icon);
+  iconImage.raycastTarget = false;
+
+  engine::GameObject& label = go.AddChild("Label");
+  ui::PlaceAt(label, {kIconSize + 6, 2}, {kButtonSize.x - kIconSize - 10, kButtonSize.y - 2});
+  ui::AddText(label, std::move(caption), 18, ui::TextAnchor::kMiddleCenter);
+  return {button, iconImage};
+}
+
+}  // namespace
+
+std::unique_ptr<engine::GameObject> MakeCorpseTemplate(const engine::SpriteLibrary& sprites) {
+  auto root = std::make_unique<engine::GameObject>("Corpse");
+  auto& corpse = root->AddBehaviour<Corpse>();
+  auto& body = root->AddBehaviour<engine::SpriteRenderer>();
+  body.sprite = sprites.Find("corpse");
+  body.sortingOrder = -1;  // the living walk over it
+  corpse.body = body;
+
+  engine::GameObject& buttons = root->AddChild("Buttons");
+  auto& canvas = buttons.AddBehaviour<ui::Canvas>();
+  canvas.renderMode = ui::RenderMode::kWorldSpace;
+  canvas.sortingOrder = 5;  // over the units' bars, under the popups
+  const Vec2 size{2 * kButtonSize.x + kGap, kButtonSize.y};
+  buttons.AddBehaviour<ui::RectTransform>().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0}, {0, 0},
+                                                size);
+  buttons.transform.localPosition = {0, kButtonsHeight, 0};
+  buttons.transform.localScale = {1 / kUnitsPerWorldUnit, 1 / kUnitsPerWorldUnit, 1};
+
+  // The tame button's picture is the dead kind's figure, set as the corpse is made.
+  const IconButtonParts tame = IconButton(buttons, "TameButton", "Tame", 0, sprites, nullptr);
+  corpse.tameBtn = tame.button;
+  corpse.tameIcon = tame.icon;
+  corpse.gemBtn = IconButton(buttons, "CollectButton", "Loot", kButtonSize.x + kGap, sprites,
+                             sprites.Find("icon_gem"))
+                      .button;
+  return root;
+}
+
+}  // namespace game
