@@ -18,11 +18,11 @@ constexpr float kUnitsPerWorldUnit = 64;
 // Canvas units per art pixel of the button and its picture: three screen pixels on the 540 x 960
 // canvas, so the pixel art stays even.
 constexpr float kArtScale = 2.4f;
-constexpr Vec2 kButtonSize{100, 52};
-constexpr float kGap = 8;
+constexpr Vec2 kButtonSize{106, 48};
+constexpr float kGap = 6;
 constexpr float kIconSize = 16 * kArtScale;
-// Just above the remains, which are under a tile high.
-constexpr float kButtonsHeight = 0.9f;
+// Just above the remains: a dead figure lies low, a few art pixels over its origin.
+constexpr float kButtonsHeight = 0.45f;
 
 struct IconButtonParts {
   ui::Button& button;
@@ -52,7 +52,7 @@ IconButtonParts IconButton(engine::GameObject& canvas, std::string name, std::st
   iconImage.raycastTarget = false;
 
   engine::GameObject& label = go.AddChild("Label");
-  ui::PlaceAt(label, {kIconSize + 6, 2}, {kButtonSize.x - kIconSize - 10, kButtonSize.y - 2});
+  ui::PlaceAt(label, {kIconSize + 8, 2}, {kButtonSize.x - kIconSize - 12, kButtonSize.y - 2});
   ui::AddText(label, std::move(caption), 18, ui::TextAnchor::kMiddleCenter);
   return {button, iconImage};
 }
