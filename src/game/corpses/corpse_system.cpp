@@ -1,9 +1,6 @@
 #include "game/corpses/corpse_system.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <iterator>
-#include <limits>
 #include <string>
 
 #include "engine/core/log.h"
@@ -28,12 +25,6 @@ constexpr int kFirstPopupStep = 4;
 
 void PlaySound(const std::string& name) {
   if (SoundManager* sound = SoundManager::ins.Get()) sound->PlayOneShot(name);
-}
-
-std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
-  const std::int64_t sum = std::int64_t{a} + b;
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-      sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 // The buttons outlive nothing they call: the pipeline is found anew at every press, so a press
@@ -128,6 +119,7 @@ void CorpseSystem::Collect(ecs::Entity corpseEntity) {
 
   const engine::Vec3 at = corpse->transform().position();
   int k = kFirstPopupStep;
+  Wallet gained(0);
   if (corpse->wallet) {
     for (const auto& [id, amount] : corpse->wallet->dict) {
       // Gold was paid at the kill.
@@ -136,11 +128,11 @@ void CorpseSystem::Collect(ecs::Entity corpseEntity) {
         popup->CreatePopup({at.x, at.y + static_cast<float>(k) * 0.5f},
                            "+" + std::to_string(amount), engine::Color::White(),
                            core->WalletSprite(id), kPopupSeconds);
-      std::int32_t& purse = hero.wallet().dict.At(id);
-      purse = SaturatingAdd(purse, amount);
+      gained.dict.At(id) = amount;
       --k;
     }
   }
+  hero.wallet().add(gained);
   DestroyCorpse(corpseEntity);
 }
 
