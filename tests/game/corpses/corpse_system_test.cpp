@@ -84,13 +84,23 @@ TEST_F(CorpseSystemTest, ASlainMarkedMonsterLeavesItsCorpseWhereItFell) {
   EXPECT_EQ(corpse.tameBtn->listenerCount(), 1);
   EXPECT_EQ(corpse.gemBtn->listenerCount(), 1);
 
+  // A kind that our art has no remains or figure for lies as the generic corpse.
+  Unit& stranger = Mon("man", kArena);
+  stranger.so->name = "stranger";
+  corpses.CreateCorpse(stranger);
+  ASSERT_EQ(Corpses(), 2);
+  const Corpse& generic = CorpseOf(FilterOf<CorpseComponent>().GetEntity(1));
+  EXPECT_EQ(generic.body->sprite, sprites.Find("corpse"));
+  EXPECT_FALSE(generic.tameIcon->gameObject().activeSelf());
+  units.DestroyUnit(stranger.entity);
+
   // An unmarked one leaves nothing.
   const ecs::Entity plain = factory->CreateMon("slime", 1);
   plain.Del<BotComponent>();
   const Unit& killer = Mon("man", kArena + Vec3{0, 30, 0}, 2);
   Hit(killer, UnitOf(plain), 1000000);
   Frame();
-  EXPECT_EQ(Corpses(), 1);
+  EXPECT_EQ(Corpses(), 2);
 }
 
 TEST_F(CorpseSystemTest, ACorpseLeftAloneGoesWithItsEntityAfterTwoMinutes) {
