@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -27,8 +28,8 @@ void PlaySound(const std::string& name) {
   if (SoundManager* sound = SoundManager::ins.Get()) sound->PlayOneShot(name);
 }
 
-// The buttons outlive nothing they call: the pipeline is found anew at every press, so a press
-// after the frame has ended does nothing.
+// A corpse's button may outlive the pipeline while the scene closes, so the system is looked up
+// at every press: once the frame has ended, a press does nothing.
 engine::ui::Button::Action Callback(engine::Ref<EcsStartup> core, ecs::Entity corpseEntity,
                                     void (CorpseSystem::*action)(ecs::Entity)) {
   return [core = std::move(core), corpseEntity, action] {

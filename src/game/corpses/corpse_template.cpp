@@ -1,6 +1,8 @@
 #include "game/corpses/corpse_template.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/ui/builder.h"
 #include "engine/ui/canvas.h"
