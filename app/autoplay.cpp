@@ -11,6 +11,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "game/combat/unit_system.h"
+#include "game/corpses/corpse.h"
+#include "game/corpses/corpse_component.h"
 #include "game/frame/ecs_startup.h"
 #include "game/interface/lose_window.h"
 #include "game/services/privacy_controller.h"
@@ -102,6 +105,8 @@ void AutoPlayer::Decide() {
   game::Level* dungeon = CurrentDungeon();
   auto* portal = startup_.genPortal ? startup_.genPortal->GetBehaviour<game::GenPortal>() : nullptr;
   if (dungeon == nullptr || dungeon->state == game::Level::FINISHED) {
+    // A dungeon won: the corpses it left are tamed while the hero has room for minions.
+    if (dungeon != nullptr && TameNearestCorpse(hero)) return;
     // At home, or a dungeon won: heal when hurt and a healer is ready, then the portal.
     if (dungeon == nullptr && hero.curHp < hero.MaxHp() * 6 / 10)
       for (game::Healer* healer : scene_.FindObjectsOfType<game::Healer>())
@@ -142,6 +147,28 @@ void AutoPlayer::Decide() {
   }
   if (target == nullptr) return Release();  // the packs have not come yet
   if (WalkTo(target->go->transform.position(), 0.9f)) Release();
+}
+
+bool AutoPlayer::TameNearestCorpse(const game::Unit& hero) {
+  const auto* units = startup_.systems->Find<game::UnitSystem>();
+  if (units == nullptr || static_cast<int>(units->GetCommonMinions(hero).size()) >= hero.MaxMons)
+    return false;
+  auto& corpses = startup_.world->GetFilter<ecs::Filter<ecs::Inc<game::CorpseComponent>>>();
+  const Vec3 at = hero.go->transform.position();
+  const game::Corpse* nearest = nullptr;
+  float best = 1e9f;
+  for (const int i : corpses.Iterate()) {
+    const game::Corpse* c = corpses.Get1(i).value.Get();
+    if (c == nullptr || !Shown(c->tameBtn.Get())) continue;
+    const float d = Vec3::Distance(c->transform().position(), at);
+    if (d < best) {
+      best = d;
+      nearest = c;
+    }
+  }
+  if (nearest == nullptr) return false;
+  if (WalkTo(nearest->transform().position(), 1.5f)) Click(*nearest->tameBtn);
+  return true;
 }
 
 game::Level* AutoPlayer::CurrentDungeon() const {

@@ -20,6 +20,7 @@ class Button;
 namespace game {
 class EcsStartup;
 class Level;
+class Unit;
 }  // namespace game
 
 namespace app {
@@ -43,6 +44,9 @@ class AutoPlayer {
   /// The first place for the stick that no shown button covers.
   [[nodiscard]] engine::Vec2 FreeAnchor() const;
   void PressE();
+  /// Walks to the nearest corpse and presses its tame button; false when there is none to tame
+  /// or no room for another minion.
+  bool TameNearestCorpse(const game::Unit& hero);
   [[nodiscard]] game::Level* CurrentDungeon() const;
   [[nodiscard]] std::optional<engine::Vec3> NextStep(engine::Vec3 from, engine::Vec3 to) const;
 

@@ -24,6 +24,7 @@
 #include "engine/services/services.h"
 #include "game/combat/damage_system.h"
 #include "game/combat/unit_system.h"
+#include "game/corpses/corpse_system.h"
 #include "game/factory/factory_system.h"
 #include "game/frame/ecs_startup.h"
 #include "game/interface/ui_system.h"
@@ -56,6 +57,8 @@ void ReadGame(const game::EcsStartup& startup, RunResult& r) {
     r.maxPortalLevel = std::max(levels->maxPortalLevel, r.portalLevel);
   }
   if (const auto* ui = startup.systems->Find<game::UISystem>()) r.revives = ui->revives;
+  if (const auto* corpses = startup.systems->Find<game::CorpseSystem>())
+    r.corpsesTamed = corpses->corpsesTamed;
   auto& heroes =
       startup.world->GetFilter<ecs::Filter<ecs::Inc<game::PlayerComponent, game::UnitComponent>>>();
   if (const auto* units = startup.systems->Find<game::UnitSystem>(); units && heroes.Count() > 0)
@@ -199,6 +202,7 @@ nlohmann::json ReportJson(const RunResult& result) {
                            {"dungeons_cleared", result.dungeonsCleared},
                            {"dungeon_deaths", result.dungeonDeaths},
                            {"revives", result.revives},
+                           {"corpses_tamed", result.corpsesTamed},
                            {"minions", result.minions},
                            {"max_portal_level", result.maxPortalLevel}};
   if (const auto& s = result.stress) {

@@ -24,6 +24,7 @@ struct RunResult {
   int dungeonsCleared = 0;
   int dungeonDeaths = 0;
   int revives = 0;
+  int corpsesTamed = 0;
   int minions = 0;  // the hero's ordinary minions alive at exit
   int maxPortalLevel = 0;
   /// The measurements of a --stress run.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The scripted player plays the dungeon loop from a fresh data folder: half an hour of game time
-# clears dungeons and dies in one; the same seed gives the same report; with no videos there is
-# no revive and the game goes on. FRAMES shortens the long run (the sanitizer build).
+# clears dungeons, tames corpses and dies in one; the same seed gives the same report; with no
+# videos there is no revive and the game goes on. FRAMES shortens the long run (the sanitizer
+# build).
 set -u
 bin=$1
 frames=${2:-108000}
@@ -24,6 +25,7 @@ cat "$dir/long.json"
 [ "$(key dungeons_cleared "$dir/long.json")" -ge 3 ] || fail "fewer than three dungeons cleared"
 [ "$(key dungeon_deaths "$dir/long.json")" -ge 1 ] || fail "no death in a dungeon"
 [ "$(key max_portal_level "$dir/long.json")" -ge 2 ] || fail "the portal never went deeper"
+[ "$(key corpses_tamed "$dir/long.json")" -ge 1 ] || fail "no corpse tamed"
 
 run a 12000
 run b 12000

@@ -112,13 +112,23 @@ TEST_F(Dungeon, AClearedDungeonRaisesThePortalLevelOnceAndOpensBothWaysBesideThe
   Step(60);
   EXPECT_EQ(factory->portalLevel, 5) << "once";
 
-  // The teleport home ends the dungeon: its walls, packs and spawners go.
+  // The teleport home ends the dungeon: its walls, packs and spawners go, and every corpse in the
+  // world, one lying at home too.
   auto* walls = dungeon.gameObject().GetBehaviour<engine::TilemapWalls>();
   ASSERT_NE(walls, nullptr);
   EXPECT_GT(walls->boxCount(), 0);
+  auto& corpses = *startup->systems->Find<game::CorpseSystem>();
+  const int left = FilterOf<game::CorpseComponent>().Count();  // the packs' own
+  for (const Vec3 at : {hero, startup->baseEnterPoint->transform.position()}) {
+    game::Unit& slain = StandingMonster("slime", at);
+    corpses.CreateCorpse(slain);
+  }
+  ASSERT_EQ(FilterOf<game::CorpseComponent>().Count(), left + 2);
   startup->teleportHome->GetBehaviour<game::Teleport>()->Button->Click();
   Step(2);
   EXPECT_TRUE(Dungeons().empty());
+  EXPECT_EQ(FilterOf<game::CorpseComponent>().Count(), 0);
+  EXPECT_TRUE(scene.FindObjectsOfType<game::Corpse>().empty());
   EXPECT_EQ(Vec3::Distance(Hero()->go->transform.position(),
                            startup->baseEnterPoint->transform.position()),
             0);

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/scene/scene.h"
+#include "game/corpses/corpse_system.h"
 #include "game/factory/factory_system.h"
 #include "game/frame/ecs_startup.h"
 #include "game/interface/lose_window.h"
@@ -26,6 +27,8 @@ void LevelSystem::Inject(ecs::Injector& in) {
   in(_spawnerSystem);
   in(_factorySystem);
   in(_uiSystem);
+  in(corpses);
+  in(_corpseSystem);
 }
 
 void LevelSystem::Init() {
@@ -78,6 +81,10 @@ void LevelSystem::Remove(ecs::Entity levelEntity, Level& level) {
     if (spawner && spawner->entity.IsAlive()) _spawnerSystem->DestroySpawner(spawner->entity);
   level.gameObject().Destroy();
   levelEntity.Destroy();
+  // Not only the dungeon's: corpses lying at home go too.
+  if (_corpseSystem != nullptr)
+    for (const int i : corpses->Iterate())
+      _corpseSystem->DestroyCorpse(corpses->GetEntity(i));
 }
 
 void LevelSystem::DeathDecision() {

@@ -10,6 +10,7 @@
 #include "ecs/filter.h"
 #include "ecs/systems.h"
 #include "game/combat/dungeon_ender.h"
+#include "game/corpses/corpse_component.h"
 #include "game/frame/scene_component.h"
 #include "game/frame/timer.h"
 #include "game/units/components.h"
@@ -18,6 +19,7 @@
 
 namespace game {
 
+class CorpseSystem;
 class EcsStartup;
 class FactorySystem;
 class SpawnerSystem;
@@ -33,6 +35,9 @@ class LevelSystem : public ecs::System, public DungeonEnder {
   SpawnerSystem* _spawnerSystem = nullptr;
   FactorySystem* _factorySystem = nullptr;
   HomeReturn* _uiSystem = nullptr;
+  /// Every corpse in the world goes with a removed dungeon.
+  ecs::Filter<ecs::Inc<CorpseComponent>>* corpses = nullptr;
+  CorpseSystem* _corpseSystem = nullptr;
   /// The pending death decision; none at start.
   std::optional<Timer> timer;
   // What the run's report tells.
