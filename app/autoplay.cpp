@@ -156,17 +156,31 @@ bool AutoPlayer::TameNearestCorpse(const game::Unit& hero) {
   auto& corpses = startup_.world->GetFilter<ecs::Filter<ecs::Inc<game::CorpseComponent>>>();
   const Vec3 at = hero.go->transform.position();
   const game::Corpse* nearest = nullptr;
+  ecs::Entity nearestEntity;
   float best = 1e9f;
   for (const int i : corpses.Iterate()) {
     const game::Corpse* c = corpses.Get1(i).value.Get();
+    const ecs::Entity e = corpses.GetEntity(i);
     if (c == nullptr || !Shown(c->tameBtn.Get())) continue;
+    if (std::find(unreachable_.begin(), unreachable_.end(), e) != unreachable_.end()) continue;
     const float d = Vec3::Distance(c->transform().position(), at);
     if (d < best) {
       best = d;
       nearest = c;
+      nearestEntity = e;
     }
   }
   if (nearest == nullptr) return false;
+  // A corpse that the hero cannot get near (his minions stand in the way, or a wall) is left.
+  if (Vec3::Distance(at, lastPosition_) > 0.05f) {
+    lastPosition_ = at;
+    stuckFrames_ = 0;
+  } else if (++stuckFrames_ > 120) {
+    unreachable_.push_back(nearestEntity);
+    stuckFrames_ = 0;
+    Release();
+    return true;
+  }
   if (WalkTo(nearest->transform().position(), 1.5f)) Click(*nearest->tameBtn);
   return true;
 }
@@ -264,27 +278,39 @@ std::optional<Vec3> AutoPlayer::NextStep(Vec3 from, Vec3 to) const {
   const engine::Vec3Int start = walls.WorldToCell(from), goal = walls.WorldToCell(to);
   if (start.x == goal.x && start.y == goal.y) return to;
   auto open = [&](engine::Vec3Int c) { return land.HasTile(c) && !walls.HasTile(c); };
-  // Breadth first from the goal, so the first step out of the hero's cell is read off directly.
-  std::map<engine::Vec3Int, engine::Vec3Int, CellLess> next;
-  std::deque<engine::Vec3Int> queue{goal};
-  next[goal] = goal;
+  auto gap = [&](engine::Vec3Int c) {
+    const int dx = c.x - goal.x, dy = c.y - goal.y;
+    return dx * dx + dy * dy;
+  };
+  // Breadth first from the hero over open cells, towards the reachable cell nearest the goal
+  // (a portal may stand in a wall); the first step of that path is where to head.
+  std::map<engine::Vec3Int, engine::Vec3Int, CellLess> parent;
+  std::deque<engine::Vec3Int> queue{start};
+  parent[start] = start;
+  engine::Vec3Int best = start;
   const engine::Vec3Int sides[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
-  while (!queue.empty() && static_cast<int>(next.size()) < kBfsLimit) {
+  while (!queue.empty() && static_cast<int>(parent.size()) < kBfsLimit) {
     const engine::Vec3Int c = queue.front();
     queue.pop_front();
-    if (c.x == start.x && c.y == start.y) {
-      const engine::Vec3Int n = next[c];
-      if (n.x == goal.x && n.y == goal.y) return to;
-      return walls.GetCellCenterWorld(n);
-    }
+    if (gap(c) < gap(best)) best = c;
+    if (gap(c) == 0) break;
     for (const engine::Vec3Int& s : sides) {
       const engine::Vec3Int n{c.x + s.x, c.y + s.y, 0};
-      if (next.contains(n) || (!open(n) && !(n.x == start.x && n.y == start.y))) continue;
-      next[n] = c;
+      if (parent.contains(n) || !open(n)) continue;
+      parent[n] = c;
       queue.push_back(n);
     }
   }
-  return std::nullopt;
+  if (gap(best) == 0) {
+    // The goal itself is open: head straight for it once it is the next cell.
+    if (parent[best].x == start.x && parent[best].y == start.y) return to;
+  } else if (best.x == start.x && best.y == start.y) {
+    return to;  // no open cell is nearer: lean towards the goal
+  }
+  engine::Vec3Int step = best;
+  while (!(parent[step].x == start.x && parent[step].y == start.y))
+    step = parent[step];
+  return walls.GetCellCenterWorld(step);
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "ecs/entity.h"
 #include "engine/core/math.h"
 #include "engine/input/input.h"
 #include "engine/render/painter.h"
@@ -58,6 +59,9 @@ class AutoPlayer {
   engine::Vec2 anchor_;  // where the held stick was put down
   int wait_ = 0;         // frames to let an action take effect
   bool readingLoseWindow_ = false;
+  engine::Vec3 lastPosition_;
+  int stuckFrames_ = 0;
+  std::vector<ecs::Entity> unreachable_;  // corpses given up on
 };
 
 }  // namespace app
