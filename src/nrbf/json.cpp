@@ -237,6 +237,14 @@ Json ParseRejectingDuplicates(std::string_view text) {
       what.erase(0, end + 2);
     }
     throw JsonError("malformed JSON: " + what);
+  } catch (const Json::exception& e) {
+    // A value the parser cannot hold, such as 1e400.
+    std::string what = e.what();
+    if (const auto end = what.find("] ");
+        what.starts_with("[json.exception") && end != std::string::npos) {
+      what.erase(0, end + 2);
+    }
+    throw JsonError("malformed JSON: " + what);
   }
 }
 

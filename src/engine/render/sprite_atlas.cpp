@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/content_error.h"
+#include "engine/core/content_json.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -25,8 +27,9 @@ void SpriteLibrary::LoadSheet(const fs::path& jsonPath, Window* window) {
   const std::string file = jsonPath.string();
   std::ifstream in(jsonPath);
   if (!in) throw ContentError(file, "", "cannot open the sheet index");
-  json doc = json::parse(in, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) throw ContentError(file, "", "not a JSON object");
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  json doc = ParseContentJson(text, file);
+  if (!doc.is_object()) throw ContentError(file, "", "not a JSON object");
   if (!doc.contains("image") || !doc["image"].is_string())
     throw ContentError(file, "image", "expected the file name of the sheet's PNG");
   if (!doc.contains("sprites") || !doc["sprites"].is_object())

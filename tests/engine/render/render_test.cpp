@@ -92,7 +92,8 @@ TEST_F(RenderTest, AFramesPosesAreReadWithItsSprite) {
 
 TEST_F(RenderTest, BrokenSheetsNameTheFileAndTheKey) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"{", "not a JSON object"},
+      {"{", "not valid JSON"},
+      {"[1]", "not a JSON object"},
       {R"({"sprites": {}})", "image"},
       {R"({"image": "squares.png"})", "sprites"},
       {R"({"image": "squares.png", "pixelsPerUnit": 0, "sprites": {}})", "pixelsPerUnit"},
