@@ -12,6 +12,7 @@
 #include <string>
 #include <system_error>
 
+#include "engine/core/storage.h"
 #include "nrbf/file.h"
 #include "nrbf/format.h"
 #include "nrbf/game_save.h"
@@ -66,7 +67,7 @@ int Write(const std::string& jsonFile, const std::string& out, const std::string
     return Report(jsonFile, e.what(), kBadJson);
   }
   try {
-    nrbf::WriteFileAtomically(out, bytes);
+    engine::Storage::WriteAtomic(out, bytes);
   } catch (const std::system_error& e) {
     return Report(e);
   }

@@ -109,7 +109,7 @@ std::filesystem::path SaveSystem::GetFilePath(std::string_view fileName) {
 }
 
 void SaveSystem::SaveObject(const nrbf::GameSave& save, std::string_view fileName) const {
-  nrbf::WriteFileAtomically(GetFilePath(fileName), nrbf::WriteGameSave(save, library));
+  engine::Storage::WriteAtomic(GetFilePath(fileName), nrbf::WriteGameSave(save, library));
 }
 
 std::optional<nrbf::GameSave> SaveSystem::LoadObject(std::string_view fileName) {

@@ -117,7 +117,7 @@ class SaveSystemTest : public ::testing::Test {
   static fs::path SavePath() { return SaveSystem::GetFilePath(); }
   static std::vector<std::uint8_t> FileBytes() { return nrbf::ReadFileBytes(SavePath()); }
   static void WriteFile(const std::vector<std::uint8_t>& bytes) {
-    nrbf::WriteFileAtomically(SavePath(), bytes);
+    engine::Storage::WriteAtomic(SavePath(), bytes);
   }
   static void WriteSave(const nrbf::GameSave& s) { WriteFile(nrbf::WriteGameSave(s)); }
 
