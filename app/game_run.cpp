@@ -27,6 +27,7 @@
 #include "game/factory/factory_system.h"
 #include "game/frame/ecs_startup.h"
 #include "game/interface/ui_system.h"
+#include "game/save/save_system.h"
 #include "game/scene/gallery_scene.h"
 #include "game/scene/game_scene.h"
 #include "game/scene/stress_map.h"
@@ -61,6 +62,8 @@ void ReadGame(const game::EcsStartup& startup, RunResult& r) {
   if (const auto* units = startup.systems->Find<game::UnitSystem>(); units && heroes.Count() > 0)
     r.minions = static_cast<int>(units->GetCommonMinions(heroes.Get2(0).value).size());
   if (r.stress) r.stress->stateHash = StateHash(*startup.world);
+  if (const auto* save = dynamic_cast<const game::SaveSystem*>(startup._saveSystem))
+    r.saveErrors = save->saveErrors;
 }
 
 engine::services::Services::Settings ServiceSettings(const Options& options) {
@@ -68,7 +71,11 @@ engine::services::Services::Settings ServiceSettings(const Options& options) {
   s.headless = options.headless;
   s.adFill = options.ads;
   s.adSeconds = options.adSeconds;
-  s.dataFolder = engine::Storage::PersistentDataPath();
+  try {
+    s.dataFolder = engine::Storage::PersistentDataPath();
+  } catch (const std::runtime_error&) {
+    // No data folder: the services keep nothing, and the save system says why, once.
+  }
   return s;
 }
 
@@ -124,7 +131,13 @@ RunResult RunGame(const Options& options, const HeapCounter& heap) {
     // Headless runs read only the sheets' indexes: sizes without textures.
     engine::SpriteLibrary sprites;
     sprites.LoadFolder(content / "sprites", window.get());
-    FrameLoop loop(options, scene, window.get(), audio.get());
+    std::optional<ScriptPlayer> replay;
+    Options run = options;
+    if (!options.replayPath.empty()) {
+      replay.emplace(LoadInputScript(options.replayPath));
+      if (!run.frames) run.frames = std::max(1L, replay->lastFrame());
+    }
+    FrameLoop loop(run, scene, window.get(), audio.get());
     // The services answer through the loop's queue; they go before the scene's objects do.
     engine::services::Services services(loop.mainThreadQueue(), ServiceSettings(options));
     services.MakeActive();
@@ -159,9 +172,7 @@ RunResult RunGame(const Options& options, const HeapCounter& heap) {
       meter.emplace(options.frames.value_or(kUnboundedStressFrames), heap);
       loop.SetAfterFrame([&] { meter->Record(loop.lastSimulationMs()); });
     }
-    std::optional<ScriptPlayer> replay;
-    if (!options.replayPath.empty()) {
-      replay.emplace(LoadInputScript(options.replayPath));
+    if (replay) {
       loop.setPlatformInput(false);  // the recording alone plays
       loop.SetInputFeed([&](long frame) { replay->Feed(frame); });
     }
@@ -200,7 +211,8 @@ nlohmann::json ReportJson(const RunResult& result) {
                            {"dungeon_deaths", result.dungeonDeaths},
                            {"revives", result.revives},
                            {"minions", result.minions},
-                           {"max_portal_level", result.maxPortalLevel}};
+                           {"max_portal_level", result.maxPortalLevel},
+                           {"save_errors", result.saveErrors}};
   if (const auto& s = result.stress) {
     report["ms_per_frame_p50"] = s->msPerFrameP50;
     report["ms_per_frame_p99"] = s->msPerFrameP99;

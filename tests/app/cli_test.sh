@@ -59,6 +59,10 @@ REC
   --data-dir "$dir/data" >"$dir/out" 2>&1
 check "a replay runs" test $? -eq 0
 check "recording a replay gives the recording back" cmp -s "$dir/in.jsonl" "$dir/again.jsonl"
+timeout 120 "$bin" --headless --seed 3 --replay "$dir/in.jsonl" --report "$dir/replay.json" \
+  --data-dir "$dir/data" >"$dir/out" 2>&1
+check "a replay without --frames ends with its recording" test $? -eq 0
+check "... at the recording's last frame" grep -q '"frames": 9' "$dir/replay.json"
 printf '{"frame":1,"key":"E"}\n{"frame":2,"touch":"tap"}\n' >"$dir/bad.jsonl"
 "$bin" --headless --frames 5 --replay "$dir/bad.jsonl" --data-dir "$dir/data" >"$dir/out" 2>&1
 check "a malformed recording exits 2" test $? -eq 2
@@ -67,6 +71,60 @@ check "a malformed recording names its line" grep -q "bad.jsonl:2:" "$dir/out"
 "$bin" --headless --frames 0 >"$dir/out" 2>&1
 check "--frames 0 exits 2" test $? -eq 2
 check "--frames 0 says why" grep -q "at least 1" "$dir/out"
+
+# Wrong command lines, output paths included, stop before the run (a run of 10^9 frames would
+# not end within the timeout) with exit 2 and a line that says what is wrong.
+mkdir -p "$dir/outputs"
+while IFS='|' read -r args says; do
+  # shellcheck disable=SC2086
+  timeout 60 "$bin" --headless --frames 1000000000 --data-dir "$dir/data" $args >"$dir/out" 2>&1
+  code=$?
+  check "'$args' exits 2" test $code -eq 2
+  check "'$args' says: $says" grep -qF -- "$says" "$dir/out"
+done <<EOF_CASES
+--frames abc|the number of frames must be a whole number, got 'abc'
+--frames 1.5|the number of frames must be a whole number, got '1.5'
+--frames 99999999999999999999|99999999999999999999 is too large
+--report $dir/nowhere/r.json|--report: cannot write $dir/nowhere/r.json: the folder $dir/nowhere does not exist
+--report $dir/outputs|--report: cannot write $dir/outputs: it is a folder
+--record $dir/nowhere/in.jsonl|--record: cannot write $dir/nowhere/in.jsonl: the folder
+EOF_CASES
+
+# Every signal that ends a run saves first: Ctrl+C, a kill, a closed terminal.
+for sig in INT TERM HUP; do
+  rm -rf "$dir/sig"
+  "$bin" --headless --frames 1000000000 --data-dir "$dir/sig" --record "$dir/sig.jsonl" \
+    >"$dir/out" 2>&1 &
+  pid=$!
+  for _ in $(seq 600); do [ -e "$dir/sig.jsonl" ] && break; sleep 0.1; done
+  sleep 0.5
+  kill -s "$sig" "$pid"
+  wait "$pid"
+  code=$?
+  rm -f "$dir/sig.jsonl"
+  check "SIG$sig ends the run with exit 0" test $code -eq 0
+  check "SIG$sig saves the game" test -s "$dir/sig/gamesave.dat"
+done
+
+# A save that cannot be written: one error line, "save_errors" in the report, exit 1.
+printf 'a file' >"$dir/datafile"
+"$bin" --headless --frames 30 --data-dir "$dir/datafile" --report "$dir/r.json" >"$dir/out" 2>&1
+check "a run whose saves fail exits 1" test $? -eq 1
+check "a run whose saves fail says so once" test "$(grep -c '^\[error\]' "$dir/out")" -eq 1
+check "the failed save's line names the data folder" grep -q "datafile is a file, not a folder" \
+  "$dir/out"
+check "the report counts the failed saves" grep -q '"save_errors": [1-9]' "$dir/r.json"
+
+# An unreadable save is moved aside with one warning line naming it, and a fresh save replaces it.
+mkdir -p "$dir/broken"
+printf 'not a save' >"$dir/broken/gamesave.dat"
+"$bin" --headless --frames 30 --data-dir "$dir/broken" >"$dir/out" 2>&1
+check "a run with an unreadable save exits 0" test $? -eq 0
+aside=$(cd "$dir/broken" && ls gamesave.dat.unreadable-* 2>/dev/null)
+check "the unreadable save is moved aside" test -n "$aside"
+check "the warning names where it went" grep -q "\[warning\].*$aside" "$dir/out"
+check "the moved file keeps its bytes" test "$(cat "$dir/broken/$aside")" = "not a save"
+check "a fresh save is written" test -s "$dir/broken/gamesave.dat"
 
 "$bin" --headless --no-such-option >"$dir/out" 2>&1
 check "a wrong option exits 2" test $? -eq 2
