@@ -38,6 +38,30 @@ check "broken content names the file" grep -q "laser.wav" "$dir/out"
 "$bin" --headless --frames 1 --content "$dir/nowhere" >"$dir/out" 2>&1
 check "a missing content folder exits 2" test $? -eq 2
 
+# So does a broken sprite sheet headless, as it would in the window.
+cp -r "$content" "$dir/sheet-copy"
+printf 'not a png' >"$dir/sheet-copy/sprites/figures.png"
+"$bin" --headless --frames 1 --content "$dir/sheet-copy" --data-dir "$dir/data" >"$dir/out" 2>&1
+check "a broken sprite sheet exits 2 headless" test $? -eq 2
+check "a broken sprite sheet names the picture" grep -q "figures.png\] cannot load image" "$dir/out"
+
+# Content that would start a broken game: exit 2 with one line naming the file that is wrong.
+broken_content() {  # broken_content WHAT NAMED BREAK-COMMAND...
+  local what=$1 named=$2
+  shift 2
+  rm -rf "$dir/broken-content"
+  cp -r "$content" "$dir/broken-content"
+  (cd "$dir/broken-content" && "$@")
+  "$bin" --headless --frames 1 --content "$dir/broken-content" --data-dir "$dir/data" \
+    >"$dir/out" 2>&1
+  check "$what exits 2" test $? -eq 2
+  check "$what names $named" grep -qF -- "$named" "$dir/out"
+}
+broken_content "a home map without the hero's spawner" "maps/home.tmj] layers[spawners]: no spawner of the hero" \
+  sed -i 's/"value": "player"/"value": "man"/' maps/home.tmj
+broken_content "a missing tile sheet index" "sprites/tiles.json] missing: no sprite sheet is cut from tiles.png" \
+  rm sprites/tiles.json
+
 # A broken unit definition stops start-up too, naming its file.
 cp -r "$content" "$dir/defs-copy"
 printf '{"kind": "bot", "template": "slime", "dmgUp": "fast"}' >"$dir/defs-copy/defs/units/slime.json"

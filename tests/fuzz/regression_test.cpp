@@ -19,6 +19,16 @@ std::vector<std::uint8_t> Read(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+}  // namespace
+
+namespace fuzz {
+void PrintTo(const Target& t, std::ostream* os) {
+  *os << t.name;
+}
+}  // namespace fuzz
+
+namespace {
+
 class FuzzRegressions : public testing::TestWithParam<fuzz::Target> {};
 
 TEST_P(FuzzRegressions, EveryKeptInputIsHandled) {
