@@ -46,10 +46,11 @@ run -e trace=all --
 check "an untouched run exits 0" test $? -eq 0
 "$tool" dump "$dir/data/gamesave.dat" >"$dir/new.dump"
 check "the new save differs from the previous one" sh -c "! cmp -s '$dir/new.dump' '$dir/previous.dump'"
-main=$(head -1 "$dir/strace.out" | cut -d' ' -f1)
-grep "^$main " "$dir/strace.out" | cut -d' ' -f2- | sed -n 's/^\([a-z0-9_]*\)(.*/\1/p' >"$dir/calls"
-first=$(grep -n '^openat(.*\.gamesave\.dat\.' <(grep "^$main " "$dir/strace.out" | cut -d' ' -f2-) |
-  head -1 | cut -d: -f1)
+# strace pads the process id; the main thread is the first process of the trace.
+main_calls() { awk 'NR == 1 { main = $1 } $1 == main' "$dir/strace.out" | sed 's/^[0-9]* *//'; }
+main_calls >"$dir/main.trace"
+sed -n 's/^\([a-z0-9_]*\)(.*/\1/p' "$dir/main.trace" >"$dir/calls"
+first=$(grep -n '^openat(.*\.gamesave\.dat\.' "$dir/main.trace" | head -1 | cut -d: -f1)
 if [ -z "$first" ]; then
   echo "FAIL: no temporary save file in the trace"
   exit 1
@@ -89,8 +90,7 @@ check "some kills left a temporary file (the window between create and rename wa
 printf 'not a save at all' >"$dir/unreadable.dat"
 rm -rf "$dir/data" && mkdir -p "$dir/data" && cp "$dir/unreadable.dat" "$dir/data/gamesave.dat"
 run -e trace=all --
-grep "^$main " "$dir/strace.out" >/dev/null || main=$(head -1 "$dir/strace.out" | cut -d' ' -f1)
-grep "^$main " "$dir/strace.out" | cut -d' ' -f2- >"$dir/aside.trace"
+main_calls >"$dir/aside.trace"
 sed -n 's/^\([a-z0-9_]*\)(.*/\1/p' "$dir/aside.trace" >"$dir/aside.calls"
 from=$(grep -n 'gamesave\.dat"' "$dir/aside.trace" | head -1 | cut -d: -f1)
 to=$(grep -n '^rename(.*unreadable-' "$dir/aside.trace" | head -1 | cut -d: -f1)
