@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/anim/animator_controller.h"
 #include "engine/core/content_error.h"
@@ -24,7 +27,8 @@ using testing::StartsWith;
 using Loader = std::function<void(const std::string& text, const std::string& file)>;
 
 void Sheet(const std::string& text, const std::string& file) {
-  const fs::path dir = fs::temp_directory_path() / "pw_content_json";
+  const fs::path dir =
+      fs::temp_directory_path() / ("pw_content_json_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const fs::path path = dir / file;
   std::ofstream(path) << text;
