@@ -103,6 +103,25 @@ class StressFolder {
   std::filesystem::path path_;
 };
 
+int CountObjects(const engine::GameObject& object) {
+  int n = 1;
+  for (int i = 0; i < object.childCount(); ++i)
+    n += CountObjects(object.child(i));
+  return n;
+}
+
+// One line a minute of game time at the debug level, so that a long run shows whether what it
+// holds stays bounded.
+void LogCounts(long frame, const engine::Scene& scene, const game::EcsStartup* startup) {
+  constexpr long kEvery = 3600;
+  if (frame <= 0 || frame % kEvery != 0) return;
+  int objects = 0;
+  for (int i = 0; i < scene.rootCount(); ++i)
+    objects += CountObjects(scene.root(i));
+  const int entities = startup && startup->world ? startup->world->EntityCount() : 0;
+  engine::log::Debug("frame {}: {} entities, {} scene objects", frame, entities, objects);
+}
+
 }  // namespace
 
 RunResult RunGame(const Options& options, const HeapCounter& heap) {
@@ -128,7 +147,7 @@ RunResult RunGame(const Options& options, const HeapCounter& heap) {
     engine::Scene scene("Game");
     scene.MakeActive();
     engine::PhysicsWorld physics(scene);
-    // Headless runs read only the sheets' indexes: sizes without textures.
+    // Headless runs decode the sheets as the window does, but make no textures.
     engine::SpriteLibrary sprites;
     sprites.LoadFolder(content / "sprites", window.get());
     std::optional<ScriptPlayer> replay;
@@ -161,20 +180,21 @@ RunResult RunGame(const Options& options, const HeapCounter& heap) {
       loop.SetBeforeClose([&] { ReadGame(*startup, result); });
     }
     std::optional<AutoPlayer> autoplayer;
-    if (options.autoplay && startup != nullptr) {
-      autoplayer.emplace(*startup, scene);
-      loop.setPlatformInput(false);  // the scripted player alone plays
-      loop.SetInputFeed([&](long frame) { autoplayer->Feed(frame); });
-    }
+    if (options.autoplay && startup != nullptr) autoplayer.emplace(*startup, scene);
+    // A recording or the scripted player alone plays.
+    if (replay || autoplayer) loop.setPlatformInput(false);
+    loop.SetInputFeed([&](long frame) {
+      if (replay)
+        replay->Feed(frame);
+      else if (autoplayer)
+        autoplayer->Feed(frame);
+      LogCounts(frame - 1, scene, startup);
+    });
     std::optional<FrameMeter> meter;
     if (options.stress) {
       result.stress.emplace();
       meter.emplace(options.frames.value_or(kUnboundedStressFrames), heap);
       loop.SetAfterFrame([&] { meter->Record(loop.lastSimulationMs()); });
-    }
-    if (replay) {
-      loop.setPlatformInput(false);  // the recording alone plays
-      loop.SetInputFeed([&](long frame) { replay->Feed(frame); });
     }
     std::ofstream record;
     if (!options.recordPath.empty()) {
