@@ -284,7 +284,8 @@ TilesetDef ReadTileset(const Node& ts) {
     const std::int64_t stepX = std::int64_t{def.tileWidth} + spacing;
     const std::int64_t stepY = std::int64_t{def.tileHeight} + spacing;
     auto fitting = [&](std::int64_t size, int tile, std::int64_t step) -> std::int64_t {
-      return size < margin + tile ? 0 : (size - margin - tile) / step + 1;
+      const std::int64_t first = std::int64_t{margin} + tile;  // the first tile's far edge
+      return size < first ? 0 : (size - first) / step + 1;
     };
     const std::int64_t fitColumns = fitting(imageWidth, def.tileWidth, stepX);
     const std::int64_t fitRows = fitting(imageHeight, def.tileHeight, stepY);
