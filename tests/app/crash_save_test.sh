@@ -49,7 +49,10 @@ check "the new save differs from the previous one" sh -c "! cmp -s '$dir/new.dum
 # strace pads the process id; the main thread is the first process of the trace.
 main_calls() { awk 'NR == 1 { main = $1 } $1 == main' "$dir/strace.out" | sed 's/^[0-9]* *//'; }
 main_calls >"$dir/main.trace"
-sed -n 's/^\([a-z0-9_]*\)(.*/\1/p' "$dir/main.trace" >"$dir/calls"
+# One name a line of the trace, "-" where a line starts no call (a resumed one, the exit), so that
+# the numbers of lines agree.
+names() { awk '{ if (match($0, /^[a-z0-9_]+\(/)) print substr($0, 1, RLENGTH - 1); else print "-" }' "$1"; }
+names "$dir/main.trace" >"$dir/calls"
 first=$(grep -n '^openat(.*\.gamesave\.dat\.' "$dir/main.trace" | head -1 | cut -d: -f1)
 if [ -z "$first" ]; then
   echo "FAIL: no temporary save file in the trace"
@@ -61,7 +64,7 @@ total=$(wc -l <"$dir/calls")
 trials=0 lost=0 leftover=0
 for ((i = first - 3; i <= total; i++)); do
   name=$(sed -n "${i}p" "$dir/calls")
-  [ -n "$name" ] || continue
+  [ -n "$name" ] && [ "$name" != - ] || continue
   nth=$(head -n "$i" "$dir/calls" | grep -cx "$name")
   fresh
   run -e trace="$name" -e inject="$name:signal=KILL:when=$nth" --
@@ -91,14 +94,14 @@ printf 'not a save at all' >"$dir/unreadable.dat"
 rm -rf "$dir/data" && mkdir -p "$dir/data" && cp "$dir/unreadable.dat" "$dir/data/gamesave.dat"
 run -e trace=all --
 main_calls >"$dir/aside.trace"
-sed -n 's/^\([a-z0-9_]*\)(.*/\1/p' "$dir/aside.trace" >"$dir/aside.calls"
+names "$dir/aside.trace" >"$dir/aside.calls"
 from=$(grep -n 'gamesave\.dat"' "$dir/aside.trace" | head -1 | cut -d: -f1)
 to=$(grep -n '^rename(.*unreadable-' "$dir/aside.trace" | head -1 | cut -d: -f1)
 aside_trials=0 aside_lost=0
 if [ -n "$from" ] && [ -n "$to" ]; then
   for ((i = from; i <= to + 3; i++)); do
     name=$(sed -n "${i}p" "$dir/aside.calls")
-    [ -n "$name" ] || continue
+    [ -n "$name" ] && [ "$name" != - ] || continue
     nth=$(head -n "$i" "$dir/aside.calls" | grep -cx "$name")
     rm -rf "$dir/data" && mkdir -p "$dir/data" && cp "$dir/unreadable.dat" "$dir/data/gamesave.dat"
     run -e trace="$name" -e inject="$name:signal=KILL:when=$nth" --

@@ -176,12 +176,24 @@ PrefsState& State() {
   return state;
 }
 
+// The data folder, or nothing when it cannot be used: the game still plays, and the save system
+// tells the player why, once.
+std::optional<fs::path> DataFolder() {
+  try {
+    return Storage::PersistentDataPath();
+  } catch (const std::runtime_error&) {
+    return std::nullopt;
+  }
+}
+
 PrefsState& Prefs() {
   PrefsState& state = State();
   if (!state.loaded) {
     state.loaded = true;
     state.values.clear();
-    const fs::path path = Storage::PersistentDataPath() / kPrefsFile;
+    std::optional<fs::path> folder = DataFolder();
+    if (!folder) return state;  // the preferences live for this run only
+    const fs::path path = *folder / kPrefsFile;
     if (auto in = Storage::OpenRead(path)) {
       const auto doc = nlohmann::json::parse(*in, nullptr, false);
       if (!doc.is_object()) {
@@ -196,7 +208,9 @@ PrefsState& Prefs() {
 }
 
 void StorePrefs(const PrefsState& state) {
-  const fs::path path = Storage::PersistentDataPath() / kPrefsFile;
+  const std::optional<fs::path> folder = DataFolder();
+  if (!folder) return;
+  const fs::path path = *folder / kPrefsFile;
   nlohmann::json doc = nlohmann::json::object();
   for (const auto& [key, value] : state.values)
     doc[key] = value;
