@@ -150,6 +150,31 @@ check "the warning names where it went" grep -q "\[warning\].*$aside" "$dir/out"
 check "the moved file keeps its bytes" test "$(cat "$dir/broken/$aside")" = "not a save"
 check "a fresh save is written" test -s "$dir/broken/gamesave.dat"
 
+# A save the player may not read (its mode lost): moved aside readable again, where the save
+# tool still shows all of it. Root reads any file, so this runs as nobody when it can.
+tool=$(dirname "$bin")/../tools/save/packwarden-save
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && [ -x "$tool" ] &&
+  setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null; then
+  as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$dir/locked" "$@"; }
+  mkdir -p "$dir/locked/data"
+  printf '%s' '{"wave":6,"playerSave":{"items":[],"germons":[],"gold":4242,"mobs":[]}}' \
+    >"$dir/locked/save.json"
+  "$tool" write "$dir/locked/save.json" "$dir/locked/data/gamesave.dat"
+  chmod 000 "$dir/locked/data/gamesave.dat"
+  chown -R 65534:65534 "$dir/locked"
+  chmod o+x "$dir"
+  as_nobody "$bin" --headless --frames 10 --data-dir "$dir/locked/data" >"$dir/out" 2>&1
+  check "a save the player cannot read is moved aside" grep -q "Permission denied.*moved it to" \
+    "$dir/out"
+  locked=$(ls "$dir"/locked/data/gamesave.dat.unreadable-* 2>/dev/null | head -1)
+  check "the moved save dumps with the save tool" sh -c \
+    "setpriv --reuid=65534 --regid=65534 --clear-groups '$tool' dump '$locked' | grep -q '\"gold\":4242'"
+  check "the new save is the player's to read" sh -c \
+    "setpriv --reuid=65534 --regid=65534 --clear-groups cat '$dir/locked/data/gamesave.dat' >/dev/null"
+else
+  echo "note: not root or no setpriv: the unreadable-mode case is left out"
+fi
+
 "$bin" --headless --no-such-option >"$dir/out" 2>&1
 check "a wrong option exits 2" test $? -eq 2
 check "a wrong option prints the usage" grep -q "Usage:" "$dir/out"
