@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/frame_loop.h"
@@ -77,38 +78,55 @@ void Focus(Uint8 event, Uint32 windowId) {
   Push(e);
 }
 
+// The game scene from our content in a window, with the frame loop made by each test.
 class WindowAbuse : public testsupport::TestDataRoot, public testing::Test {
  protected:
   WindowAbuse() {
     engine::Time::Reset();
     engine::Input::Reset();
     engine::Random::InitState(3);
+    window = engine::Window::Open("abuse", 540, 960);
+    native = SDL_RenderGetWindow(static_cast<SDL_Renderer*>(window->nativeRenderer()));
+    id = SDL_GetWindowID(native);
+    sprites.LoadFolder(kContent / "sprites", window.get());
+    scene.MakeActive();
+    physics.emplace(scene);
+    startup = &game::BuildGameScene(scene, {kContent, audio, sprites});
   }
-  ~WindowAbuse() override { engine::Time::Reset(); }
+  ~WindowAbuse() override {
+    if (loop) loop->Quit();
+    loop.reset();
+    engine::Time::Reset();
+  }
+  void Start(std::optional<long> frames) {
+    options.frames = frames;
+    loop.emplace(options, scene, window.get(), &audio);
+  }
+  [[nodiscard]] const game::SaveSystem& Save() const {
+    return *dynamic_cast<const game::SaveSystem*>(startup->_saveSystem);
+  }
+
+  std::unique_ptr<engine::Window> window;  // outlives the scene's textures
+  SDL_Window* native = nullptr;
+  Uint32 id = 0;
+  engine::SilentAudioDevice audio;  // outlives the scene's sounds
+  engine::SpriteLibrary sprites;
+  engine::Scene scene{"Game"};
+  std::optional<engine::PhysicsWorld> physics;
+  game::EcsStartup* startup = nullptr;
+  app::Options options;
+  std::optional<app::FrameLoop> loop;
 };
 
 TEST_F(WindowAbuse, TheGameGoesOnAndEachProblemIsLoggedOnce) {
-  const auto window = engine::Window::Open("abuse", 540, 960);
-  SDL_Window* native = SDL_RenderGetWindow(static_cast<SDL_Renderer*>(window->nativeRenderer()));
   ASSERT_NE(native, nullptr);
-  const Uint32 id = SDL_GetWindowID(native);
-
-  engine::SilentAudioDevice audio;
-  engine::SpriteLibrary sprites;
-  sprites.LoadFolder(kContent / "sprites", window.get());
-  engine::Scene scene("Game");
-  scene.MakeActive();
-  engine::PhysicsWorld physics(scene);
-  game::EcsStartup& startup = game::BuildGameScene(scene, {kContent, audio, sprites});
-  app::Options options;
   constexpr long kFrames = 240;
-  options.frames = kFrames + 1;
-  app::FrameLoop loop(options, scene, window.get(), &audio);
+  Start(kFrames + 1);
   engine::Input::setPhone(true);  // so that fingers count as touches
 
   engine::log::Capture log;
   auto heroes = [&] {
-    return &startup.world->GetFilter<ecs::Filter<ecs::Inc<game::PlayerComponent>>>();
+    return &startup->world->GetFilter<ecs::Filter<ecs::Inc<game::PlayerComponent>>>();
   };
   for (long frame = 1; frame <= kFrames; ++frame) {
     const float t = static_cast<float>(frame % 60) / 60.0f;
@@ -135,47 +153,33 @@ TEST_F(WindowAbuse, TheGameGoesOnAndEachProblemIsLoggedOnce) {
     // Halfway, the hero dies, and the clicks and fingers go on while he is away.
     if (frame == kFrames / 2 && heroes()->Count() > 0) {
       // A blow from the first monster there is, far larger than his health.
-      auto& units = startup.world->GetFilter<ecs::Filter<ecs::Inc<game::UnitComponent>>>();
+      auto& units = startup->world->GetFilter<ecs::Filter<ecs::Inc<game::UnitComponent>>>();
       const ecs::Entity hero = heroes()->GetEntity(0);
       for (int i = 0; i < units.Count(); ++i)
         if (units.GetEntity(i) != hero) {
-          game::CreateDamage(*startup.world, units.GetEntity(i), hero, 1000000);
+          game::CreateDamage(*startup->world, units.GetEntity(i), hero, 1000000);
           break;
         }
     }
-    ASSERT_TRUE(loop.Step()) << "the game stopped at frame " << frame;
+    ASSERT_TRUE(loop->Step()) << "the game stopped at frame " << frame;
   }
-  EXPECT_EQ(loop.framesRun(), kFrames);
-  EXPECT_EQ(startup.systems->Find<game::DamageSystem>()->heroDeaths, 1) << "the hero died";
+  EXPECT_EQ(loop->framesRun(), kFrames);
+  EXPECT_EQ(startup->systems->Find<game::DamageSystem>()->heroDeaths, 1) << "the hero died";
 
   // Two focus changes a frame each saved the game, and every save was written.
-  const auto* save = dynamic_cast<const game::SaveSystem*>(startup._saveSystem);
-  ASSERT_NE(save, nullptr);
-  EXPECT_EQ(save->saveErrors, 0);
+  EXPECT_EQ(Save().saveErrors, 0);
   EXPECT_TRUE(log.Texts(engine::log::Level::kError).empty());
   std::map<std::string, int> seen;
   for (const engine::log::Line& line : log.Lines())
     if (line.level >= engine::log::Level::kWarn) ++seen[line.text];
   for (const auto& [text, times] : seen)
     EXPECT_EQ(times, 1) << "logged " << times << " times: " << text;
-  loop.Quit();
 }
 
 // The same storm while saves fail: the failure is logged once, not once a frame.
 TEST_F(WindowAbuse, SavesThatFailEveryFrameAreLoggedOnce) {
-  const auto window = engine::Window::Open("abuse", 540, 960);
-  SDL_Window* native = SDL_RenderGetWindow(static_cast<SDL_Renderer*>(window->nativeRenderer()));
-  const Uint32 id = SDL_GetWindowID(native);
-  engine::SilentAudioDevice audio;
-  engine::SpriteLibrary sprites;
-  sprites.LoadFolder(kContent / "sprites", window.get());
-  engine::Scene scene("Game");
-  scene.MakeActive();
-  engine::PhysicsWorld physics(scene);
-  game::EcsStartup& startup = game::BuildGameScene(scene, {kContent, audio, sprites});
-  app::Options options;
-  app::FrameLoop loop(options, scene, window.get(), &audio);
-  ASSERT_TRUE(loop.Step());
+  Start(std::nullopt);
+  ASSERT_TRUE(loop->Step());
   // Nothing can be renamed over a folder.
   std::filesystem::create_directories(game::SaveSystem::GetFilePath() / "in_the_way");
 
@@ -183,12 +187,10 @@ TEST_F(WindowAbuse, SavesThatFailEveryFrameAreLoggedOnce) {
   for (int frame = 0; frame < 60; ++frame) {
     Focus(SDL_WINDOWEVENT_FOCUS_LOST, id);
     Focus(SDL_WINDOWEVENT_FOCUS_GAINED, id);
-    ASSERT_TRUE(loop.Step());
+    ASSERT_TRUE(loop->Step());
   }
-  const auto* save = dynamic_cast<const game::SaveSystem*>(startup._saveSystem);
-  EXPECT_EQ(save->saveErrors, 60);
+  EXPECT_EQ(Save().saveErrors, 60);
   EXPECT_EQ(log.Texts(engine::log::Level::kError).size(), 1u);
-  loop.Quit();
 }
 
 }  // namespace
