@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# One hour of game time headless in the sanitizer build, checking that nothing grows:
+# One hour of game time headless in the sanitizer build, the scripted player playing, checking
+# that nothing grows:
 #   scripts/soak.sh [FRAMES]        (default 216000 = 60 minutes at 60 frames a second)
 # Passes when the run exits 0 with no sanitizer report, the live entities and scene objects of
 # the second half stay within the first half's peak, and the resident memory over the second
@@ -15,12 +16,10 @@ cmake --build "$build" --target packwarden -j "${PACKWARDEN_JOBS:-6}" >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 log="$work/game.log"
-# The recorded fight drives the hero for its first minutes; the bots go on fighting and
-# respawning for the rest of the hour.
+# The scripted player plays the whole hour: portal, dungeons, fights, revives, healer.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  "$build/app/packwarden" --headless --frames "$frames" --seed 1 --log-level debug \
-  --data-dir "$work/data" --report "$work/report.json" \
-  --replay "$ROOT/tests/replays/home_fight.jsonl" >"$log" 2>&1 &
+  "$build/app/packwarden" --headless --autoplay --frames "$frames" --seed 1 --log-level debug \
+  --data-dir "$work/data" --report "$work/report.json" >"$log" 2>&1 &
 pid=$!
 # Resident memory against the frame of the last count line, twice a second.
 : >"$work/rss"
@@ -52,6 +51,7 @@ read -r r25 r100 lo hi < <(awk -v q="$quarter" -v h="$half" '
     if ($1 >= h) { if (lo == "" || $2 < lo) lo = $2; if ($2 > hi) hi = $2 } }
   END { print r25 + 0, last + 0, lo + 0, hi + 0 }' "$work/rss")
 echo "soak: $(grep -o '"frames": [0-9]*' "$work/report.json" 2>/dev/null || echo 'no report') of $frames"
+cat "$work/report.json" 2>/dev/null || true
 echo "soak: peak entities $e1 (first half) $e2 (second half); peak scene objects $o1 / $o2"
 echo "soak: RSS at 25% ${r25} kB, at 100% ${r100} kB; second half ${lo}..${hi} kB"
 if [ "$e2" -gt "$e1" ] || [ "$o2" -gt "$o1" ]; then
