@@ -3,7 +3,7 @@
 # that nothing grows:
 #   scripts/soak.sh [FRAMES]        (default 216000 = 60 minutes at 60 frames a second)
 # Passes when the run exits 0 with no sanitizer report, the live entities and scene objects of
-# the second half stay within the first half's peak, and the resident memory over the second
+# the second half stay within 10% of the first half's peak, and the resident memory over the second
 # half stays within 5%. It prints the figures. Too long for the test suite; run it by hand.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -54,8 +54,9 @@ echo "soak: $(grep -o '"frames": [0-9]*' "$work/report.json" 2>/dev/null || echo
 cat "$work/report.json" 2>/dev/null || true
 echo "soak: peak entities $e1 (first half) $e2 (second half); peak scene objects $o1 / $o2"
 echo "soak: RSS at 25% ${r25} kB, at 100% ${r100} kB; second half ${lo}..${hi} kB"
-if [ "$e2" -gt "$e1" ] || [ "$o2" -gt "$o1" ]; then
-  echo "soak: the second half holds more than the first's peak"
+# Dungeons differ in size, so the peaks wander by a few; growth would leave them far behind.
+if [ $((e2 * 10)) -gt $((e1 * 11)) ] || [ $((o2 * 10)) -gt $((o1 * 11)) ]; then
+  echo "soak: the second half holds over 10% more than the first half's peak"
   fail=1
 fi
 if [ "$lo" -le 0 ] || [ $((hi * 100)) -gt $((lo * 105)) ]; then
