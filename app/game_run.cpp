@@ -28,6 +28,7 @@
 #include "game/factory/factory_system.h"
 #include "game/frame/ecs_startup.h"
 #include "game/interface/ui_system.h"
+#include "game/save/save_system.h"
 #include "game/scene/gallery_scene.h"
 #include "game/scene/game_scene.h"
 #include "game/scene/stress_map.h"
@@ -64,6 +65,8 @@ void ReadGame(const game::EcsStartup& startup, RunResult& r) {
   if (const auto* units = startup.systems->Find<game::UnitSystem>(); units && heroes.Count() > 0)
     r.minions = static_cast<int>(units->GetCommonMinions(heroes.Get2(0).value).size());
   if (r.stress) r.stress->stateHash = StateHash(*startup.world);
+  if (const auto* save = dynamic_cast<const game::SaveSystem*>(startup._saveSystem))
+    r.saveErrors = save->saveErrors;
 }
 
 engine::services::Services::Settings ServiceSettings(const Options& options) {
@@ -71,7 +74,11 @@ engine::services::Services::Settings ServiceSettings(const Options& options) {
   s.headless = options.headless;
   s.adFill = options.ads;
   s.adSeconds = options.adSeconds;
-  s.dataFolder = engine::Storage::PersistentDataPath();
+  try {
+    s.dataFolder = engine::Storage::PersistentDataPath();
+  } catch (const std::runtime_error&) {
+    // No data folder: the services keep nothing, and the save system says why, once.
+  }
   return s;
 }
 
@@ -99,6 +106,25 @@ class StressFolder {
   std::filesystem::path path_;
 };
 
+int CountObjects(const engine::GameObject& object) {
+  int n = 1;
+  for (int i = 0; i < object.childCount(); ++i)
+    n += CountObjects(object.child(i));
+  return n;
+}
+
+// One line a minute of game time at the debug level, so that a long run shows whether what it
+// holds stays bounded.
+void LogCounts(long frame, const engine::Scene& scene, const game::EcsStartup* startup) {
+  constexpr long kEvery = 3600;
+  if (frame <= 0 || frame % kEvery != 0) return;
+  int objects = 0;
+  for (int i = 0; i < scene.rootCount(); ++i)
+    objects += CountObjects(scene.root(i));
+  const int entities = startup && startup->world ? startup->world->EntityCount() : 0;
+  engine::log::Debug("frame {}: {} entities, {} scene objects", frame, entities, objects);
+}
+
 }  // namespace
 
 RunResult RunGame(const Options& options, const HeapCounter& heap) {
@@ -124,10 +150,16 @@ RunResult RunGame(const Options& options, const HeapCounter& heap) {
     engine::Scene scene("Game");
     scene.MakeActive();
     engine::PhysicsWorld physics(scene);
-    // Headless runs read only the sheets' indexes: sizes without textures.
+    // Headless runs decode the sheets as the window does, but make no textures.
     engine::SpriteLibrary sprites;
     sprites.LoadFolder(content / "sprites", window.get());
-    FrameLoop loop(options, scene, window.get(), audio.get());
+    std::optional<ScriptPlayer> replay;
+    Options run = options;
+    if (!options.replayPath.empty()) {
+      replay.emplace(LoadInputScript(options.replayPath));
+      if (!run.frames) run.frames = std::max(1L, replay->lastFrame());
+    }
+    FrameLoop loop(run, scene, window.get(), audio.get());
     // The services answer through the loop's queue; they go before the scene's objects do.
     engine::services::Services services(loop.mainThreadQueue(), ServiceSettings(options));
     services.MakeActive();
@@ -151,22 +183,21 @@ RunResult RunGame(const Options& options, const HeapCounter& heap) {
       loop.SetBeforeClose([&] { ReadGame(*startup, result); });
     }
     std::optional<AutoPlayer> autoplayer;
-    if (options.autoplay && startup != nullptr) {
-      autoplayer.emplace(*startup, scene);
-      loop.setPlatformInput(false);  // the scripted player alone plays
-      loop.SetInputFeed([&](long frame) { autoplayer->Feed(frame); });
-    }
+    if (options.autoplay && startup != nullptr) autoplayer.emplace(*startup, scene);
+    // A recording or the scripted player alone plays.
+    if (replay || autoplayer) loop.setPlatformInput(false);
+    loop.SetInputFeed([&](long frame) {
+      if (replay)
+        replay->Feed(frame);
+      else if (autoplayer)
+        autoplayer->Feed(frame);
+      LogCounts(frame - 1, scene, startup);
+    });
     std::optional<FrameMeter> meter;
     if (options.stress) {
       result.stress.emplace();
       meter.emplace(options.frames.value_or(kUnboundedStressFrames), heap);
       loop.SetAfterFrame([&] { meter->Record(loop.lastSimulationMs()); });
-    }
-    std::optional<ScriptPlayer> replay;
-    if (!options.replayPath.empty()) {
-      replay.emplace(LoadInputScript(options.replayPath));
-      loop.setPlatformInput(false);  // the recording alone plays
-      loop.SetInputFeed([&](long frame) { replay->Feed(frame); });
     }
     std::ofstream record;
     if (!options.recordPath.empty()) {
@@ -204,7 +235,8 @@ nlohmann::json ReportJson(const RunResult& result) {
                            {"revives", result.revives},
                            {"corpses_tamed", result.corpsesTamed},
                            {"minions", result.minions},
-                           {"max_portal_level", result.maxPortalLevel}};
+                           {"max_portal_level", result.maxPortalLevel},
+                           {"save_errors", result.saveErrors}};
   if (const auto& s = result.stress) {
     report["ms_per_frame_p50"] = s->msPerFrameP50;
     report["ms_per_frame_p99"] = s->msPerFrameP99;

@@ -27,12 +27,14 @@ struct RunResult {
   int corpsesTamed = 0;
   int minions = 0;  // the hero's ordinary minions alive at exit
   int maxPortalLevel = 0;
+  int saveErrors = 0;  // saves that could not be written
   /// The measurements of a --stress run.
   std::optional<StressFigures> stress;
 };
 
 /// Runs the game. Broken content throws engine::ContentError, a broken recording ScriptError.
-/// `heap` counts allocations for the stress figures; without it they report none.
+/// A replay without a frame limit ends with the last frame of its recording. `heap` counts
+/// allocations for the stress figures; without it they report none.
 RunResult RunGame(const Options& options, const HeapCounter& heap = {});
 
 /// The report that --report writes.

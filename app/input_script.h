@@ -45,6 +45,8 @@ class ScriptPlayer {
   explicit ScriptPlayer(std::vector<ScriptedEvent> events) : events_(std::move(events)) {}
   /// Feeds every event of this frame, in file order.
   void Feed(long frame);
+  /// The frame of the last event; 0 for an empty recording.
+  [[nodiscard]] long lastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
 
  private:
   std::vector<ScriptedEvent> events_;

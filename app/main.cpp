@@ -1,29 +1,32 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "app/game_run.h"
 #include "app/heap_count.h"
 #include "app/input_script.h"
 #include "app/options.h"
+#include "app/output_check.h"
 #include "engine/core/content_error.h"
 #include "engine/core/log.h"
+#include "engine/core/storage.h"
 
 namespace {
 
 int Play(const app::Options& options) {
   const app::RunResult result = app::RunGame(options, app::HeapAllocations);
+  int code = result.screenshotsOk && result.saveErrors == 0 ? 0 : 1;
   if (!options.reportPath.empty()) {
-    std::ofstream out(options.reportPath);
-    out << app::ReportJson(result).dump(2) << "\n";
-    if (!out) {
-      engine::log::Error("cannot write the report to {}", options.reportPath.string());
-      return 1;
+    try {
+      engine::Storage::WriteAtomic(options.reportPath, app::ReportJson(result).dump(2) + "\n");
+    } catch (const std::system_error& e) {
+      engine::log::Error("report not written: {}", e.what());
+      code = 1;
     }
   }
-  return result.screenshotsOk ? 0 : 1;
+  return code;
 }
 
 }  // namespace
@@ -33,6 +36,10 @@ int main(int argc, char** argv) {
   if (!parsed.options) {
     std::fputs(parsed.message.c_str(), parsed.exitCode == 0 ? stdout : stderr);
     return parsed.exitCode;
+  }
+  if (const auto wrong = app::CheckOutputPaths(*parsed.options)) {
+    std::fprintf(stderr, "%s\nRun with --help for more information.\n", wrong->c_str());
+    return 2;
   }
   int code = 1;
   try {

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <limits>
 #include <sstream>
 
 namespace app {
@@ -41,16 +42,21 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
                "Show every figure, icon, tile and widget instead of the game");
   cli.add_flag("--autoplay", o.autoplay,
                "A simple player drives the game through its input: portal, fights, revives");
-  auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames (N >= 1)")
-                        ->check(CLI::Validator(
-                            [](std::string& v) -> std::string {
-                              long n = 0;
-                              auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-                              if (ec != std::errc() || end != v.data() + v.size() || n < 1)
-                                return "the number of frames must be at least 1, got " + v;
-                              return {};
-                            },
-                            "N>=1"));
+  auto* framesOpt =
+      cli.add_option("--frames", frames, "Stop after N frames (N >= 1)")
+          ->check(CLI::Validator(
+              [](std::string& v) -> std::string {
+                long n = 0;
+                auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+                if (ec == std::errc::result_out_of_range)
+                  return "the number of frames " + v + " is too large (at most " +
+                         std::to_string(std::numeric_limits<long>::max()) + ")";
+                if (ec != std::errc() || end != v.data() + v.size())
+                  return "the number of frames must be a whole number, got '" + v + "'";
+                if (n < 1) return "the number of frames must be at least 1, got " + v;
+                return {};
+              },
+              "N>=1"));
   auto* seedOpt = cli.add_option("--seed", seed, "Seed of the shared random generator");
   cli.add_option("--data-dir", dataDir, "Folder for saves and preferences");
   cli.add_option("--content", contentDir, "Content folder to play (default: the game's own)");

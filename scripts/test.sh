@@ -18,3 +18,26 @@ if [ "${PACKWARDEN_SKIP_SANITIZE:-0}" != 1 ]; then
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$ROOT/build-asan" --output-on-failure -j "$jobs"
 fi
+
+# Each fuzzer briefly, side by side, when clang with libFuzzer is here (scripts/fuzz.sh for long
+# runs). PACKWARDEN_FUZZ_SECONDS=0 skips them.
+fuzz_seconds=${PACKWARDEN_FUZZ_SECONDS:-20}
+if [ "$fuzz_seconds" != 0 ]; then
+  probe=$(mktemp -d)
+  echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' \
+    >"$probe/probe.cpp"
+  if command -v clang++ >/dev/null &&
+    clang++ -fsanitize=fuzzer "$probe/probe.cpp" -o "$probe/probe" 2>/dev/null; then
+    pids=()
+    for target in save tiled_map definition controller replay; do
+      "$ROOT/scripts/fuzz.sh" "$target" "$fuzz_seconds" &
+      pids+=($!)
+    done
+    failed=0
+    for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+    [ $failed -eq 0 ] || { echo "test.sh: a fuzzer found a failing input (see above)" >&2; exit 1; }
+  else
+    echo "test.sh: clang with libFuzzer is not installed; the fuzzers are skipped" >&2
+  fi
+  rm -rf "$probe"
+fi

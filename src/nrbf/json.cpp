@@ -229,8 +229,9 @@ Json ParseRejectingDuplicates(std::string_view text) {
   };
   try {
     return Json::parse(text.begin(), text.end(), callback);
-  } catch (const Json::parse_error& e) {
-    // Drop the library's "[json.exception.parse_error.101] " prefix.
+  } catch (const Json::exception& e) {
+    // Bad syntax, or a value the parser cannot hold such as 1e400; without the library's
+    // "[json.exception.parse_error.101] " prefix.
     std::string what = e.what();
     if (const auto end = what.find("] ");
         what.starts_with("[json.exception") && end != std::string::npos) {

@@ -1,5 +1,6 @@
 #include "nrbf/message.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -564,8 +565,11 @@ std::string_view PrimitiveTypeName(PrimitiveType type) {
 }
 
 std::string Quote(std::string_view text) {
+  // A fuzzed or broken file can hold a name of megabytes; its start is enough to find it.
+  constexpr std::size_t kShown = 80;
+  const std::size_t cut = std::min(text.size(), kShown);
   std::string out = "'";
-  for (char c : text) {
+  for (char c : text.substr(0, cut)) {
     const auto b = static_cast<unsigned char>(c);
     if (b < 0x20 || b >= 0x7F || c == '\'' || c == '\\') {
       char buf[8];
@@ -576,6 +580,7 @@ std::string Quote(std::string_view text) {
     }
   }
   out += '\'';
+  if (cut < text.size()) out += " (and " + std::to_string(text.size() - cut) + " more bytes)";
   return out;
 }
 

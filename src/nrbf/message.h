@@ -72,7 +72,8 @@ using MemberTypeResolver = std::function<std::optional<std::vector<MemberType>>(
 // Throws FormatError on anything that is not a well-formed message.
 Message ReadMessage(std::span<const std::uint8_t> bytes, const MemberTypeResolver& resolver = {});
 
-// Name in quotes with control and non-ASCII bytes escaped, safe to put in an error message.
+// Name in quotes with control and non-ASCII bytes escaped, safe to put in an error message; a
+// long one is cut after 80 bytes and says how many more there were.
 std::string Quote(std::string_view text);
 
 }  // namespace nrbf

@@ -106,6 +106,19 @@ TEST(Log, CaptureSeesDebugLinesWhateverTheConsoleLevel) {
   log::SetConsoleLevel(log::Level::kInfo);
 }
 
+// A decode error quoting a fuzzed file once made a 27 KB line.
+TEST(Log, ALongLineIsCutAndSaysHowMuchWasLeftOut) {
+  log::Capture capture;
+  log::Error(std::string(27000, 'x'));
+  log::Error(std::string(log::kMaxLine - 1, 'a') + "\xc3\xa9" + "tail");  // é across the cut
+  log::Error("short");
+  const auto lines = capture.Texts(log::Level::kError);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], std::string(log::kMaxLine, 'x') + "... (26600 more bytes)");
+  EXPECT_EQ(lines[1], std::string(log::kMaxLine - 1, 'a') + "... (6 more bytes)");
+  EXPECT_EQ(lines[2], "short");
+}
+
 TEST(Log, ParsesLevelNames) {
   EXPECT_EQ(log::ParseLevel("debug"), log::Level::kDebug);
   EXPECT_EQ(log::ParseLevel("off"), log::Level::kOff);

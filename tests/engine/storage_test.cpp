@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -54,18 +55,82 @@ TEST_F(StorageTest, ExistsCreateOpenDelete) {
   EXPECT_FALSE(Storage::OpenRead(file).has_value());
 }
 
-TEST_F(StorageTest, AtomicWriteReplacesWholeFileAndLeavesNoTemporary) {
-  const fs::path file = Storage::PersistentDataPath() / "save.dat";
-  ASSERT_TRUE(Storage::WriteAtomic(file, "a much longer first content"));
-  ASSERT_TRUE(Storage::WriteAtomic(file, "short"));
+std::string ReadAll(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
-  std::string all((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_EQ(all, "short");
-  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+  return {std::istreambuf_iterator<char>(in), {}};
 }
 
-TEST_F(StorageTest, AtomicWriteIntoMissingFolderFailsAndKeepsNothing) {
-  EXPECT_FALSE(Storage::WriteAtomic(root_ / "nowhere" / "x.dat", "data"));
+size_t FilesIn(const fs::path& dir) {
+  return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+}
+
+// A write in place leaves a longer file's tail behind; ours must not.
+TEST_F(StorageTest, AtomicWriteReplacesWholeFileKeepsModeLeavesNoTemporary) {
+  const fs::path file = Storage::PersistentDataPath() / "save.dat";
+  Storage::WriteAtomic(file, "a much longer first content");
+  ::chmod(file.c_str(), 0640);
+  Storage::WriteAtomic(file, "short");
+  EXPECT_EQ(ReadAll(file), "short");
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(FilesIn(file.parent_path()), 1u);
+}
+
+// A file the player cannot read would reset the game at every later start.
+TEST_F(StorageTest, AtomicWriteOverAnUnreadableFileMakesItTheOwnersAgain) {
+  const fs::path file = Storage::PersistentDataPath() / "save.dat";
+  Storage::WriteAtomic(file, "old");
+  ::chmod(file.c_str(), 0040);
+  Storage::WriteAtomic(file, "new");
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(StorageTest, AtomicWriteFailuresThrowNamingThePathAndLeaveTheOldFile) {
+  const fs::path dir = Storage::PersistentDataPath();
+  const fs::path file = dir / "save.dat";
+  Storage::WriteAtomic(file, "kept");
+  // A folder in the way of the rename: the write fails after the temporary file exists.
+  fs::create_directories(dir / "blocked" / "child");
+  try {
+    Storage::WriteAtomic(dir / "blocked", "x");
+    ADD_FAILURE() << "wrote over a folder";
+  } catch (const std::system_error& e) {
+    EXPECT_NE(std::string(e.what()).find((dir / "blocked").string()), std::string::npos);
+  }
+  EXPECT_THROW(Storage::WriteAtomic(root_ / "nowhere" / "x.dat", "data"), std::system_error);
+  EXPECT_EQ(ReadAll(file), "kept");
+  EXPECT_EQ(FilesIn(dir), 2u) << "no temporary left";
+}
+
+TEST_F(StorageTest, TemporariesLeftByAKilledWriteGoAtTheFirstUseOfTheFolder) {
+  const fs::path dir = root_ / "nested" / "data";
+  fs::create_directories(dir);
+  for (const char* name : {".gamesave.dat.a1B2c3", ".prefs.json.ZZZZZZ", ".gamesave.dat.notours",
+                           "gamesave.dat", ".hidden"})
+    std::ofstream(dir / name) << "x";
+  log::Capture capture;
+  EXPECT_EQ(Storage::PersistentDataPath(), dir);
+  EXPECT_FALSE(fs::exists(dir / ".gamesave.dat.a1B2c3"));
+  EXPECT_FALSE(fs::exists(dir / ".prefs.json.ZZZZZZ"));
+  EXPECT_TRUE(fs::exists(dir / ".gamesave.dat.notours")) << "not six characters";
+  EXPECT_TRUE(fs::exists(dir / "gamesave.dat"));
+  EXPECT_TRUE(fs::exists(dir / ".hidden"));
+  EXPECT_EQ(capture.Texts(log::Level::kInfo).size(), 2u);
+}
+
+TEST_F(StorageTest, ADataFolderThatIsAFileSaysSo) {
+  fs::create_directories(root_ / "nested");
+  std::ofstream(root_ / "nested" / "data") << "not a folder";
+  try {
+    (void)Storage::PersistentDataPath();
+    ADD_FAILURE() << "used a file as the folder";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), "the data folder " + (root_ / "nested" / "data").string() +
+                                         " is a file, not a folder; nothing can be saved there");
+  }
 }
 
 TEST_F(StorageTest, DefaultRootFollowsXdgThenHome) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "nrbf/file.h"
@@ -24,35 +25,15 @@ class FileTest : public testing::Test {
   fs::path dir_;
 };
 
-// A write in place leaves a longer file's tail behind; ours must not.
-TEST_F(FileTest, ReplacesWholeFileKeepsModeLeavesNoTemporary) {
+TEST_F(FileTest, ReadsWholeFilesAndThrowsForWhatIsNoFile) {
   const fs::path save = dir_ / "gamesave.dat";
-  nrbf::WriteFileAtomically(save, std::vector<std::uint8_t>(1000, 0xAA));
-  ::chmod(save.c_str(), 0640);
-  const std::vector<std::uint8_t> shorter = {1, 2, 3};
-  nrbf::WriteFileAtomically(save, shorter);
-
-  EXPECT_EQ(nrbf::ReadFileBytes(save), shorter);
-  struct stat st {};
-  ASSERT_EQ(::stat(save.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0640u);
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
-}
-
-TEST_F(FileTest, FailuresThrowAndLeaveTheOldFile) {
-  const fs::path save = dir_ / "gamesave.dat";
-  nrbf::WriteFileAtomically(save, std::vector<std::uint8_t>{7});
-  // A directory in the way of the rename: the write fails after the temporary file exists.
-  const fs::path blocked = dir_ / "blocked";
-  fs::create_directories(blocked / "child");
-  EXPECT_THROW(nrbf::WriteFileAtomically(blocked, std::vector<std::uint8_t>{1}), std::system_error);
-  EXPECT_THROW(nrbf::WriteFileAtomically(dir_ / "missing" / "x.dat", std::vector<std::uint8_t>{1}),
-               std::system_error);
+  const std::vector<std::uint8_t> bytes(70000, 0xAA);  // more than one read
+  std::ofstream(save, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  EXPECT_EQ(nrbf::ReadFileBytes(save), bytes);
   EXPECT_THROW(nrbf::ReadFileBytes(dir_ / "absent.dat"), std::system_error);
   EXPECT_THROW(nrbf::ReadFileBytes(dir_), std::system_error);
-
-  EXPECT_EQ(nrbf::ReadFileBytes(save), std::vector<std::uint8_t>{7});
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // anything else. Runs under the sanitizer build too, which is where it earns its keep.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "nrbf/format.h"
@@ -56,6 +57,35 @@ TEST(Robustness, RandomByteDamage) {
     }
     if (rng() % 8 == 0) bytes.resize(rng() % bytes.size());
     ExpectValueOrFormatError(bytes, "round " + std::to_string(round));
+  }
+}
+
+// A fuzzed save once named a class of 27 000 bytes in its error: a line nobody can read.
+TEST(Robustness, AHugeNameInAnErrorIsCut) {
+  std::vector<std::uint8_t> bytes = nrbf_test::GoldenBytes("new.dat");
+  const std::string name = "Client.GameSave";
+  std::vector<std::uint8_t> prefixed = {static_cast<std::uint8_t>(name.size())};
+  prefixed.insert(prefixed.end(), name.begin(), name.end());
+  const auto at = std::search(bytes.begin(), bytes.end(), prefixed.begin(), prefixed.end());
+  ASSERT_NE(at, bytes.end());
+  // The same name followed by 27 000 more bytes, with its length prefix to match.
+  constexpr std::size_t kLong = 27000;
+  std::vector<std::uint8_t> longer;
+  for (std::size_t v = kLong;; v >>= 7) {
+    longer.push_back(static_cast<std::uint8_t>((v & 0x7F) | (v > 0x7F ? 0x80 : 0)));
+    if (v <= 0x7F) break;
+  }
+  longer.insert(longer.end(), name.begin(), name.end());
+  longer.resize(longer.size() + kLong - name.size(), 'x');
+  const auto offset = at - bytes.begin();
+  bytes.erase(at, at + static_cast<std::ptrdiff_t>(prefixed.size()));
+  bytes.insert(bytes.begin() + offset, longer.begin(), longer.end());
+  try {
+    (void)nrbf::ReadGameSave(bytes);
+    FAIL() << "accepted";
+  } catch (const nrbf::FormatError& e) {
+    EXPECT_LT(std::string(e.what()).size(), 400u) << std::string(e.what()).substr(0, 400);
+    EXPECT_NE(std::string(e.what()).find("more bytes"), std::string::npos);
   }
 }
 

@@ -63,6 +63,19 @@ expect_exit 2 "playerSave.gold: expected a 32-bit integer" \
 cmp -s "$work/keep.dat" "$golden/new.dat" || fail "a failed write changed its output file"
 expect_exit 1 "No such file" "$tool" write "$work/absent.json" "$work/keep.dat"
 
+# A number too large for a double is malformed JSON too, not an internal error.
+printf '{"wave":1e400,"playerSave":null}' >"$work/huge.json"
+expect_exit 2 "malformed JSON: number overflow" "$tool" write "$work/huge.json" "$work/keep.dat"
+cmp -s "$work/keep.dat" "$golden/new.dat" || fail "a failed write changed its output file"
+
+# Wrong command lines: exit 2 saying what is wrong; --help: exit 0.
+expect_exit 2 "A subcommand is required" "$tool"
+expect_exit 2 "frob: not a command; expected dump or write" "$tool" frob x
+expect_exit 2 "FILE is required" "$tool" dump
+expect_exit 2 "OUT is required" "$tool" write "$golden/full.json"
+"$tool" --help >"$work/out" 2>&1 || fail "--help exited $?"
+grep -q "Exit codes" "$work/out" || fail "--help lacks the exit codes"
+
 [ -z "$(find "$work" -name '.*.dat.*')" ] || fail "temporary files left behind"
 
 if [ "$failures" -ne 0 ]; then

@@ -8,8 +8,8 @@
 // .json and OUT/anim/<figure>.controller.json (default OUT: content). --preview also writes a
 // contact sheet of everything, scaled up, for looking at the art.
 //
-// Exit codes: 0 done; 1 a file cannot be written; 2 a source is malformed (the message names the
-// file and line).
+// Exit codes: 0 done (or --help); 1 a file cannot be written; 2 a source is malformed (the message
+// names the file and line) or the command line is wrong.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -66,7 +66,12 @@ int main(int argc, char** argv) {
   app.add_option("--preview-scale", look.scale, "pixels per art pixel in the preview (4)")
       ->check(CLI::Range(1, 16));
   app.add_option("--preview-only", look.only, "preview only names that contain this text");
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // CLI11's own codes (109 and such) are not ours.
+    return app.exit(e) == 0 ? 0 : kBadSource;
+  }
 
   artgen::Built built;
   try {

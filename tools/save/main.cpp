@@ -4,7 +4,7 @@
 //   packwarden-save write JSON OUT [--library N]  write a save from such JSON
 //
 // Exit codes: 0 done; 1 a file cannot be opened, read or written, or the save cannot be decoded;
-// 2 the JSON is malformed or does not describe a save.
+// 2 the command line is wrong, or the JSON is malformed or does not describe a save.
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include <string>
 #include <system_error>
 
+#include "engine/core/storage.h"
 #include "nrbf/file.h"
 #include "nrbf/format.h"
 #include "nrbf/game_save.h"
@@ -20,7 +21,7 @@
 namespace {
 
 constexpr int kFailed = 1;
-constexpr int kBadJson = 2;
+constexpr int kBadJson = 2;  // and a wrong command line
 
 int Report(const std::string& where, const std::string& what, int code) {
   std::fprintf(stderr, "packwarden-save: %s: %s\n", where.c_str(), what.c_str());
@@ -66,7 +67,7 @@ int Write(const std::string& jsonFile, const std::string& out, const std::string
     return Report(jsonFile, e.what(), kBadJson);
   }
   try {
-    nrbf::WriteFileAtomically(out, bytes);
+    engine::Storage::WriteAtomic(out, bytes);
   } catch (const std::system_error& e) {
     return Report(e);
   }
@@ -79,7 +80,8 @@ int main(int argc, char** argv) {
   CLI::App app{"Read and write Packwarden save files (gamesave.dat)."};
   app.footer(
       "Exit codes: 0 done; 1 a file cannot be opened, read or written, or the save cannot be "
-      "decoded; 2 the JSON is malformed or does not describe a save.");
+      "decoded; 2 the command line is wrong, or the JSON is malformed or does not describe a "
+      "save.");
   app.require_subcommand(1);
 
   std::string dumpFile;
@@ -95,7 +97,15 @@ int main(int argc, char** argv) {
   write->add_option("--library", library, "Library display name written into the file")
       ->capture_default_str();
 
-  CLI11_PARSE(app, argc, argv);
+  if (argc > 1 && argv[1][0] != '-' && std::string(argv[1]) != "dump" &&
+      std::string(argv[1]) != "write")
+    return Report(argv[1], "not a command; expected dump or write (see --help)", kBadJson);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // CLI11's own codes (106 and such) are not ours: a wrong command line is 2, --help is 0.
+    return app.exit(e) == 0 ? 0 : kBadJson;
+  }
   try {
     if (*dump) return Dump(dumpFile);
     return Write(jsonFile, outFile, library);

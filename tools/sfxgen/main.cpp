@@ -4,8 +4,11 @@
 //
 // The committed files in content/sounds are this program's output; after changing a sound, run it
 // with content/sounds and commit both. A test checks that they never drift apart.
+//
+// Exit codes: 0 done (or --help); 1 a file cannot be written; 2 a wrong command line.
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -14,8 +17,15 @@
 #include "tools/sfxgen/sounds.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fputs("usage: packwarden-sfxgen OUT_DIR\n", stderr);
+  constexpr const char* kUsage = "usage: packwarden-sfxgen OUT_DIR\n";
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  // An option is no folder name: "--frob" must not become a folder of that name.
+  if (argc != 2 || argv[1][0] == '-') {
+    if (argc == 2) std::fprintf(stderr, "packwarden-sfxgen: unknown option %s\n", argv[1]);
+    std::fputs(kUsage, stderr);
     return 2;
   }
   const std::filesystem::path out = argv[1];

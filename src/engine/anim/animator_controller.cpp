@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/content_error.h"
+#include "engine/core/content_json.h"
 #include "engine/core/hash.h"
 
 namespace engine {
@@ -234,13 +235,7 @@ class Parser {
 
 AnimatorController ParseAnimatorController(std::string_view text, const std::string& file,
                                            const SpriteLookup& sprites) {
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    throw ContentError(file, "", std::string("not valid JSON: ") + e.what());
-  }
-  return Parser(file, sprites).Parse(doc);
+  return Parser(file, sprites).Parse(ParseContentJson(text, file));
 }
 
 AnimatorController LoadAnimatorController(const std::filesystem::path& file,

@@ -10,7 +10,9 @@ Voice SilentAudioDevice::Play(const std::shared_ptr<const AudioClip>& clip, floa
                               bool loop) {
   if (!clip) return {};
   Sound sound{clip->name(), std::clamp(volume, 0.0f, 1.0f), loop};
+  if (started_.size() == kHistory) started_.erase(started_.begin());
   started_.push_back(sound);
+  ++startedCount_;
   const Voice voice{nextId_++};
   live_.push_back({voice.id, std::move(sound), clip->length()});
   return voice;

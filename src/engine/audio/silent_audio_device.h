@@ -26,8 +26,12 @@ class SilentAudioDevice final : public AudioDevice {
   void Advance(float seconds) override;
   [[nodiscard]] bool silent() const override { return true; }
 
-  /// Every sound started, in order, with the volume it started at.
+  /// The sounds started, in order, with the volume they started at: the kHistory newest, so
+  /// that a long headless run does not keep every sound it ever played.
   [[nodiscard]] const std::vector<Sound>& started() const { return started_; }
+  static constexpr std::size_t kHistory = 256;
+  /// How many sounds were started in all.
+  [[nodiscard]] std::size_t startedCount() const { return startedCount_; }
   void ClearStarted() { started_.clear(); }
   /// The sounds that would be heard now, in the order they started, at their current volume.
   [[nodiscard]] std::vector<Sound> playing() const;
@@ -39,6 +43,7 @@ class SilentAudioDevice final : public AudioDevice {
     float remaining;  // seconds; looping sounds never run out
   };
   std::vector<Sound> started_;
+  std::size_t startedCount_ = 0;
   std::vector<Live> live_;
   std::uint32_t nextId_ = 1;
 };

@@ -19,7 +19,10 @@ std::optional<Level> ParseLevel(std::string_view text);
 /// Sets the lowest level that reaches the console (default: info).
 void SetConsoleLevel(Level level);
 
+/// Writes one line. A line longer than kMaxLine is cut there and says how much was left out,
+/// so that a message quoting a broken file stays readable.
 void Write(Level level, std::string_view line);
+inline constexpr std::size_t kMaxLine = 400;
 
 inline void Debug(std::string_view line) {
   Write(Level::kDebug, line);

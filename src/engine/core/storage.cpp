@@ -1,13 +1,18 @@
 #include "engine/core/storage.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/log.h"
 
@@ -31,11 +36,15 @@ const fs::path& Storage::PersistentDataPath() {
   if (root_.empty()) root_ = DefaultRoot();
   if (!created_) {
     std::error_code ec;
+    if (fs::exists(root_, ec) && !fs::is_directory(root_, ec))
+      throw std::runtime_error("the data folder " + root_.string() +
+                               " is a file, not a folder; nothing can be saved there");
     fs::create_directories(root_, ec);
     if (ec || !fs::is_directory(root_))
       throw std::runtime_error("cannot create the data folder " + root_.string() + ": " +
                                (ec ? ec.message() : "not a folder"));
     created_ = true;
+    RemoveStaleTemporaries(root_);
   }
   return root_;
 }
@@ -63,31 +72,94 @@ bool Storage::Delete(const fs::path& path) {
   return !fs::exists(path, ec);
 }
 
-bool Storage::WriteAtomic(const fs::path& path, std::string_view content) {
-  fs::path tmp = path;
-  tmp += ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  bool ok = true;
-  const char* p = content.data();
-  size_t left = content.size();
-  while (ok && left > 0) {
-    const ssize_t n = ::write(fd, p, left);
+namespace {
+
+[[noreturn]] void Throw(const std::string& what, const fs::path& path, int err) {
+  throw std::system_error(err, std::generic_category(), what + " " + path.string());
+}
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  [[nodiscard]] int get() const { return fd_; }
+  int Release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+void Storage::WriteAtomic(const fs::path& path, std::span<const std::uint8_t> bytes) {
+  const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  // Appended rather than "." + name: GCC 12 at -O3 takes the prepend for an overlapping copy.
+  std::string name = ".";
+  name += path.filename().string();
+  name += ".XXXXXX";
+  std::string tmpl = (dir / name).string();
+  Fd fd(::mkstemp(tmpl.data()));
+  if (fd.get() < 0) Throw("cannot create a temporary file for", path, errno);
+  const fs::path tmp = tmpl;
+  auto fail = [&](const char* what, int err) {
+    ::unlink(tmp.c_str());
+    Throw(what, path, err);
+  };
+
+  // mkstemp makes the file private; keep the mode an existing file had, else the usual one. The
+  // owner must always be able to read it back, or every later start would lose it.
+  struct stat st {};
+  const mode_t mode =
+      ::stat(path.c_str(), &st) == 0 ? ((st.st_mode & 07777) | S_IRUSR | S_IWUSR) : 0644;
+  if (::fchmod(fd.get(), mode) != 0) fail("cannot set the mode of", errno);
+
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
     if (n < 0) {
-      ok = errno == EINTR;
-      continue;
+      if (errno == EINTR) continue;
+      fail("cannot write", errno);
     }
-    p += n;
-    left -= static_cast<size_t>(n);
+    done += static_cast<std::size_t>(n);
   }
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    std::error_code ec;
-    fs::remove(tmp, ec);
+  if (::fsync(fd.get()) != 0) fail("cannot flush", errno);
+  if (::close(fd.Release()) != 0) fail("cannot close", errno);
+  if (::rename(tmp.c_str(), path.c_str()) != 0) fail("cannot replace", errno);
+
+  // Make the rename itself durable; a failure here no longer risks the data, so it is ignored.
+  Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dirFd.get() >= 0) ::fsync(dirFd.get());
+}
+
+void Storage::WriteAtomic(const fs::path& path, std::string_view text) {
+  WriteAtomic(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+}
+
+bool Storage::IsTemporaryName(std::string_view name) {
+  // ".NAME.XXXXXX", the six characters being mkstemp's letters and digits.
+  constexpr std::size_t kSuffix = 6;
+  if (name.size() < kSuffix + 3 || name.front() != '.' || name[name.size() - kSuffix - 1] != '.')
+    return false;
+  return std::all_of(name.end() - kSuffix, name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+int Storage::RemoveStaleTemporaries(const fs::path& folder) {
+  int removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!IsTemporaryName(name) || !it->is_regular_file(ec)) continue;
+    if (fs::remove(it->path(), ec)) {
+      ++removed;
+      log::Info("removed {}, left by a write that was cut short", it->path().string());
+    }
   }
-  return ok;
+  return removed;
 }
 
 namespace {
@@ -104,12 +176,24 @@ PrefsState& State() {
   return state;
 }
 
+// The data folder, or nothing when it cannot be used: the game still plays, and the save system
+// tells the player why, once.
+std::optional<fs::path> DataFolder() {
+  try {
+    return Storage::PersistentDataPath();
+  } catch (const std::runtime_error&) {
+    return std::nullopt;
+  }
+}
+
 PrefsState& Prefs() {
   PrefsState& state = State();
   if (!state.loaded) {
     state.loaded = true;
     state.values.clear();
-    const fs::path path = Storage::PersistentDataPath() / kPrefsFile;
+    std::optional<fs::path> folder = DataFolder();
+    if (!folder) return state;  // the preferences live for this run only
+    const fs::path path = *folder / kPrefsFile;
     if (auto in = Storage::OpenRead(path)) {
       const auto doc = nlohmann::json::parse(*in, nullptr, false);
       if (!doc.is_object()) {
@@ -124,12 +208,17 @@ PrefsState& Prefs() {
 }
 
 void StorePrefs(const PrefsState& state) {
-  const fs::path path = Storage::PersistentDataPath() / kPrefsFile;
+  const std::optional<fs::path> folder = DataFolder();
+  if (!folder) return;
+  const fs::path path = *folder / kPrefsFile;
   nlohmann::json doc = nlohmann::json::object();
   for (const auto& [key, value] : state.values)
     doc[key] = value;
-  if (!Storage::WriteAtomic(path, doc.dump(2) + "\n"))
-    log::Error("cannot write player preferences to {}", path.string());
+  try {
+    Storage::WriteAtomic(path, doc.dump(2) + "\n");
+  } catch (const std::system_error& e) {
+    log::Error("player preferences not written: {}", e.what());
+  }
 }
 
 }  // namespace

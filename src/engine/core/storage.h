@@ -3,10 +3,13 @@
 // The folder is chosen once at start: --data-dir, else $XDG_DATA_HOME/packwarden, else
 // ~/.local/share/packwarden. It is created on first use.
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -17,7 +20,7 @@ class Storage {
   /// Chooses the folder for the run; an empty path means the default.
   static void SetRoot(std::filesystem::path root);
   /// The folder, created if it does not exist yet. Throws std::runtime_error naming the folder
-  /// when it cannot be created.
+  /// when it cannot be created or is not a folder.
   static const std::filesystem::path& PersistentDataPath();
 
   static bool Exists(const std::filesystem::path& path);
@@ -27,10 +30,19 @@ class Storage {
   static std::optional<std::ofstream> Create(const std::filesystem::path& path);
   /// Deletes the file if it exists; true when no file is left there.
   static bool Delete(const std::filesystem::path& path);
-  /// Writes the whole content to a temporary file beside `path`, flushes it to disk and renames
-  /// it over `path`, so a crash or a full disk never leaves a half-written file. False on failure
-  /// (the old file is then untouched).
-  static bool WriteAtomic(const std::filesystem::path& path, std::string_view content);
+  /// The one way the game writes a whole file (the save, preferences, the report): the content
+  /// goes to a temporary ".NAME.XXXXXX" beside `path`, is flushed to disk, renamed over `path`,
+  /// and the folder is flushed too, so a crash, a kill or a full disk at any moment leaves the
+  /// old file or the new one, whole. An existing file's mode is kept, readable and writable by
+  /// its owner. Throws std::system_error naming the path; the old file is then untouched and the
+  /// temporary gone.
+  static void WriteAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+  static void WriteAtomic(const std::filesystem::path& path, std::string_view text);
+  /// True for the name of a temporary file that WriteAtomic makes.
+  static bool IsTemporaryName(std::string_view fileName);
+  /// Removes the temporary files that a write cut short by a kill or a crash left in `folder`;
+  /// one line each. The number removed.
+  static int RemoveStaleTemporaries(const std::filesystem::path& folder);
 
  private:
   static inline std::filesystem::path root_;

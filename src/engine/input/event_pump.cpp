@@ -91,6 +91,8 @@ EventPump::EventPump(Window* window) : window_(window) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
   }
+  // A closed terminal: SDL leaves it to its default, which ends the game without saving.
+  std::signal(SIGHUP, OnSignal);
 }
 
 EventPump::~EventPump() {
@@ -98,6 +100,7 @@ EventPump::~EventPump() {
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
   }
+  std::signal(SIGHUP, SIG_DFL);
 }
 
 FrameEvents EventPump::Poll() {
@@ -105,6 +108,7 @@ FrameEvents EventPump::Poll() {
   FrameEvents events;
   events.quitRequested = gSignalled.load();
   if (!window_) return events;
+  // A signal that SDL does not turn into a quit event (SIGHUP) still ends the run cleanly.
   const Window& w = *window_;
   const bool phone = Input::isPhone();
   SDL_Event e;

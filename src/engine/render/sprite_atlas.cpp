@@ -1,10 +1,14 @@
 #include "engine/render/sprite_atlas.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <tuple>
 
 #include "engine/core/content_error.h"
+#include "engine/core/content_json.h"
 #include "engine/render/texture.h"
 
 namespace engine {
@@ -25,8 +29,9 @@ void SpriteLibrary::LoadSheet(const fs::path& jsonPath, Window* window) {
   const std::string file = jsonPath.string();
   std::ifstream in(jsonPath);
   if (!in) throw ContentError(file, "", "cannot open the sheet index");
-  json doc = json::parse(in, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) throw ContentError(file, "", "not a JSON object");
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  json doc = ParseContentJson(text, file);
+  if (!doc.is_object()) throw ContentError(file, "", "not a JSON object");
   if (!doc.contains("image") || !doc["image"].is_string())
     throw ContentError(file, "image", "expected the file name of the sheet's PNG");
   if (!doc.contains("sprites") || !doc["sprites"].is_object())
@@ -38,14 +43,20 @@ void SpriteLibrary::LoadSheet(const fs::path& jsonPath, Window* window) {
     ppu = doc["pixelsPerUnit"].get<float>();
   }
 
+  // Headless runs decode the picture too, so that a sheet that would fail in the window fails
+  // here as well; only the texture is left out.
   std::shared_ptr<const Texture> texture;
-  int imageW = 0, imageH = 0;
+  const fs::path image = jsonPath.parent_path() / doc["image"].get<std::string>();
+  std::int64_t imageW = 0, imageH = 0;
   if (window) {
-    auto t = Texture::Load(*window, jsonPath.parent_path() / doc["image"].get<std::string>());
+    auto t = Texture::Load(*window, image);
     imageW = t->width();
     imageH = t->height();
     texture = std::move(t);
+  } else {
+    std::tie(imageW, imageH) = Texture::DecodeSize(image);
   }
+  images_.insert(image.filename().string());
 
   for (const auto& [name, r] : doc["sprites"].items()) {
     const std::string where = "sprites." + name;
@@ -74,7 +85,7 @@ void SpriteLibrary::LoadSheet(const fs::path& jsonPath, Window* window) {
         s->poses.push_back({anchor, {p[0].get<float>(), p[1].get<float>()}, p[2].get<float>()});
       }
     }
-    if (texture && (s->x + s->width > imageW || s->y + s->height > imageH))
+    if (std::int64_t{s->x} + s->width > imageW || std::int64_t{s->y} + s->height > imageH)
       throw ContentError(file, where, "rectangle lies outside the image");
     if (!sprites_.emplace(name, std::move(s)).second)
       throw ContentError(file, where, "a sprite of this name is already loaded");
@@ -100,6 +111,10 @@ std::shared_ptr<const Sprite> SpriteLibrary::Find(std::string_view name) const {
 std::shared_ptr<const Sprite> SpriteLibrary::Get(std::string_view name) const {
   if (auto s = Find(name)) return s;
   throw ContentError("sprites", std::string(name), "no sprite of this name in any sheet");
+}
+
+bool SpriteLibrary::HasSheetOf(const fs::path& image) const {
+  return images_.contains(image.filename().string());
 }
 
 std::vector<std::string> SpriteLibrary::Names() const {

@@ -55,6 +55,13 @@ Texture::~Texture() {
   if (silhouette_) SDL_DestroyTexture(static_cast<SDL_Texture*>(silhouette_));
 }
 
+std::pair<int, int> Texture::DecodeSize(const std::filesystem::path& path) {
+  Surface loaded(IMG_Load(path.c_str()));
+  if (!loaded)
+    throw ContentError(path.string(), "", std::string("cannot load image: ") + IMG_GetError());
+  return {loaded->w, loaded->h};
+}
+
 std::shared_ptr<Texture> Texture::Load(Window& window, const std::filesystem::path& path) {
   Surface loaded(IMG_Load(path.c_str()));
   if (!loaded)

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 namespace engine {
 
@@ -12,6 +13,9 @@ class Texture {
  public:
   /// Loads a PNG onto the window's renderer; throws ContentError naming the file on failure.
   static std::shared_ptr<Texture> Load(Window& window, const std::filesystem::path& path);
+  /// Decodes a PNG as Load does, without a window, and gives its width and height; throws the
+  /// same ContentError. Headless runs check their sheets with it.
+  static std::pair<int, int> DecodeSize(const std::filesystem::path& path);
   /// Wraps an SDL_Texture* that this object then owns (text labels make their own).
   static std::shared_ptr<Texture> Adopt(void* sdlTexture, int width, int height);
 

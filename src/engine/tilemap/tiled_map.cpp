@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/content_json.h"
+
 namespace engine {
 namespace {
 
@@ -168,15 +170,7 @@ std::optional<std::string> ReadText(const fs::path& path) {
 }
 
 Json ParseJson(const Doc& doc, std::string_view text) {
-  try {
-    return Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    // Drop the library's "[json.exception.parse_error.101] " tag; the position stays.
-    std::string message = e.what();
-    if (auto end = message.find("] "); message.starts_with("[json.") && end != std::string::npos)
-      message.erase(0, end + 2);
-    throw ContentError(doc.file, "json", message);
-  }
+  return ParseContentJson(text, doc.file);
 }
 
 std::string ResolvePath(const Doc& doc, const std::string& relative) {
@@ -277,13 +271,35 @@ TilesetDef ReadTileset(const Node& ts) {
   // image: one picture cut into a grid of tiles; without it, every tile has an image of its own.
   const std::string image = ts.String("image", "");
   if (!image.empty()) {
+    // imagewidth, imageheight: the picture's size in pixels. Every tile must lie inside it,
+    // which bounds tilecount before a single tile is made.
+    const std::int64_t imageWidth = ts.PositiveInt("imagewidth");
+    const std::int64_t imageHeight = ts.PositiveInt("imageheight");
     const int columns = ts.PositiveInt("columns");  // columns: tiles per row of the image
     const int margin = ts.Int("margin", 0);         // margin: pixels around the grid
     const int spacing = ts.Int("spacing", 0);       // spacing: pixels between tiles
+    if (margin < 0) ts.FailAt("margin", "must not be negative");
+    if (spacing < 0) ts.FailAt("spacing", "must not be negative");
+    // In 64 bits, so that no corner of an absurd tileset overflows before it is refused.
+    const std::int64_t stepX = std::int64_t{def.tileWidth} + spacing;
+    const std::int64_t stepY = std::int64_t{def.tileHeight} + spacing;
+    auto fitting = [&](std::int64_t size, int tile, std::int64_t step) -> std::int64_t {
+      const std::int64_t first = std::int64_t{margin} + tile;  // the first tile's far edge
+      return size < first ? 0 : (size - first) / step + 1;
+    };
+    const std::int64_t fitColumns = fitting(imageWidth, def.tileWidth, stepX);
+    const std::int64_t fitRows = fitting(imageHeight, def.tileHeight, stepY);
+    if (columns > fitColumns)
+      ts.FailAt("columns", std::to_string(columns) + " columns of " +
+                               std::to_string(def.tileWidth) + "-pixel tiles do not fit in the " +
+                               std::to_string(imageWidth) + "-pixel-wide image");
+    if (count > columns * fitRows)
+      ts.FailAt("tilecount", std::to_string(count) + " tiles do not fit in the image's " +
+                                 std::to_string(fitRows) + " rows of " + std::to_string(columns));
     const std::string path = ResolvePath(ts.doc(), image);
     for (int id = 0; id < count; ++id)
-      def.tiles[id].sprite = {path, margin + (id % columns) * (def.tileWidth + spacing),
-                              margin + (id / columns) * (def.tileHeight + spacing), def.tileWidth,
+      def.tiles[id].sprite = {path, static_cast<int>(margin + (id % columns) * stepX),
+                              static_cast<int>(margin + (id / columns) * stepY), def.tileWidth,
                               def.tileHeight};
   }
 
@@ -304,6 +320,13 @@ TilesetDef ReadTileset(const Node& ts) {
       // x, y, width, height: the part of the image the tile uses, all of it by default.
       tile.sprite = {ResolvePath(ts.doc(), own), t.Int("x", 0), t.Int("y", 0), t.Int("width", w),
                      t.Int("height", h)};
+      const TileFrame& s = tile.sprite;
+      if (s.x < 0 || s.y < 0 || s.width <= 0 || s.height <= 0 || std::int64_t{s.x} + s.width > w ||
+          std::int64_t{s.y} + s.height > h)
+        t.FailAt("x", "the tile's part " + std::to_string(s.x) + "," + std::to_string(s.y) + " " +
+                          std::to_string(s.width) + "x" + std::to_string(s.height) +
+                          " is not inside its " + std::to_string(w) + "x" + std::to_string(h) +
+                          " image");
     }
     // type (class since the editor's 1.9, type again since 1.10): the author's kind of tile.
     tile.type = t.String("type", t.String("class", ""));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/content_error.h"
+#include "engine/core/content_json.h"
 #include "game/units/definition_json.h"
 #include "game/units/definitions.h"
 #include "game/units/ids.h"
@@ -31,14 +32,7 @@ json ReadJson(const fs::path& file) {
   if (!in) throw engine::ContentError(file.string(), "", "cannot be read");
   std::stringstream text;
   text << in.rdbuf();
-  try {
-    return json::parse(text.str());
-  } catch (const json::parse_error& e) {
-    // "[json.exception.parse_error.101] parse error at line 2, ..." without the library's tag.
-    std::string what = e.what();
-    if (const auto tag = what.find("] "); tag != std::string::npos) what = what.substr(tag + 2);
-    throw engine::ContentError(file.string(), "", "not valid JSON: " + what);
-  }
+  return engine::ParseContentJson(text.str(), file.string());
 }
 
 // The entry of the file's kind, or an error saying what is wrong with it.

@@ -315,7 +315,7 @@ void FactorySystem::CreateGermonsData() {
 }
 
 int FactorySystem::formulaUnitGoldLoot(const Unit& unit) {
-  return TruncToInt(unit.so->lootStart + static_cast<float>(unit.level() / 7));
+  return unit.GoldLoot();  // the formula lives with the unit, where the damage system reads it
 }
 
 }  // namespace game

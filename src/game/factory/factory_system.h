@@ -136,7 +136,7 @@ class FactorySystem : public ecs::System {
   void Balance();
   /// A record per monster kind on a copy made after the balance, with no kills.
   void CreateGermonsData();
-  /// lootStart + level / 7 (integer division), truncated.
+  /// The unit's gold loot: Unit::GoldLoot, the one place of the formula.
   [[nodiscard]] static int formulaUnitGoldLoot(const Unit& unit);
 
  private:

@@ -1,5 +1,7 @@
 #include "game/interface/sound_manager.h"
 
+#include "engine/core/log.h"
+
 namespace game {
 
 void SoundManager::Awake() {
@@ -27,7 +29,14 @@ void SoundManager::Awake() {
 }
 
 void SoundManager::PlayOneShot(const std::string& name) {
-  if (auto clip = clips.Find(name); clip && oneShot) oneShot->PlayOneShot(clip);
+  auto clip = clips.Find(name);
+  if (!clip) {
+    if (missing_.insert(name).second)
+      engine::log::Warn("no sound \"{}\": {} is missing; it plays silently", name,
+                        (soundsFolder_ / (name + ".wav")).string());
+    return;
+  }
+  if (oneShot) oneShot->PlayOneShot(clip);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 // whole run: a second one removes itself.
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "engine/audio/audio_clip.h"
@@ -28,7 +29,8 @@ class SoundManager : public engine::BehaviourOf<SoundManager> {
   /// Empty when there is no clip "menu".
   engine::Ref<engine::AudioSource> music;
 
-  /// Plays the clip once over whatever is sounding; a name without a clip plays nothing.
+  /// Plays the clip once over whatever is sounding; a name without a clip plays nothing and
+  /// warns once, naming the file it lacks.
   void PlayOneShot(const std::string& name);
 
  protected:
@@ -42,6 +44,7 @@ class SoundManager : public engine::BehaviourOf<SoundManager> {
  private:
   engine::AudioDevice* device_;
   std::filesystem::path soundsFolder_;
+  std::set<std::string, std::less<>> missing_;  // names already warned about
 };
 
 }  // namespace game

@@ -1,8 +1,14 @@
 #include "game/save/save_system.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/core/content_error.h"
 #include "engine/core/log.h"
@@ -101,6 +107,14 @@ void SaveSystem::Init() {
   }
   library = ReadSaveLibrary(core->contentFolder);
   active_ = true;
+  try {
+    (void)engine::Storage::PersistentDataPath();
+  } catch (const std::runtime_error& e) {
+    // Nothing can be loaded or saved; the game is still playable, and says so once.
+    blocked_ = lastError_ = e.what();
+    engine::log::Error("{}", blocked_);
+    return;
+  }
   Load();
 }
 
@@ -109,23 +123,52 @@ std::filesystem::path SaveSystem::GetFilePath(std::string_view fileName) {
 }
 
 void SaveSystem::SaveObject(const nrbf::GameSave& save, std::string_view fileName) const {
-  nrbf::WriteFileAtomically(GetFilePath(fileName), nrbf::WriteGameSave(save, library));
+  engine::Storage::WriteAtomic(GetFilePath(fileName), nrbf::WriteGameSave(save, library));
 }
 
 std::optional<nrbf::GameSave> SaveSystem::LoadObject(std::string_view fileName) {
+  const std::filesystem::path path = GetFilePath(fileName);
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec) && !std::filesystem::is_symlink(path, ec))
+    return std::nullopt;
   try {
-    const std::filesystem::path path = GetFilePath(fileName);
-    if (!std::filesystem::exists(path)) return std::nullopt;
     return nrbf::ReadGameSave(nrbf::ReadFileBytes(path));
   } catch (const nrbf::FormatError& e) {
-    engine::log::Error("load: {} is not a readable save, starting without it: {}", fileName,
-                       e.what());
-  } catch (const std::runtime_error& e) {
-    // The game has to start in any case: a file or folder that cannot be opened counts as an
-    // unreadable file.
-    engine::log::Error("load: {} cannot be read, starting without it: {}", fileName, e.what());
+    throw std::runtime_error(std::string("not a readable save: ") + e.what());
   }
-  return std::nullopt;
+}
+
+std::optional<std::filesystem::path> SaveSystem::SetAside(const std::filesystem::path& file) {
+  namespace fs = std::filesystem;
+  // UTC to the nanosecond, so that names sort in the order the files were set aside.
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const auto nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch() %
+                                                                          std::chrono::seconds(1))
+                         .count();
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char stamp[48];
+  const std::size_t length = std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%S", &utc);
+  std::snprintf(stamp + length, sizeof stamp - length, ".%09lldZ", static_cast<long long>(nanos));
+  const std::string prefix = file.filename().string() + ".unreadable-";
+  fs::path aside = file.parent_path() / (prefix + stamp);
+  std::error_code ec;
+  for (int n = 1; fs::exists(aside, ec) || fs::is_symlink(aside, ec); ++n)
+    aside = file.parent_path() / (prefix + stamp + "." + std::to_string(n));
+  fs::rename(file, aside, ec);
+  if (ec) return std::nullopt;
+  // The player must be able to read it, whatever made the game fail to.
+  fs::permissions(aside, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+
+  // Only the newest few: a save that breaks at every start must not fill the disk.
+  std::vector<fs::path> kept;
+  for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().filename().string().starts_with(prefix)) kept.push_back(it->path());
+  std::sort(kept.begin(), kept.end(), std::greater<>());
+  for (std::size_t i = kKeptUnreadable; i < kept.size(); ++i)
+    fs::remove_all(kept[i], ec);
+  return aside;
 }
 
 void SaveSystem::RemoveSaves(std::string_view fileName) {
@@ -135,6 +178,13 @@ void SaveSystem::RemoveSaves(std::string_view fileName) {
 void SaveSystem::Save() {
   // A frame built without content has no definitions to save; it must not replace a real save.
   if (!active_) return;
+  auto failed = [&](const std::string& why) {
+    ++saveErrors;
+    if (why == lastError_) return;
+    lastError_ = why;
+    engine::log::Error("save: {} not written: {}", FILE_NAME, why);
+  };
+  if (!blocked_.empty()) return failed(blocked_);
   nrbf::GameSave s;
   s.wave = _factorySystem != nullptr ? _factorySystem->portalLevel : 1;
   // Between a death and the return the definitions hold everything the hero earned: his purse,
@@ -144,9 +194,10 @@ void SaveSystem::Save() {
   engine::log::Debug("save gold: {}", s.playerSave->gold);
   try {
     SaveObject(s, FILE_NAME);
+    lastError_.clear();
   } catch (const std::exception& e) {
     // The previous file is untouched; the next focus loss tries again.
-    engine::log::Error("save: {} not written: {}", FILE_NAME, e.what());
+    failed(e.what());
   }
 }
 
@@ -180,7 +231,23 @@ nrbf::PlayerSave SaveSystem::CollectDefinitions() const {
 }
 
 void SaveSystem::Load() {
-  const std::optional<nrbf::GameSave> s = LoadObject(FILE_NAME);
+  std::optional<nrbf::GameSave> s;
+  try {
+    s = LoadObject(FILE_NAME);
+  } catch (const std::runtime_error& e) {
+    // The game starts in any case, but whatever the file still holds must not be written over.
+    const std::filesystem::path path = GetFilePath(FILE_NAME);
+    if (const auto aside = SetAside(path)) {
+      engine::log::Warn("load: {} ({}); moved it to {} and starting without it", path.string(),
+                        e.what(), aside->filename().string());
+    } else {
+      blocked_ = lastError_ =
+          path.string() + " could not be read nor moved aside, so it is left as it was";
+      engine::log::Error("load: {} ({}); it cannot be moved aside, so this run saves nothing",
+                         path.string(), e.what());
+    }
+    return;
+  }
   if (!s) return;
   _factorySystem->portalLevel = s->wave;
   if (s->playerSave) Apply(*s->playerSave);

@@ -60,11 +60,22 @@ class SaveSystem : public ecs::System, public Saver {
 
   /// Collects the state and writes "gamesave.dat". While no hero exists the hero part comes from
   /// the definitions as they are now: purse, items, companions, and the minions still to come. A
-  /// write that fails logs one error line and leaves the previous file as it was.
+  /// write that fails leaves the previous file as it was, counts in saveErrors and logs one error
+  /// line (the same failure again logs nothing more).
   void Save() override;
   /// Reads "gamesave.dat" and applies it to the definitions. Records whose id names no
-  /// definition or companion record are skipped with one line each.
+  /// definition or companion record are skipped with one line each. A file that cannot be read
+  /// or holds no readable save is moved aside (see SetAside) before anything new is written.
   void Load();
+
+  /// Moves an unreadable save to "NAME.unreadable-<UTC time>" beside it, where the player can
+  /// still look at it with packwarden-save, and keeps the kKeptUnreadable newest such files.
+  /// The new name, or nothing when it cannot be moved.
+  static std::optional<std::filesystem::path> SetAside(const std::filesystem::path& file);
+  static constexpr int kKeptUnreadable = 3;
+
+  /// Saves that could not be written in this run.
+  int saveErrors = 0;
 
   /// The persistent data folder joined with `fileName`.
   [[nodiscard]] static std::filesystem::path GetFilePath(std::string_view fileName);
@@ -73,8 +84,8 @@ class SaveSystem : public ecs::System, public Saver {
   /// Replaces the file with `save` as one message, crash-safely: the old file stays whole until
   /// the new one is on disk. Throws std::system_error when it cannot be written.
   void SaveObject(const nrbf::GameSave& save, std::string_view fileName) const;
-  /// The save in the file; nothing when there is no file. A file that cannot be read or holds
-  /// no readable save logs one error line and gives nothing.
+  /// The save in the file; nothing when there is no file. Throws std::runtime_error saying why
+  /// for a file that cannot be read or holds no readable save.
   [[nodiscard]] static std::optional<nrbf::GameSave> LoadObject(std::string_view fileName);
 
   /// Deletes the file if it exists. Nothing in the game calls these.
@@ -88,6 +99,10 @@ class SaveSystem : public ecs::System, public Saver {
 
   /// Init ran with content.
   bool active_ = false;
+  /// Why saves must not be written this run (an unreadable save that could not be moved aside).
+  std::string blocked_;
+  /// The last failure logged, so that one repeated every frame is logged once.
+  std::string lastError_;
 };
 
 }  // namespace game

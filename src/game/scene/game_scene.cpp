@@ -1,5 +1,6 @@
 #include "game/scene/game_scene.h"
 
+#include "engine/core/content_error.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/services/services.h"
@@ -120,6 +121,11 @@ EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
             ? BuildLevel(scene, *context.homeLevel, context.sprites)
             : BuildLevelFromMap(scene, context.content / context.homeMap, context.sprites);
     startup.playerSpawner = home.heroSpawner;
+    // Without it the game would start with no hero and the camera on empty water.
+    if (startup.playerSpawner == nullptr)
+      throw engine::ContentError(home.level.mapFile, "layers[spawners]",
+                                 "no spawner of the hero: the home map needs a spawner whose "
+                                 "unitId is \"player\"");
     startup.genPortal = home.objects.genPortal;
     startup.teleportHome = home.objects.teleportHome;
     startup.baseEnterPoint = home.objects.baseEnterPoint;

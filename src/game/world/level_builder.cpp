@@ -31,6 +31,14 @@ void CheckTileSprites(const engine::TiledMap& map, const engine::SpriteLibrary& 
       if (!name) continue;
       const std::string key = tile.properties.key() + ".sprite";
       const auto sprite = sprites.Find(*name);
+      if (!sprite && !sprites.HasSheetOf(tile.sprite.image)) {
+        // The tileset is right; the sheet that names its pieces is what is missing.
+        const fs::path index = fs::path(tile.sprite.image).replace_extension(".json");
+        throw engine::ContentError(index.generic_string(), "",
+                                   "missing: no sprite sheet is cut from " +
+                                       fs::path(tile.sprite.image).filename().string() +
+                                       ", whose sprites the tiles of " + ts.file + " use");
+      }
       if (!sprite) throw engine::ContentError(ts.file, key, "no sprite is named " + Quoted(*name));
       const engine::TileFrame& f = tile.sprite;
       if (f.x != sprite->x || f.y != sprite->y || f.width != sprite->width ||

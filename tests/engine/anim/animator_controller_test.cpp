@@ -83,7 +83,7 @@ TEST_P(BrokenController, FailsNamingFileAndKey) {
 }
 
 const BrokenCase kBroken[] = {
-    {"NotJson", R"({"clips": [)", "not valid JSON"},
+    {"NotJson", R"({"clips": [)", "json: not valid JSON"},
     {"NotAnObject", "[]", "expected a JSON object"},
     {"NoClips", R"({"layers": []})", "clips: missing"},
     {"EmptyLayers", Doc(kParams, kClips, "[]"), "layers: expected a non-empty array"},

@@ -98,6 +98,21 @@ TEST_F(AudioSourceTest, VolumeIsClampedAndReachesWhatIsSounding) {
   EXPECT_EQ(device.playing()[0].volume, 0);
 }
 
+// Headless runs of an hour play sounds by the ten thousand; the device must not keep them all.
+TEST_F(AudioSourceTest, TheSilentDeviceKeepsOnlyTheNewestSounds) {
+  AudioSource& source = MakeSource();
+  const auto last = std::make_shared<AudioClip>("last", test::Tone(0.1));
+  for (int i = 0; i < 10000; ++i) {
+    source.PlayOneShot(blip);
+    device.Advance(0.2f);
+  }
+  source.PlayOneShot(last);
+  EXPECT_EQ(device.started().size(), SilentAudioDevice::kHistory);
+  EXPECT_EQ(device.started().back().clip, "last");
+  EXPECT_EQ(device.startedCount(), 10001u);
+  EXPECT_EQ(device.playing().size(), 1u);
+}
+
 TEST_F(AudioSourceTest, NothingToPlayStartsNothing) {
   AudioSource& source = MakeSource();
   source.Play();

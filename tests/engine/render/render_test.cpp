@@ -90,9 +90,33 @@ TEST_F(RenderTest, AFramesPosesAreReadWithItsSprite) {
   EXPECT_EQ(a.Pose("head"), nullptr);
 }
 
+// A broken picture passed headless and failed only in the window.
+TEST_F(RenderTest, HeadlessSheetsAreDecodedAndCheckedAsInTheWindow) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {R"({"image": "broken.png", "sprites": {}})", "broken.png] cannot load image"},
+      {R"({"image": "absent.png", "sprites": {}})", "absent.png] cannot load image"},
+      {R"({"image": "squares.png", "sprites": {"a": {"x": 20, "y": 0, "w": 16, "h": 16}}})",
+       "sprites.a: rectangle lies outside the image"},
+      {R"({"image": "squares.png", "sprites": {"a": {"x": 2147483647, "y": 0, "w": 2, "h": 1}}})",
+       "sprites.a: rectangle lies outside the image"},
+  };
+  Write("broken.png", "\x89PNG but not really");
+  for (const auto& [text, says] : cases) {
+    Write("sheet.json", text);
+    SpriteLibrary lib;
+    try {
+      lib.LoadSheet(dir_ / "sheet.json", nullptr);
+      ADD_FAILURE() << text;
+    } catch (const ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find(says), std::string::npos) << e.what();
+    }
+  }
+}
+
 TEST_F(RenderTest, BrokenSheetsNameTheFileAndTheKey) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"{", "not a JSON object"},
+      {"{", "not valid JSON"},
+      {"[1]", "not a JSON object"},
       {R"({"sprites": {}})", "image"},
       {R"({"image": "squares.png"})", "sprites"},
       {R"({"image": "squares.png", "pixelsPerUnit": 0, "sprites": {}})", "pixelsPerUnit"},

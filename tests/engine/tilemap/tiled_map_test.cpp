@@ -171,7 +171,7 @@ json ValidMap() {
   return json::parse(R"({
     "type": "map", "orientation": "orthogonal", "infinite": false,
     "width": 2, "height": 2, "tilewidth": 16, "tileheight": 16,
-    "tilesets": [{"firstgid": 1, "name": "t", "image": "t.png", "tilewidth": 16,
+    "tilesets": [{"firstgid": 1, "name": "t", "image": "t.png", "imagewidth": 32, "imageheight": 32, "tilewidth": 16,
                   "tileheight": 16, "tilecount": 4, "columns": 2}],
     "layers": [
       {"id": 1, "name": "land", "type": "tilelayer", "width": 2, "height": 2, "data": [1, 2, 3, 4]},
@@ -223,6 +223,27 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenMap,
     testing::Values(
         ErrorCase{"missing_width", [](json& m) { m.erase("width"); }, "width", "missing"},
+        // A tileset's counts are bounded by its image before any tile is made, in arithmetic
+        // that cannot overflow.
+        ErrorCase{"huge_tilecount", [](json& m) { m["tilesets"][0]["tilecount"] = 2000000000; },
+                  "tilesets[0].tilecount", "2000000000 tiles do not fit in the image's 2 rows"},
+        ErrorCase{"columns_wider_than_the_image", [](json& m) { m["tilesets"][0]["columns"] = 3; },
+                  "tilesets[0].columns",
+                  "3 columns of 16-pixel tiles do not fit in the 32-pixel-wide image"},
+        ErrorCase{"overflowing_spacing", [](json& m) { m["tilesets"][0]["spacing"] = 2147483647; },
+                  "tilesets[0].columns", "do not fit"},
+        ErrorCase{"overflowing_tile_width",
+                  [](json& m) {
+                    m["tilesets"][0]["tilewidth"] = 2147483647;
+                    m["tilesets"][0]["spacing"] = 2147483647;
+                  },
+                  "tilesets[0].columns", "do not fit"},
+        ErrorCase{"overflowing_margin", [](json& m) { m["tilesets"][0]["margin"] = 2147483647; },
+                  "tilesets[0].columns", "do not fit"},
+        ErrorCase{"negative_margin", [](json& m) { m["tilesets"][0]["margin"] = -16; },
+                  "tilesets[0].margin", "must not be negative"},
+        ErrorCase{"image_without_its_size", [](json& m) { m["tilesets"][0].erase("imagewidth"); },
+                  "tilesets[0].imagewidth", "missing"},
         ErrorCase{"mistyped_height", [](json& m) { m["height"] = "2"; }, "height",
                   "expected an integer, found a string"},
         ErrorCase{"zero_tile_size", [](json& m) { m["tilewidth"] = 0; }, "tilewidth",
@@ -350,7 +371,9 @@ class ExternalTileset : public testing::Test {
 
 TEST_F(ExternalTileset, ItsImagesAreRelativeToTheTilesetFile) {
   fs::create_directories(dir / "sets");
-  Write("sets/set.tsj", R"({"type": "tileset", "name": "t", "image": "../art/t.png",
+  Write(
+      "sets/set.tsj",
+      R"({"type": "tileset", "name": "t", "image": "../art/t.png", "imagewidth": 32, "imageheight": 32,
     "tilewidth": 16, "tileheight": 16, "tilecount": 4, "columns": 2})");
   json m = ValidMap();
   m["tilesets"][0] = {{"firstgid", 1}, {"source", "sets/set.tsj"}};
@@ -362,7 +385,8 @@ TEST_F(ExternalTileset, ItsImagesAreRelativeToTheTilesetFile) {
 
 TEST_F(ExternalTileset, AnErrorInsideItNamesTheTilesetFile) {
   try {
-    (void)LoadWith(R"({"type": "tileset", "name": "t", "image": "t.png",
+    (void)LoadWith(
+        R"({"type": "tileset", "name": "t", "image": "t.png", "imagewidth": 32, "imageheight": 32,
       "tilewidth": 16, "tileheight": 16, "tilecount": "four", "columns": 2})");
     FAIL() << "accepted";
   } catch (const ContentError& e) {
@@ -378,7 +402,8 @@ TEST_F(ExternalTileset, AnErrorInsideItNamesTheTilesetFile) {
 
 TEST_F(ExternalTileset, TooFewTilesForTheMapIsAGidOutOfRange) {
   try {
-    (void)LoadWith(R"({"type": "tileset", "name": "small", "image": "t.png",
+    (void)LoadWith(
+        R"({"type": "tileset", "name": "small", "image": "t.png", "imagewidth": 32, "imageheight": 32,
       "tilewidth": 16, "tileheight": 16, "tilecount": 2, "columns": 2})");
     FAIL() << "accepted";
   } catch (const ContentError& e) {

@@ -71,6 +71,9 @@ struct Breakage {
 
 const Breakage kBreakages[] = {
     {"not JSON", "units/bee.json", "{\"kind\": \"bot\",", "units/bee.json", "not valid JSON"},
+    {"a number too large for a double", "units/bee.json",
+     "{\"kind\": \"bot\", \"template\": \"bee\", \"dmgUp\": 1e400}", "units/bee.json",
+     "dmgUp: number overflow parsing '1e400'"},
     {"not an object", "items/skin.json", "[1, 2]", "items/skin.json", "a JSON object"},
     {"no kind", "items/fish.json", "{\"icon\": \"icon_fish\"}", "items/fish.json", "kind: missing"},
     {"unknown kind", "items/fish.json", "{\"kind\": \"spear\"}", "items/fish.json",

@@ -78,13 +78,19 @@ TEST_F(SoundManagerTest, OneShotsOverlapAtHalfVolume) {
 class MissingSoundName : public SoundManagerTest,
                          public testing::WithParamInterface<const char*> {};
 
-TEST_P(MissingSoundName, PlaysNothingAndSaysNothing) {
+TEST_P(MissingSoundName, PlaysNothingAndWarnsOnceNamingIt) {
   SoundManager& sm = Create(folder.path());
   device.ClearStarted();
   engine::log::Capture capture;
   sm.PlayOneShot(GetParam());
+  sm.PlayOneShot(GetParam());
   EXPECT_TRUE(device.started().empty());
-  EXPECT_TRUE(capture.Lines().empty());
+  const std::vector<std::string> warnings = capture.Texts(engine::log::Level::kWarn);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("\"" + std::string(GetParam()) + "\""), std::string::npos)
+      << warnings[0];
+  EXPECT_NE(warnings[0].find(folder.path().string()), std::string::npos) << warnings[0];
+  EXPECT_EQ(capture.Lines().size(), 1u);
 }
 
 // Names are matched exactly: no case folding, no file extension.

@@ -22,6 +22,9 @@ class SheetFolder {
     path_ =
         std::filesystem::temp_directory_path() / ("pw_ui_templates_" + std::to_string(::getpid()));
     std::filesystem::create_directories(path_);
+    // Any picture large enough for the rectangles: the sheets are decoded headless too.
+    std::filesystem::copy_file(std::filesystem::path(PACKWARDEN_CONTENT) / "sprites" / "icons.png",
+                               path_ / "ui.png", std::filesystem::copy_options::overwrite_existing);
     std::ofstream(path_ / "ui.json") << R"({"image": "ui.png", "pixelsPerUnit": 16, "sprites": {
       "ui_hpbar_frame": {"x": 0, "y": 0, "w": 32, "h": 6},
       "ui_hpbar_frame_hero": {"x": 0, "y": 0, "w": 32, "h": 6},

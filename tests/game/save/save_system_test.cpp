@@ -117,7 +117,7 @@ class SaveSystemTest : public ::testing::Test {
   static fs::path SavePath() { return SaveSystem::GetFilePath(); }
   static std::vector<std::uint8_t> FileBytes() { return nrbf::ReadFileBytes(SavePath()); }
   static void WriteFile(const std::vector<std::uint8_t>& bytes) {
-    nrbf::WriteFileAtomically(SavePath(), bytes);
+    engine::Storage::WriteAtomic(SavePath(), bytes);
   }
   static void WriteSave(const nrbf::GameSave& s) { WriteFile(nrbf::WriteGameSave(s)); }
 
@@ -251,7 +251,17 @@ const UnreadableCase kUnreadable[] = {
 class UnreadableSaveTest : public SaveSystemTest,
                            public ::testing::WithParamInterface<UnreadableCase> {};
 
-TEST_P(UnreadableSaveTest, StartsAFreshGameWithOneErrorLine) {
+// The names of the files that unreadable saves were moved to, oldest first.
+std::vector<fs::path> SetAsideFiles() {
+  std::vector<fs::path> out;
+  for (const auto& e : fs::directory_iterator(SaveSystem::GetFilePath().parent_path()))
+    if (e.path().filename().string().starts_with("gamesave.dat.unreadable-"))
+      out.push_back(e.path());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST_P(UnreadableSaveTest, StartsAFreshGameWithTheFileMovedAsideAndOneWarningLine) {
   SavedState authored;
   {
     GameRun run;
@@ -262,12 +272,26 @@ TEST_P(UnreadableSaveTest, StartsAFreshGameWithOneErrorLine) {
   good.playerSave->items->push_back(nrbf::ItemSave{"fish", 5, true, true});
   good.playerSave->gold = 300;
   GetParam().make(SavePath(), nrbf::WriteGameSave(good));
+  const bool isFile = fs::is_regular_file(SavePath());
+  const std::vector<std::uint8_t> held = isFile ? FileBytes() : std::vector<std::uint8_t>{};
 
   engine::log::Capture log;
-  GameRun run;
-  EXPECT_EQ(log.Texts(Level::kError).size(), 1u);
-  EXPECT_EQ(StateOf(run), authored);
-  EXPECT_TRUE(fs::exists(SavePath())) << "left in place until the next save";
+  {
+    GameRun run;
+    EXPECT_EQ(StateOf(run), authored);
+    run.save->Save();  // the save at quit
+  }
+  EXPECT_TRUE(log.Texts(Level::kError).empty());
+  const std::vector<fs::path> aside = SetAsideFiles();
+  ASSERT_EQ(aside.size(), 1u);
+  const std::vector<std::string> warnings = log.Texts(Level::kWarn);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find(aside[0].filename().string()), std::string::npos) << warnings[0];
+  // What the file held is still there, byte for byte, beside a fresh save.
+  if (isFile) {
+    EXPECT_EQ(nrbf::ReadFileBytes(aside[0]), held);
+  }
+  EXPECT_NO_THROW((void)nrbf::ReadGameSave(FileBytes()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, UnreadableSaveTest, ::testing::ValuesIn(kUnreadable),
@@ -332,13 +356,43 @@ TEST_F(SaveSystemTest, ASaveKilledBeforeItsRenameLeavesThePreviousSaveLoadable) 
   EXPECT_EQ(nrbf::ReadGameSave(FileBytes()).playerSave->gold, 321);
 }
 
+TEST_F(SaveSystemTest, OnlyTheNewestUnreadableSavesAreKept) {
+  for (int i = 0; i < SaveSystem::kKeptUnreadable + 2; ++i) {
+    WriteBytes(SavePath(), {static_cast<std::uint8_t>(i)});
+    GameRun run;
+  }
+  const std::vector<fs::path> aside = SetAsideFiles();
+  ASSERT_EQ(aside.size(), static_cast<size_t>(SaveSystem::kKeptUnreadable));
+  EXPECT_EQ(nrbf::ReadFileBytes(aside.back()),
+            std::vector<std::uint8_t>{SaveSystem::kKeptUnreadable + 1})
+      << "the newest is kept";
+}
+
 TEST_F(SaveSystemTest, AWriteThatFailsLogsOneErrorLineAndTheGameGoesOn) {
   GameRun run;
   fs::create_directories(SavePath() / "in_the_way");  // nothing can be renamed over it
   engine::log::Capture log;
   EXPECT_NO_THROW(run.scene.NotifyFocus(false));
+  EXPECT_NO_THROW(run.scene.NotifyFocus(false));  // the same failure again: counted, not logged
   EXPECT_EQ(log.Texts(Level::kError).size(), 1u);
+  EXPECT_EQ(run.save->saveErrors, 2);
   EXPECT_TRUE(fs::exists(SavePath() / "in_the_way"));
+}
+
+TEST_F(SaveSystemTest, ADataFolderThatIsAFileIsTheOneErrorLineAndEverySaveCounts) {
+  fs::create_directories(root_.parent_path());
+  std::ofstream(root_) << "a file";
+  engine::log::Capture log;
+  {
+    GameRun run;
+    run.save->Save();
+    run.save->Save();
+    EXPECT_EQ(run.save->saveErrors, 2);
+  }
+  const std::vector<std::string> errors = log.Texts(Level::kError);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("is a file, not a folder"), std::string::npos) << errors[0];
+  fs::remove(root_);
 }
 
 TEST_F(SaveSystemTest, AFirstSaveBeforeAnyHeroWritesTheDefinitionsState) {

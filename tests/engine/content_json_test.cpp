@@ -1,0 +1,108 @@
+// Malformed JSON given to each content loader: every one ends in a ContentError naming the file
+// and the key, never in a library exception that escapes as a crash.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <unistd.h>
+
+#include "engine/anim/animator_controller.h"
+#include "engine/core/content_error.h"
+#include "engine/core/content_json.h"
+#include "engine/render/sprite_atlas.h"
+#include "engine/tilemap/tiled_map.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+using Loader = std::function<void(const std::string& text, const std::string& file)>;
+
+void Sheet(const std::string& text, const std::string& file) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("pw_content_json_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path path = dir / file;
+  std::ofstream(path) << text;
+  SpriteLibrary sprites;
+  try {
+    sprites.LoadSheet(path, nullptr);
+  } catch (const ContentError& e) {
+    // The sheet's message names the whole path; the case names the file alone.
+    fs::remove_all(dir);
+    const std::string what = e.what();
+    throw ContentError(file, "", what.substr(what.find("] ") + 2));
+  }
+  fs::remove_all(dir);
+}
+
+struct MalformedCase {
+  const char* name;
+  Loader load;
+  std::string text;
+  std::string key;   // the key the line names
+  std::string says;  // part of the message
+  friend void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const Loader kParse = [](const std::string& text, const std::string& file) {
+  (void)ParseContentJson(text, file);
+};
+const Loader kMap = [](const std::string& text, const std::string& file) {
+  (void)ParseTiledMap(text, file);
+};
+const Loader kController = [](const std::string& text, const std::string& file) {
+  (void)ParseAnimatorController(text, file, [](std::string_view) { return nullptr; });
+};
+
+const MalformedCase kCases[] = {
+    {"MapHugeNumber", kMap, R"({"type": "map", "width": 1e400})", "width", "number overflow"},
+    {"MapHugeInArray", kMap, R"({"layers": [{"data": [1, 2, -1e400]}]})", "layers[0].data[2]",
+     "number overflow"},
+    {"MapInNestedTileset", kMap, R"({"tilesets": [{"name": "t"}, {"margin": 2e308}]})",
+     "tilesets[1].margin", "number overflow"},
+    {"MapTruncated", kMap, R"({"width": 2,)", "json", "not valid JSON"},
+    {"ControllerHugeNumber", kController, R"({"clips": [{"name": "a", "fps": 1e400}]})",
+     "clips[0].fps", "number overflow"},
+    {"ControllerTruncated", kController, R"({"clips": [)", "json", "not valid JSON"},
+    {"SheetHugeNumber", Sheet, R"({"image": "a.png", "pixelsPerUnit": 1e999})", "pixelsPerUnit",
+     "number overflow"},
+    {"SheetNotJson", Sheet, "\xff\xfe{", "json", "not valid JSON"},
+    {"DeepArrays", kParse, std::string(100000, '[') + "1e400", "", "number overflow"},
+    {"TopLevelNumber", kParse, "1e400", "json", "number overflow"},
+};
+
+class MalformedJson : public testing::TestWithParam<MalformedCase> {};
+
+TEST_P(MalformedJson, IsAContentErrorNamingFileAndKey) {
+  const MalformedCase& c = GetParam();
+  try {
+    c.load(c.text, "bad.json");
+    FAIL() << "accepted";
+  } catch (const ContentError& e) {
+    if (c.key.empty()) {
+      // The innermost of a hundred thousand arrays: the key is cut so the line stays readable.
+      EXPECT_THAT(e.what(), StartsWith("[bad.json] ..."));
+      EXPECT_LT(std::string(e.what()).size(), 300u) << e.what();
+      EXPECT_THAT(e.what(), HasSubstr(c.says));
+      return;
+    }
+    EXPECT_THAT(e.what(), StartsWith("[bad.json] " + c.key + ": ")) << e.what();
+    EXPECT_THAT(e.what(), HasSubstr(c.says));
+    EXPECT_THAT(e.what(), testing::Not(HasSubstr("json.exception")));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Loaders, MalformedJson, testing::ValuesIn(kCases),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace
+}  // namespace engine
