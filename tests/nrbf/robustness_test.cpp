@@ -64,8 +64,13 @@ TEST(Robustness, RandomByteDamage) {
 TEST(Robustness, AHugeNameInAnErrorIsCut) {
   std::vector<std::uint8_t> bytes = nrbf_test::GoldenBytes("new.dat");
   const std::string name = "Client.GameSave";
+  // Byte by byte: GCC 12 at -O3 warns falsely about inserting a string's range into bytes.
+  auto append = [](std::vector<std::uint8_t>& to, const std::string& text) {
+    for (const char c : text)
+      to.push_back(static_cast<std::uint8_t>(c));
+  };
   std::vector<std::uint8_t> prefixed = {static_cast<std::uint8_t>(name.size())};
-  prefixed.insert(prefixed.end(), name.begin(), name.end());
+  append(prefixed, name);
   const auto at = std::search(bytes.begin(), bytes.end(), prefixed.begin(), prefixed.end());
   ASSERT_NE(at, bytes.end());
   // The same name followed by 27 000 more bytes, with its length prefix to match.
@@ -75,7 +80,7 @@ TEST(Robustness, AHugeNameInAnErrorIsCut) {
     longer.push_back(static_cast<std::uint8_t>((v & 0x7F) | (v > 0x7F ? 0x80 : 0)));
     if (v <= 0x7F) break;
   }
-  longer.insert(longer.end(), name.begin(), name.end());
+  append(longer, name);
   longer.resize(longer.size() + kLong - name.size(), 'x');
   const auto offset = at - bytes.begin();
   bytes.erase(at, at + static_cast<std::ptrdiff_t>(prefixed.size()));

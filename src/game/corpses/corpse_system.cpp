@@ -125,10 +125,13 @@ void CorpseSystem::Collect(ecs::Entity corpseEntity) {
     for (const auto& [id, amount] : corpse->wallet->dict) {
       // Gold was paid at the kill.
       if (amount <= 0 || id == WalletId::gold) continue;
-      if (popup != nullptr)
-        popup->CreatePopup({at.x, at.y + static_cast<float>(k) * 0.5f},
-                           "+" + std::to_string(amount), engine::Color::White(),
-                           core->WalletSprite(id), kPopupSeconds);
+      if (popup != nullptr) {
+        // Appended rather than prepended: GCC 12 at -O3 takes "+" + string for an overlapping copy.
+        std::string text = "+";
+        text += std::to_string(amount);
+        popup->CreatePopup({at.x, at.y + static_cast<float>(k) * 0.5f}, text,
+                           engine::Color::White(), core->WalletSprite(id), kPopupSeconds);
+      }
       gained.dict.At(id) = amount;
       --k;
     }

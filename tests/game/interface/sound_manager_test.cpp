@@ -87,8 +87,10 @@ TEST_P(MissingSoundName, PlaysNothingAndWarnsOnceNamingIt) {
   EXPECT_TRUE(device.started().empty());
   const std::vector<std::string> warnings = capture.Texts(engine::log::Level::kWarn);
   ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_NE(warnings[0].find("\"" + std::string(GetParam()) + "\""), std::string::npos)
-      << warnings[0];
+  std::string quoted = "\"";  // appended: GCC 12 at -O3 warns falsely about "literal" + string
+  quoted += GetParam();
+  quoted += "\"";
+  EXPECT_NE(warnings[0].find(quoted), std::string::npos) << warnings[0];
   EXPECT_NE(warnings[0].find(folder.path().string()), std::string::npos) << warnings[0];
   EXPECT_EQ(capture.Lines().size(), 1u);
 }
