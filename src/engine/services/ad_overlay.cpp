@@ -54,10 +54,7 @@ AdOverlay* AdOverlay::Showing() {
 
 void AdOverlay::Build(const OverlayStyle& style) {
   GameObject& root = gameObject();
-  auto& canvas = root.AddBehaviour<ui::Canvas>();
-  canvas.sortingOrder = 1000;  // above every window of the game
-  root.AddBehaviour<ui::RectTransform>();
-  root.AddBehaviour<ui::CanvasScaler>();
+  ui::MakeScreenCanvas(root, 1000);  // above every window of the game
 
   // The backdrop swallows every press: nothing reaches the game while the ad shows.
   GameObject& backdrop = root.AddChild("Backdrop");

@@ -101,8 +101,7 @@ void LocalAdNetwork::Load(AdFormat format, std::string adUnitId, LoadCallback do
   int serial = 0;
   {
     std::lock_guard lock(mutex_);
-    ++loads_;
-    serial = ++serial_;
+    serial = ++loads_;
   }
   if (settings_.fill == AdFill::kSilent) return;  // a network that never answers
   std::function<void()> answer;

@@ -78,7 +78,6 @@ class LocalAdNetwork final : public AdNetwork {
   bool busy_ = false;  // the worker is running an answer
   bool stop_ = false;
   int loads_ = 0;
-  int serial_ = 0;
   std::thread worker_;
 };
 

@@ -12,10 +12,7 @@ ReviewPrompt& ReviewPrompt::Open(Scene& scene, const OverlayStyle& style,
   root.SetActive(false);
   auto& prompt = root.AddBehaviour<ReviewPrompt>();
   prompt.answered_ = std::move(answered);
-  auto& canvas = root.AddBehaviour<ui::Canvas>();
-  canvas.sortingOrder = 900;  // over the game's windows, under a video
-  root.AddBehaviour<ui::RectTransform>();
-  root.AddBehaviour<ui::CanvasScaler>();
+  ui::MakeScreenCanvas(root, 900);  // over the game's windows, under a video
 
   GameObject& shade = root.AddChild("Shade");
   ui::Fill(shade);

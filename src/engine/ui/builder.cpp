@@ -42,6 +42,14 @@ Image& AddSliced(GameObject& go, std::shared_ptr<const Sprite> sprite, float bor
   return image;
 }
 
+Canvas& MakeScreenCanvas(GameObject& go, int sortingOrder) {
+  auto& canvas = go.AddBehaviour<Canvas>();
+  canvas.sortingOrder = sortingOrder;
+  go.AddBehaviour<RectTransform>();
+  go.AddBehaviour<CanvasScaler>();
+  return canvas;
+}
+
 Canvas& MakeWorldCanvas(GameObject& go, Vec2 size, Vec2 pivot, int sortingOrder,
                         float unitsPerWorldUnit, bool receivesPointers) {
   auto& canvas = go.AddBehaviour<Canvas>();

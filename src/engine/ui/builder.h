@@ -29,6 +29,10 @@ Text& AddText(GameObject& go, std::string text, int fontSize, TextAnchor alignme
 Image& AddSliced(GameObject& go, std::shared_ptr<const Sprite> sprite, float border, float scale,
                  Color fallback);
 
+/// Makes the object a screen overlay of the 540 x 960 layout, drawn above overlays of a lower
+/// `sortingOrder`.
+Canvas& MakeScreenCanvas(GameObject& go, int sortingOrder);
+
 /// Makes the object a canvas in the world: `size` canvas units, drawn `unitsPerWorldUnit` canvas
 /// units to a world unit, its pivot at the object's position.
 Canvas& MakeWorldCanvas(GameObject& go, Vec2 size, Vec2 pivot, int sortingOrder,

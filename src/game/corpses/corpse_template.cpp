@@ -70,14 +70,10 @@ std::unique_ptr<engine::GameObject> MakeCorpseTemplate(const engine::SpriteLibra
   corpse.body = body;
 
   engine::GameObject& buttons = root->AddChild("Buttons");
-  auto& canvas = buttons.AddBehaviour<ui::Canvas>();
-  canvas.renderMode = ui::RenderMode::kWorldSpace;
-  canvas.sortingOrder = 5;  // over the units' bars, under the popups
-  const Vec2 size{2 * kButtonSize.x + kGap, kButtonSize.y};
-  buttons.AddBehaviour<ui::RectTransform>().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0}, {0, 0},
-                                                size);
+  // Over the units' bars, under the popups.
+  ui::MakeWorldCanvas(buttons, {2 * kButtonSize.x + kGap, kButtonSize.y}, {0.5f, 0}, 5,
+                      kUnitsPerWorldUnit, true);
   buttons.transform.localPosition = {0, kButtonsHeight, 0};
-  buttons.transform.localScale = {1 / kUnitsPerWorldUnit, 1 / kUnitsPerWorldUnit, 1};
 
   // The tame button's picture is the dead kind's figure, set as the corpse is made.
   const IconButtonParts tame = IconButton(buttons, "TameButton", "Tame", 0, sprites, nullptr);

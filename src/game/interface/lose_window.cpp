@@ -9,10 +9,7 @@ using engine::ui::TextAnchor;
 
 LoseWindow& MakeLoseWindow(engine::Scene& scene, const engine::SpriteLibrary& sprites) {
   engine::GameObject& root = scene.CreateObject("LoseWindow");
-  auto& canvas = root.AddBehaviour<engine::ui::Canvas>();
-  canvas.sortingOrder = 400;  // over the HUD, under the privacy sheet and the videos
-  root.AddBehaviour<engine::ui::RectTransform>();
-  root.AddBehaviour<engine::ui::CanvasScaler>();
+  engine::ui::MakeScreenCanvas(root, 400);  // over the HUD, under the privacy sheet and videos
   auto& window = root.AddBehaviour<LoseWindow>();
 
   engine::GameObject& shade = root.AddChild("Shade");

@@ -13,10 +13,7 @@ PrivacyController& MakePrivacyWindow(engine::Scene& scene, const engine::SpriteL
   auto& controller = root.AddBehaviour<PrivacyController>();
 
   engine::GameObject& window = root.AddChild("PrivacyWindow");
-  auto& canvas = window.AddBehaviour<engine::ui::Canvas>();
-  canvas.sortingOrder = 500;  // over the HUD
-  window.AddBehaviour<engine::ui::RectTransform>();
-  window.AddBehaviour<engine::ui::CanvasScaler>();
+  engine::ui::MakeScreenCanvas(window, 500);  // over the HUD
 
   // Anchored to the bottom edge, full width, so it sits the same on every screen height.
   engine::GameObject& sheet = window.AddChild("Sheet");
