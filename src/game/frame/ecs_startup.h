@@ -17,11 +17,17 @@
 #include "engine/render/sprite_atlas.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 
 namespace game {
 
 class Corpse;
+class DonateShopUI;
 class FactorySystem;
+class GermonWindow;
+class GermonsUI;
+class PlayerWindow;
+class UIHpBar;
 class Level;
 class LoseWindow;
 class UISystem;
@@ -81,6 +87,23 @@ class EcsStartup : public engine::BehaviourOf<EcsStartup> {
   engine::Ref<WalletUI> WalletUi;
   /// The HUD's way home.
   engine::Ref<engine::ui::Button> home;
+  /// The HUD's switch between the near view and the minimap.
+  engine::Ref<engine::ui::Button> minimapButton;
+  /// Free heals, dismissal of the hero's followers and a buff without a video; shown only with
+  /// the debug interface.
+  engine::Ref<engine::ui::Button> healHero, healMons, die, buff;
+  /// The currency shop; shown only with the debug interface.
+  engine::Ref<DonateShopUI> DonateShopUi;
+  /// The HUD's companion slots and the hero's hit-point bar.
+  engine::Ref<GermonsUI> GermonsUi;
+  engine::Ref<UIHpBar> hudPlayerHpBar;
+  /// The point that the minimap view follows; the stick moves its body.
+  engine::Ref<engine::GameObject> minimapTarget;
+  /// The price of a random minion, next to its button.
+  engine::Ref<engine::ui::Text> buyRandomMobPrice;
+  /// The hero's shop and the companion window.
+  engine::Ref<PlayerWindow> playerWindow;
+  engine::Ref<GermonWindow> germonWindow;
   /// The rewarded-buff button; its tint shows how the last BuffPlayer ended (white: buffed).
   engine::Ref<engine::ui::Button> buffButton;
   /// The stick's knob and base, on the screen overlay.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "game/combat/destroy_request.h"
 #include "game/factory/factory_system.h"
 #include "game/frame/ecs_startup.h"
 #include "game/frame/scene_extensions.h"
@@ -20,6 +21,7 @@
 namespace game {
 
 void UISystem::Inject(ecs::Injector& in) {
+  in(update);
   in(players);
   in(germons);
   in(bots);
@@ -138,6 +140,14 @@ std::vector<ecs::Entity> UISystem::GetUnitGermonsEntities(const Unit& unit) cons
   for (const int i : germons->Iterate())
     if (germons->Get2(i).value.Leader() == &unit) out.push_back(germons->GetEntity(i));
   return out;
+}
+
+void UISystem::RespawnGermons(ecs::Entity unitEntity) {
+  if (!unitEntity.IsAlive() || !unitEntity.Has<UnitComponent>()) return;
+  for (const ecs::Entity e : GetUnitGermonsEntities(unitEntity.Get<UnitComponent>().value)) {
+    e.Get<DestroyRequest>();
+    if (auto& germon = e.Get<GermonComponent>().value) germon->reviveTimer = 0;
+  }
 }
 
 void UISystem::OnMapEvent(const std::string& name) {

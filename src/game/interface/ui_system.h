@@ -21,6 +21,8 @@ class Unit;
 
 class UISystem : public ecs::System, public HomeReturn, public MapEvents {
  public:
+  /// Heroes whose windows must be rebuilt this frame.
+  ecs::Filter<ecs::Inc<PlayerComponent, UnitComponent, UpdateUIComponent>>* update = nullptr;
   ecs::Filter<ecs::Inc<PlayerComponent, UnitComponent>>* players = nullptr;
   ecs::Filter<ecs::Inc<GermonComponent, UnitComponent>>* germons = nullptr;
   ecs::Filter<ecs::Inc<BotComponent>>* bots = nullptr;
@@ -60,6 +62,9 @@ class UISystem : public ecs::System, public HomeReturn, public MapEvents {
   [[nodiscard]] std::string EnemiesText() const;
   /// Computer-driven units that do not follow the hero; 0 without a hero.
   [[nodiscard]] int NotPlayerBotsCount() const;
+  /// Takes the live companions of the unit of `unitEntity` away and lets the unit system summon
+  /// the equipped ones again at once, with their current level and equipment.
+  void RespawnGermons(ecs::Entity unitEntity);
   /// The live companions that follow `unit`, in filter order.
   [[nodiscard]] std::vector<ecs::Entity> GetUnitGermonsEntities(const Unit& unit) const;
 };

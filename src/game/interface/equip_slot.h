@@ -1,0 +1,27 @@
+#pragma once
+// One equipment slot of the hero and companion windows: the icon of what is in it, the button
+// that takes it out, the back the icon is fitted to and the mark that shows it can be taken out.
+
+#include "engine/scene/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+
+namespace game {
+
+class EquipSlot : public engine::BehaviourOf<EquipSlot> {
+ public:
+  engine::Ref<engine::ui::Image> icon;
+  engine::Ref<engine::ui::Button> btn;
+  engine::Ref<engine::ui::Image> back;
+  engine::Ref<engine::ui::Image> remove;
+
+ protected:
+  void OnCloned(const engine::CloneMap& map) override {
+    map.Remap(icon);
+    map.Remap(btn);
+    map.Remap(back);
+    map.Remap(remove);
+  }
+};
+
+}  // namespace game
