@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 
+#include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/services/ad_overlay.h"
 #include "engine/services/review_prompt.h"
@@ -107,6 +108,8 @@ void AutoPlayer::Decide() {
   if (dungeon == nullptr || dungeon->state == game::Level::FINISHED) {
     // A dungeon won: the corpses it left are tamed while the hero has room for minions.
     if (dungeon != nullptr && TameNearestCorpse(hero)) return;
+    // Then the gold goes on gear, companions and minions.
+    if (Shop(hero) || CloseWindows()) return;
     // At home, or a dungeon won: heal when hurt and a healer is ready, then the portal.
     if (dungeon == nullptr && hero.curHp < hero.MaxHp() * 6 / 10)
       for (game::Healer* healer : scene_.FindObjectsOfType<game::Healer>())
@@ -123,7 +126,7 @@ void AutoPlayer::Decide() {
     if (portal == nullptr) return Release();
     // The portal may stand in a wall beside the hero, and the teleport home may be in reach
     // too: its own button is pressed as soon as it shows.
-    if (Shown(portal->Button.Get())) {
+    if (Shown(portal->Button.Get()) && !Covered(*portal->Button)) {
       Click(*portal->Button);
       wait_ = 20;
     } else {
@@ -132,7 +135,9 @@ void AutoPlayer::Decide() {
     return;
   }
 
-  // A fight: the nearest monster, walked at until the hero stands on it.
+  // A fight: nothing to read in a window (a tap on the way may have opened one).
+  if (CloseWindows()) return;
+  // The nearest monster, walked at until the hero stands on it.
   auto& units = startup_.world->GetFilter<ecs::Filter<ecs::Inc<game::UnitComponent>>>();
   const game::Unit* target = nullptr;
   float best = 1e9f;
@@ -146,6 +151,7 @@ void AutoPlayer::Decide() {
     }
   }
   if (target == nullptr) return Release();  // the packs have not come yet
+  shopStep_ = ShopStep::kOpenHero;          // the next break is for shopping again
   if (WalkTo(target->go->transform.position(), 0.9f)) Release();
 }
 
@@ -234,6 +240,22 @@ std::optional<engine::Rect> AutoPlayer::ScreenRect(const engine::ui::Button& but
   const Vec2 low = camera->WorldToScreen({r.x, r.y, 0}, kCanvas);
   const Vec2 high = camera->WorldToScreen({r.x + r.w, r.y + r.h, 0}, kCanvas);
   return engine::Rect{low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+bool AutoPlayer::Covered(const engine::ui::Button& button) const {
+  engine::ui::Layout(scene_, kCanvas);
+  const std::optional<engine::Rect> r = ScreenRect(button);
+  if (!r) return true;
+  const Vec2 at{r->x + r->w / 2, r->y + r->h / 2};
+  for (const engine::ui::Button* b : scene_.FindObjectsOfType<engine::ui::Button>()) {
+    if (b == &button || !Shown(b)) continue;
+    const engine::ui::Canvas* canvas = nullptr;
+    for (const engine::GameObject* go = &b->gameObject(); go && !canvas; go = go->parent())
+      canvas = go->GetBehaviour<engine::ui::Canvas>();
+    if (canvas == nullptr || canvas->renderMode == engine::ui::RenderMode::kWorldSpace) continue;
+    if (const auto other = ScreenRect(*b); other && other->Contains(at)) return true;
+  }
+  return false;
 }
 
 Vec2 AutoPlayer::FreeAnchor() const {

@@ -42,6 +42,9 @@ class AutoPlayer {
   void Click(const engine::ui::Button& button);
   /// Where the button is on the screen, as of the last layout.
   [[nodiscard]] std::optional<engine::Rect> ScreenRect(const engine::ui::Button& button) const;
+  /// A button of the screen's overlays lies over the middle of this one, so a tap would not
+  /// reach it.
+  [[nodiscard]] bool Covered(const engine::ui::Button& button) const;
   /// The first place for the stick that no shown button covers.
   [[nodiscard]] engine::Vec2 FreeAnchor() const;
   void PressE();
@@ -49,6 +52,18 @@ class AutoPlayer {
   /// or no room for another minion.
   bool TameNearestCorpse(const game::Unit& hero);
   [[nodiscard]] game::Level* CurrentDungeon() const;
+  /// Between dungeons: buys, equips and upgrades in the hero window, gets, levels and takes
+  /// companions in the companion window, then buys minions while there is room. One click per
+  /// call; false once everything affordable is done and the windows are closed.
+  bool Shop(const game::Unit& hero);
+  /// One click in the open hero window; false when nothing there is worth the gold.
+  bool ShopHeroWindow(const game::Unit& hero);
+  /// Presses the HUD button of that name when it is shown; false otherwise.
+  bool ClickHud(const char* name);
+  /// Closes any window left open; false when none is.
+  bool CloseWindows();
+  /// Counts the gold the last purchase took.
+  void CountSpending(const game::Unit& hero);
   [[nodiscard]] std::optional<engine::Vec3> NextStep(engine::Vec3 from, engine::Vec3 to) const;
 
   game::EcsStartup& startup_;
@@ -62,6 +77,15 @@ class AutoPlayer {
   engine::Vec3 lastPosition_;
   int stuckFrames_ = 0;
   std::vector<ecs::Entity> unreachable_;  // corpses given up on
+  // Shopping between dungeons: which window is done, and the gold before the last purchase.
+  enum class ShopStep { kOpenHero, kHero, kMinions, kDone };
+  ShopStep shopStep_ = ShopStep::kOpenHero;
+  long goldBefore_ = -1;
+  long goldSpent_ = 0;
+
+ public:
+  /// Gold spent on items, upgrades, companions and minions so far.
+  [[nodiscard]] long goldSpent() const { return goldSpent_; }
 };
 
 }  // namespace app

@@ -50,6 +50,14 @@ void ReadGame(const game::EcsStartup& startup, RunResult& r) {
     if (const std::int32_t* gold = factory->playerWallet->dict.Find(game::WalletId::gold))
       r.gold = *gold;
     r.portalLevel = factory->portalLevel;
+    for (const std::string& id : factory->itemIds)
+      if (const auto& so = factory->OriginalItemSo(id); so && so->sold) {
+        ++r.itemsOwned;
+        r.upgrades += so->level - 1;  // items start at level 1
+      }
+    if (factory->germons)
+      for (const auto& [id, germon] : *factory->germons)
+        if (germon && germon->level() >= 1) ++r.companions;
   }
   r.unitsAlive = startup.world->GetFilter<ecs::Filter<ecs::Inc<game::UnitComponent>>>().Count();
   if (const auto* levels = startup.systems->Find<game::LevelSystem>()) {
@@ -170,6 +178,7 @@ RunResult RunGame(const Options& options, const HeapCounter& heap) {
       game::BuildGalleryScene(scene, {content, sprites});
     } else {
       game::SceneContext context{content, *audio, sprites};
+      context.debugUi = options.debugUi;
       context.targets =
           options.naiveTargets ? game::TargetSearch::naive : game::TargetSearch::indexed;
       if (options.stress) {
@@ -179,10 +188,13 @@ RunResult RunGame(const Options& options, const HeapCounter& heap) {
       }
       startup = &game::BuildGameScene(scene, context);
     }
-    if (startup != nullptr) {
-      loop.SetBeforeClose([&] { ReadGame(*startup, result); });
-    }
     std::optional<AutoPlayer> autoplayer;
+    if (startup != nullptr) {
+      loop.SetBeforeClose([&] {
+        ReadGame(*startup, result);
+        if (autoplayer) result.goldSpent = autoplayer->goldSpent();
+      });
+    }
     if (options.autoplay && startup != nullptr) autoplayer.emplace(*startup, scene);
     // A recording or the scripted player alone plays.
     if (replay || autoplayer) loop.setPlatformInput(false);
@@ -236,6 +248,10 @@ nlohmann::json ReportJson(const RunResult& result) {
                            {"corpses_tamed", result.corpsesTamed},
                            {"minions", result.minions},
                            {"max_portal_level", result.maxPortalLevel},
+                           {"items_owned", result.itemsOwned},
+                           {"upgrades", result.upgrades},
+                           {"companions", result.companions},
+                           {"gold_spent", result.goldSpent},
                            {"save_errors", result.saveErrors}};
   if (const auto& s = result.stress) {
     report["ms_per_frame_p50"] = s->msPerFrameP50;

@@ -28,6 +28,10 @@ struct RunResult {
   int minions = 0;  // the hero's ordinary minions alive at exit
   int maxPortalLevel = 0;
   int saveErrors = 0;  // saves that could not be written
+  int itemsOwned = 0;
+  int upgrades = 0;    // levels bought for the items owned
+  int companions = 0;  // companion kinds obtained
+  long goldSpent = 0;  // by the autoplayer
   /// The measurements of a --stress run.
   std::optional<StressFigures> stress;
 };

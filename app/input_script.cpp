@@ -43,9 +43,16 @@ std::vector<ScriptedEvent> ParseInputScript(std::istream& in, const std::string&
                std::to_string(last) + ")");
     last = e.frame;
 
-    const int kinds = int(o.contains("touch")) + int(o.contains("mouse")) + int(o.contains("key"));
-    if (kinds != 1) Fail(name, line, "expected exactly one of \"touch\", \"mouse\" or \"key\"");
-    if (o.contains("key")) {
+    const int kinds = int(o.contains("touch")) + int(o.contains("mouse")) + int(o.contains("key")) +
+                      int(o.contains("wheel"));
+    if (kinds != 1)
+      Fail(name, line, "expected exactly one of \"touch\", \"mouse\", \"key\" or \"wheel\"");
+    if (o.contains("wheel")) {
+      // The wheel's turn in notches, y up (away from the player).
+      if (!o["wheel"].is_number()) Fail(name, line, "\"wheel\" must be a number of notches");
+      e.event.kind = Kind::kMouseWheel;
+      e.event.position = {0, o["wheel"].get<float>()};
+    } else if (o.contains("key")) {
       const std::string k = o["key"].is_string() ? o["key"].get<std::string>() : "";
       e.event.kind = Kind::kKeyUp;
       if (k == "E")
@@ -121,9 +128,12 @@ std::string FormatScriptedEvent(const ScriptedEvent& e) {
     case Kind::kKeyUp:
       o["key"] = ev.key == engine::Key::kE ? "E" : ev.key == engine::Key::kM ? "M" : "N";
       break;
+    case Kind::kMouseWheel:
+      o["wheel"] = ev.position.y;
+      break;
   }
   if (o.contains("touch")) o["finger"] = ev.fingerId;
-  if (ev.kind != Kind::kKeyUp) {
+  if (ev.kind != Kind::kKeyUp && ev.kind != Kind::kMouseWheel) {
     o["x"] = ev.position.x;
     o["y"] = kHeight - ev.position.y;
   }

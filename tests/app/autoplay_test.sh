@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The scripted player plays the dungeon loop from a fresh data folder: half an hour of game time
-# clears dungeons, tames corpses and dies in one; the same seed gives the same report; with no
+# clears dungeons, tames corpses, spends its gold on gear and dies in one; the same seed gives the
+# same report; with no
 # videos there is no revive and the game goes on. FRAMES shortens the long run (the sanitizer
 # build).
 set -u
@@ -26,6 +27,10 @@ cat "$dir/long.json"
 [ "$(key dungeon_deaths "$dir/long.json")" -ge 1 ] || fail "no death in a dungeon"
 [ "$(key max_portal_level "$dir/long.json")" -ge 2 ] || fail "the portal never went deeper"
 [ "$(key corpses_tamed "$dir/long.json")" -ge 1 ] || fail "no corpse tamed"
+[ "$(key gold_spent "$dir/long.json")" -ge 1 ] || fail "no gold spent"
+if [ "$frames" -ge 108000 ]; then
+  [ "$(key items_owned "$dir/long.json")" -ge 4 ] || fail "fewer than four items owned"
+fi
 
 run a 12000
 run b 12000

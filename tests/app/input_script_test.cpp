@@ -27,14 +27,17 @@ TEST(InputScript, ReadsEveryKindAndFlipsYUp) {
                             "\n"
                             R"({"frame": 5, "mouse": "up", "x": 12, "y": 22})"
                             "\n"
-                            R"({"frame": 9, "key": "N"})");
-  ASSERT_EQ(events.size(), 7u);
+                            R"({"frame": 9, "key": "N"})"
+                            "\n"
+                            R"({"frame": 9, "wheel": -2})");
+  ASSERT_EQ(events.size(), 8u);
   EXPECT_EQ(events[0].event, (engine::InputEvent{Kind::kTouchDown, 2, {270, 60}}));
   EXPECT_EQ(events[1].event.position, (engine::Vec2{280.5f, 70}));
   EXPECT_EQ(events[2].frame, 3);
   EXPECT_EQ(events[4].event.kind, Kind::kMouseMove);
   EXPECT_EQ(events[6].event.kind, Kind::kKeyUp);
   EXPECT_EQ(events[6].event.key, engine::Key::kN);
+  EXPECT_EQ(events[7].event, (engine::InputEvent{Kind::kMouseWheel, 0, {0, -2}}));
   for (const ScriptedEvent& e : events) {
     const auto again = Parse(FormatScriptedEvent(e));
     ASSERT_EQ(again.size(), 1u);
@@ -55,6 +58,7 @@ TEST(InputScript, ABadLineNamesItsNumber) {
       {R"({"frame": 1})", "exactly one of"},
       {R"({"frame": 1, "key": "E", "mouse": "up", "x": 1, "y": 1})", "exactly one of"},
       {R"({"frame": 1, "key": "Q"})", "\"key\""},
+      {R"({"frame": 1, "wheel": "up"})", "\"wheel\""},
       {R"({"frame": 1, "touch": "tap", "finger": 0, "x": 1, "y": 1})", "\"touch\""},
       {R"({"frame": 1, "touch": "down", "x": 1, "y": 1})", "\"finger\""},
       {R"({"frame": 1, "mouse": "click", "x": 1, "y": 1})", "\"mouse\""},

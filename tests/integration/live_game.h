@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/frame_loop.h"
@@ -93,6 +95,11 @@ class LiveGame : public testsupport::TestDataRoot, public ::testing::Test {
   void MouseDown(engine::Vec2 p) { pending_.push_back({Kind::kMouseDown, 0, p}); }
   void MouseMove(engine::Vec2 p) { pending_.push_back({Kind::kMouseMove, 0, p}); }
   void MouseUp(engine::Vec2 p) { pending_.push_back({Kind::kMouseUp, 0, p}); }
+  /// The mouse wheel turned `notches` (away from the player: up) with the pointer at `p`.
+  void Wheel(engine::Vec2 p, float notches) {
+    pending_.push_back({Kind::kMouseMove, 0, p});
+    pending_.push_back({Kind::kMouseWheel, 0, {0, notches}});
+  }
   /// A key released, felt next frame.
   void KeyUp(engine::Key key) { pending_.push_back({Kind::kKeyUp, 0, {}, key}); }
   /// A press and release in the middle of a button, one frame each.
@@ -105,6 +112,14 @@ class LiveGame : public testsupport::TestDataRoot, public ::testing::Test {
     Step();
     MouseUp(at);
     Step();
+  }
+
+  /// The shown button of that scene-object name; fails the test when there is none.
+  engine::ui::Button& ButtonNamed(std::string_view name) const {
+    for (engine::ui::Button* b : scene.FindObjectsOfType<engine::ui::Button>())
+      if (b->gameObject().name == name) return *b;
+    ADD_FAILURE() << "no button " << name;
+    throw std::runtime_error("no button");
   }
 
   template <class... C>

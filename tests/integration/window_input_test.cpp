@@ -26,6 +26,7 @@
 #include "game/combat/damage_request.h"
 #include "game/combat/damage_system.h"
 #include "game/frame/ecs_startup.h"
+#include "game/interface/player_window.h"
 #include "game/save/save_system.h"
 #include "game/scene/game_scene.h"
 #include "game/units/components.h"
@@ -162,6 +163,9 @@ TEST_F(WindowAbuse, TheGameGoesOnAndEachProblemIsLoggedOnce) {
         }
     }
     ASSERT_TRUE(loop->Step()) << "the game stopped at frame " << frame;
+    // A click may open a window, which stops game time; the player closes it again.
+    for (game::Window* shown : {static_cast<game::Window*>(startup->playerWindow.Get())})
+      if (shown != nullptr && shown->gameObject().activeSelf()) shown->Hide();
   }
   EXPECT_EQ(loop->framesRun(), kFrames);
   EXPECT_EQ(startup->systems->Find<game::DamageSystem>()->heroDeaths, 1) << "the hero died";

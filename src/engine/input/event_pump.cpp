@@ -48,6 +48,7 @@ bool IsPlayerInput(Uint32 type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
     case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
     case SDL_KEYUP:
       return true;
     default:
@@ -150,6 +151,13 @@ FrameEvents EventPump::Poll() {
             Input::FeedMouseUp(
                 *ToCanvas(w, static_cast<float>(e.button.x), static_cast<float>(e.button.y), true));
           mouseIgnored_ = false;
+        }
+        break;
+      case SDL_MOUSEWHEEL:
+        if (Counts(e.wheel.which, phone)) {
+          const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+          Input::FeedMouseWheel(
+              {flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y)});
         }
         break;
       case SDL_MOUSEMOTION:

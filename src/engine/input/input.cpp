@@ -15,6 +15,7 @@ void Input::BeginFrame() {
   for (Touch& t : touches_)
     t.phase = TouchPhase::kStationary;
   mouseDown_ = mouseUp_ = false;
+  mouseScroll_ = {};
   std::fill(std::begin(keysUp_), std::end(keysUp_), false);
 }
 
@@ -76,6 +77,11 @@ void Input::FeedKeyUp(Key key) {
   Tell({InputEvent::Kind::kKeyUp, 0, {}, key});
 }
 
+void Input::FeedMouseWheel(Vec2 delta) {
+  mouseScroll_ = mouseScroll_ + delta;
+  Tell({InputEvent::Kind::kMouseWheel, 0, delta});
+}
+
 void Input::Feed(const InputEvent& e) {
   switch (e.kind) {
     case InputEvent::Kind::kTouchDown:
@@ -98,6 +104,9 @@ void Input::Feed(const InputEvent& e) {
       break;
     case InputEvent::Kind::kKeyUp:
       FeedKeyUp(e.key);
+      break;
+    case InputEvent::Kind::kMouseWheel:
+      FeedMouseWheel(e.position);
       break;
   }
 }

@@ -23,10 +23,19 @@ enum class Key { kE, kM, kN };
 
 /// One thing the player did, as it is fed to Input (and as a recording stores it).
 struct InputEvent {
-  enum class Kind { kTouchDown, kTouchMove, kTouchUp, kMouseDown, kMouseMove, kMouseUp, kKeyUp };
+  enum class Kind {
+    kTouchDown,
+    kTouchMove,
+    kTouchUp,
+    kMouseDown,
+    kMouseMove,
+    kMouseUp,
+    kKeyUp,
+    kMouseWheel
+  };
   Kind kind = Kind::kTouchDown;
   int fingerId = 0;  // touches
-  Vec2 position;     // touches and the mouse
+  Vec2 position;     // touches and the mouse; for the wheel, how far it turned (y up: away)
   Key key = Key::kE;
   friend bool operator==(const InputEvent&, const InputEvent&) = default;
 };
@@ -42,6 +51,8 @@ class Input {
   [[nodiscard]] static bool GetMouseButton(int button) { return button == 0 && mouseHeld_; }
   [[nodiscard]] static bool GetMouseButtonUp(int button) { return button == 0 && mouseUp_; }
   [[nodiscard]] static Vec2 mousePosition() { return mousePosition_; }
+  /// How far the wheel turned this frame, in notches; y > 0 when turned away from the player.
+  [[nodiscard]] static Vec2 mouseScrollDelta() { return mouseScroll_; }
 
   /// True in the frame in which the key was released.
   [[nodiscard]] static bool GetKeyUp(Key key);
@@ -61,6 +72,7 @@ class Input {
   static void FeedMouseMove(Vec2 position);
   static void FeedMouseUp(Vec2 position);
   static void FeedKeyUp(Key key);
+  static void FeedMouseWheel(Vec2 delta);
   /// Any of the above.
   static void Feed(const InputEvent& event);
   /// Hears every event fed from now on, after it took effect (a recorder); empty to stop.
@@ -79,6 +91,7 @@ class Input {
   static inline std::vector<Touch> touches_;
   static inline bool mouseDown_ = false, mouseHeld_ = false, mouseUp_ = false;
   static inline Vec2 mousePosition_;
+  static inline Vec2 mouseScroll_;
   static inline bool keysUp_[3] = {false, false, false};
   static inline bool isPhone_ = false;
   static inline std::function<void(const InputEvent&)> listener_;

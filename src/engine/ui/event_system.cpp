@@ -139,6 +139,13 @@ void EventSystem::Run(Scene& scene, Vec2 canvasSize, const Camera* camera) {
   }
   const Vec2 at = Input::mousePosition();
   over_[kMouse] = frame.Hit(at) != nullptr;
+  if (const Vec2 turn = Input::mouseScrollDelta(); turn.x != 0 || turn.y != 0)
+    if (const Target* hit = frame.Hit(at))
+      if (PointerHandler* h = NearestHandler(
+              hit->object, [](const PointerHandler& handler) { return handler.TakesScroll(); })) {
+        h->OnScroll({kMouse, at, at, turn, hit->view});
+        frame.stale = true;
+      }
   if (Input::GetMouseButtonDown(0)) Down(frame, kMouse, at);
   if (pointers_.contains(kMouse)) Move(frame, kMouse, at);
   if (Input::GetMouseButtonUp(0))

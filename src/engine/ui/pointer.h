@@ -45,6 +45,7 @@ class PointerHandler : public Behaviour {
  public:
   [[nodiscard]] virtual bool TakesPress() const { return false; }
   [[nodiscard]] virtual bool TakesDrag() const { return false; }
+  [[nodiscard]] virtual bool TakesScroll() const { return false; }
 
   virtual void OnPointerDown(const PointerEvent& /*e*/) {}
   /// The press ended: lifted anywhere, cancelled, or taken over by a drag.
@@ -54,6 +55,8 @@ class PointerHandler : public Behaviour {
   virtual void OnBeginDrag(const PointerEvent& /*e*/) {}
   virtual void OnDrag(const PointerEvent& /*e*/) {}
   virtual void OnEndDrag(const PointerEvent& /*e*/) {}
+  /// The mouse wheel turned over the object; `delta` is the turn in notches (y up: away).
+  virtual void OnScroll(const PointerEvent& /*e*/) {}
 };
 
 }  // namespace engine::ui

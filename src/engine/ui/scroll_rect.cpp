@@ -52,4 +52,8 @@ void ScrollRect::OnDrag(const PointerEvent& e) {
   setScrollOffset(scrollOffset() + e.LocalDelta(*own).y);
 }
 
+void ScrollRect::OnScroll(const PointerEvent& e) {
+  setScrollOffset(scrollOffset() - e.delta.y * wheelStep);
+}
+
 }  // namespace engine::ui

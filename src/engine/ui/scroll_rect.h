@@ -26,8 +26,14 @@ class ScrollRect : public BehaviourOf<ScrollRect, PointerHandler> {
   /// Stacks the content's rows and keeps the offset in range (the layout pass calls it).
   void LayoutContent();
 
+  /// Canvas units that one notch of the mouse wheel scrolls.
+  float wheelStep = 60;
+
   [[nodiscard]] bool TakesDrag() const override { return true; }
   void OnDrag(const PointerEvent& e) override;
+  [[nodiscard]] bool TakesScroll() const override { return true; }
+  /// Turning the wheel away from the player shows what is further up the list.
+  void OnScroll(const PointerEvent& e) override;
 
  protected:
   void OnCloned(const CloneMap& map) override { map.Remap(content); }

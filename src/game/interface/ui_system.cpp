@@ -5,12 +5,21 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/physics/rigidbody2d.h"
 #include "game/combat/destroy_request.h"
+#include "game/combat/unit_system.h"
+#include "game/control/player_system.h"
 #include "game/factory/factory_system.h"
 #include "game/frame/ecs_startup.h"
 #include "game/frame/scene_extensions.h"
+#include "game/interface/donate_shop_ui.h"
 #include "game/interface/lose_window.h"
+#include "game/interface/player_window.h"
 #include "game/interface/sound_manager.h"
+#include "game/interface/text_button_with_icon.h"
+#include "game/interface/ui_hp_bar.h"
+#include "game/interface/wallet_ui.h"
 #include "game/services/ad_controller.h"
 #include "game/services/analytics.h"
 #include "game/services/cloud_config.h"
@@ -29,15 +38,115 @@ void UISystem::Inject(ecs::Injector& in) {
   in(_factorySystem);
   in(_levelSystem);
   in(_teleportSystem);
+  in(_unitSystem);
+  in(_playerSystem);
 }
 
+namespace {
+
+// Wires the button when the scene has it.
+void Wire(const engine::Ref<engine::ui::Button>& button, engine::ui::Button::Action action) {
+  if (button) SceneExtensions::UpdateListener(*button, std::move(action));
+}
+
+}  // namespace
+
 void UISystem::Init() {
+  _playerWindowSubSystem = std::make_unique<PlayerWindowSubSystem>(*this);
   if (core == nullptr) return;
-  if (core->home) SceneExtensions::UpdateListener(*core->home, [this] { GoToHome(); });
+  if (core->camera) DefaultOrtoSize = core->camera->orthographicSize;
+  Wire(core->minimapButton, [this] {
+    if (minimapEnabled)
+      DisableMinimap();
+    else
+      EnableMinimap();
+  });
+  Wire(core->home, [this] { GoToHome(); });
+  Wire(core->healHero, [this] {
+    if (players->Count() > 0) players->Get2(0).value.SetMaxHp();
+  });
+  Wire(core->healMons, [this] {
+    if (players->Count() == 0) return;
+    for (const ecs::Entity e : GetUnitGermonsEntities(players->Get2(0).value))
+      e.Get<UnitComponent>().value.SetMaxHp();
+  });
+  Wire(core->die, [this] {
+    if (_unitSystem != nullptr) _unitSystem->DestroyPlayer();
+  });
+  Wire(core->buff, [this] { BuffPlayer(); });
+  InitDonate();
+  if (core->playerWindow) core->playerWindow->Init();
   if (!core->loseWindow) return;
   LoseWindow& window = *core->loseWindow;
   if (window.revive) SceneExtensions::UpdateListener(*window.revive, [this] { ShowVideoRevive(); });
   if (window.home) SceneExtensions::UpdateListener(*window.home, [this] { Home(); });
+}
+
+void UISystem::InitDonate() {
+  constexpr int kAmount = 10;
+  for (const std::string_view id :
+       {WalletId::gem, WalletId::gold, WalletId::green, WalletId::grey, WalletId::orange}) {
+    TextButtonWithIcon* entry = nullptr;
+    if (core->DonateShopUi && core->DonateShopUi->content) {
+      engine::GameObject& content = *core->DonateShopUi->content;
+      for (int i = 0; i < content.childCount() && entry == nullptr; ++i)
+        if (content.child(i).name == id)
+          entry = content.child(i).GetBehaviour<TextButtonWithIcon>();
+    }
+    engine::log::Debug(std::string("item ") + (entry != nullptr ? "True" : "False"));
+    if (entry == nullptr) continue;
+    if (entry->label) entry->label->text = std::to_string(kAmount);
+    if (entry->image) entry->image->sprite = core->WalletSprite(id);
+    if (entry->button)
+      SceneExtensions::UpdateListener(*entry->button, [this, key = std::string(id)] {
+        if (players->Count() == 0) return;
+        if (std::int32_t* amount = players->Get2(0).value.wallet().dict.Find(key))
+          *amount += kAmount;
+      });
+  }
+}
+
+void UISystem::Run() {
+  if (core == nullptr) return;
+  if (core->buyRandomMobPrice && _factorySystem != nullptr)
+    core->buyRandomMobPrice->text = std::to_string(_factorySystem->BuyRandomMobPrice());
+  // Locked while walked: the markers go after the loop, so both windows see the same index.
+  for (const int i : update->Iterate()) {
+    update->GetEntity(i).Del<UpdateUIComponent>();
+    _playerWindowSubSystem->Update(i);
+  }
+  for (const int i : players->Iterate())
+    UpdateHUD(i);
+  if (engine::Input::GetKeyUp(engine::Key::kN)) DisableMinimap();
+  if (engine::Input::GetKeyUp(engine::Key::kM)) EnableMinimap();
+  if (minimapEnabled && core->minimapTarget && _playerSystem != nullptr)
+    if (auto* body = core->minimapTarget->GetBehaviour<engine::Rigidbody2D>())
+      body->setVelocity(_playerSystem->moveDir * MinimapSpeed);
+}
+
+void UISystem::UpdateHUD(int playerIndex) {
+  Unit& unit = players->Get2(playerIndex).value;
+  const int n = NotPlayerBotsCount();
+  if (WalletUI* wallet = core->WalletUi.Get()) {
+    const int minions =
+        _unitSystem != nullptr ? static_cast<int>(_unitSystem->GetCommonMinions(unit).size()) : 0;
+    const std::int32_t* gold = unit.wallet().dict.Find(WalletId::gold);
+    wallet->Set("gold", gold != nullptr ? *gold : 0);
+    wallet->Set("pet", std::to_string(minions) + "/" + std::to_string(unit.MaxMons));
+    wallet->Set("enemy", n >= 1 ? std::to_string(n) : std::string());
+    wallet->Enable("enemy", n > 0);
+  }
+  if (UIHpBar* bar = core->hudPlayerHpBar.Get()) bar->Set(unit.curHp, unit.MaxHp());
+}
+
+void UISystem::EnableMinimap() {
+  if (core != nullptr && core->camera) core->camera->orthographicSize = MinimapOrtoSize;
+  minimapEnabled = true;
+}
+
+void UISystem::DisableMinimap() {
+  if (core != nullptr && core->camera) core->camera->orthographicSize = DefaultOrtoSize;
+  minimapEnabled = false;
 }
 
 void UISystem::BuffPlayer() {
@@ -152,6 +261,15 @@ void UISystem::RespawnGermons(ecs::Entity unitEntity) {
 
 void UISystem::OnMapEvent(const std::string& name) {
   engine::log::Info("map event: " + name);
+  OpenWindow(name);
+}
+
+void UISystem::OpenWindow(const std::string& event) {
+  if (core == nullptr) return;
+  // Gold and hit points also change where nothing marks the hero (a bought minion, a heal), so
+  // an opening window is rebuilt from what is true now.
+  if (players != nullptr && players->Count() > 0) players->GetEntity(0).Get<UpdateUIComponent>();
+  if (event == "open_hero_window" && core->playerWindow) core->playerWindow->Show();
 }
 
 }  // namespace game

@@ -1,12 +1,15 @@
 #pragma once
-// The interface's system: the buttons' actions that reach into the game. Here so far: the buff,
-// the death window's revive and way home, and the events of the home's action objects.
+// The interface's system: refreshes the HUD every frame, rebuilds the hero and companion windows
+// when the hero is marked, drives the minimap and answers the HUD's and the death window's
+// buttons and the events of the home's action objects.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ecs/filter.h"
 #include "ecs/systems.h"
+#include "game/interface/player_window_sub_system.h"
 #include "game/units/components.h"
 #include "game/world/action_on_map_system.h"
 #include "game/world/home_return.h"
@@ -16,7 +19,9 @@ namespace game {
 class EcsStartup;
 class FactorySystem;
 class LevelSystem;
+class PlayerSystem;
 class TeleportSystem;
+class UnitSystem;
 class Unit;
 
 class UISystem : public ecs::System, public HomeReturn, public MapEvents {
@@ -30,6 +35,16 @@ class UISystem : public ecs::System, public HomeReturn, public MapEvents {
   FactorySystem* _factorySystem = nullptr;
   LevelSystem* _levelSystem = nullptr;
   TeleportSystem* _teleportSystem = nullptr;
+  UnitSystem* _unitSystem = nullptr;
+  PlayerSystem* _playerSystem = nullptr;
+  std::unique_ptr<PlayerWindowSubSystem> _playerWindowSubSystem;
+  /// The follow camera's lens size at init; the minimap puts it back when it closes.
+  float DefaultOrtoSize = 6;
+  /// How fast the stick moves the minimap's point.
+  static constexpr float MinimapSpeed = 60.0f;
+  /// The minimap's lens size.
+  static constexpr float MinimapOrtoSize = 70.0f;
+  bool minimapEnabled = false;
   /// Returns home by the HUD's button since the process started; every n-th shows an
   /// interstitial.
   static inline int GoToHomeCount = 0;
@@ -37,8 +52,18 @@ class UISystem : public ecs::System, public HomeReturn, public MapEvents {
   int revives = 0;
 
   void Inject(ecs::Injector& in) override;
-  /// Wires the death window: revive plays a video, home goes home.
+  /// Wires the HUD's buttons, the currency shop, the windows and the death window.
   void Init() override;
+  /// The minion price, the windows of a marked hero, the HUD, the minimap keys and its point.
+  void Run() override;
+
+  /// Fills the currency shop's entries: each adds 10 of its currency to the hero's purse.
+  void InitDonate();
+  /// The counters, the companion slots and the hit-point bar of the hero at `playerIndex`.
+  void UpdateHUD(int playerIndex);
+  /// The zoomed-out view: a wide lens on the follow camera.
+  void EnableMinimap();
+  void DisableMinimap();
 
   /// Buffs the hero (faster steps and blows for five minutes) with the sound "fart"; nothing
   /// while there is no hero.
@@ -52,8 +77,10 @@ class UISystem : public ecs::System, public HomeReturn, public MapEvents {
   /// The HUD's home button: the hero and his followers go home, and on every n-th return an
   /// interstitial shows (n from the remote tuning; 0 never).
   void GoToHome();
-  /// The windows come with the HUD; until then the events are logged.
+  /// Logs the event and opens its window.
   void OnMapEvent(const std::string& name) override;
+  /// "open_hero_window" and "open_companion_window" show their windows; other names do nothing.
+  void OpenWindow(const std::string& event);
 
   /// A count in a few characters: 899, 0.9k, 1.2k, 15k, 0.9M, 2B (cut to one decimal, not
   /// rounded).

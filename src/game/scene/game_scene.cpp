@@ -1,6 +1,7 @@
 #include "game/scene/game_scene.h"
 
 #include "engine/core/content_error.h"
+#include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/services/services.h"
@@ -14,8 +15,11 @@
 #include "game/corpses/corpse_template.h"
 #include "game/factory/unit_templates.h"
 #include "game/frame/ecs_startup.h"
+#include "game/interface/donate_shop_ui.h"
 #include "game/interface/fps_display.h"
+#include "game/interface/hud_builder.h"
 #include "game/interface/lose_window.h"
+#include "game/interface/player_window_builder.h"
 #include "game/interface/popup.h"
 #include "game/interface/show_debug.h"
 #include "game/interface/sound_manager.h"
@@ -136,6 +140,11 @@ EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
           scene.KeepTemplate(BuildLevelTemplate(dungeon, context.sprites)).GetBehaviour<Level>();
   }
   startup.loseWindow = MakeLoseWindow(scene, context.sprites);
+  startup.playerWindow = MakePlayerWindow(scene, context.sprites);
+  // The point that the minimap's stick moves: a body without a collider, passing through walls.
+  engine::GameObject& minimapTarget = scene.CreateObject("MinimapTarget");
+  minimapTarget.AddBehaviour<engine::Rigidbody2D>().setBodyType(engine::BodyType::kKinematic);
+  startup.minimapTarget = minimapTarget;
 
   // The interface canvas sizes itself when it wakes, so it wakes once it is complete.
   engine::GameObject& hud = scene.CreateObject("HUD");
@@ -152,17 +161,20 @@ EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
   startup.shadow = stick.shadow;
   startup.home = MakeHomeButton(hud, context.sprites);
   startup.buffButton = MakeBuffButton(hud, context.sprites);
+  BuildHud(hud, startup, context.sprites);
   startup.buffButton->AddPersistentListener([self = engine::Ref<EcsStartup>(startup)] {
     if (self) self->BuffPlayer();
   });
 
-  // Release switches: no debug interface, no test ads, no frame-time readout.
+  // Release switches: no test ads, no frame-time readout; the debug interface on request.
   engine::GameObject& fps = scene.CreateObject("FPSDisplay");
   auto& readout = fps.AddBehaviour<FPSDisplay>();
   engine::GameObject& debug = scene.CreateObject("ShowDebug");
   debug.SetActive(false);
   auto& switches = debug.AddBehaviour<ShowDebug>();
   switches.FpsDisplay = readout;
+  switches.enableDebugUI = context.debugUi;
+  if (startup.DonateShopUi) switches.donate = startup.DonateShopUi->gameObject();
   debug.SetActive(true);
 
   // The services: the ad slots read the debug switches, so they come after them.

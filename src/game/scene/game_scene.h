@@ -28,6 +28,8 @@ struct SceneContext {
   const engine::TiledMap* homeLevel = nullptr;
   /// How units find their targets.
   TargetSearch targets = TargetSearch::indexed;
+  /// Shows the debug interface: the currency shop, free heals, dismissal and a free buff.
+  bool debugUi = false;
 };
 
 /// Fills an empty scene with the game and returns its frame behaviour. Throws ContentError when

@@ -1,0 +1,154 @@
+// The autoplayer's shopping between dungeons, through the same buttons a player presses.
+#include <algorithm>
+
+#include "app/autoplay.h"
+#include "engine/ui/button.h"
+#include "game/combat/unit_system.h"
+#include "game/factory/factory_system.h"
+#include "game/frame/ecs_startup.h"
+#include "game/interface/player_window.h"
+#include "game/units/components.h"
+#include "game/units/definitions.h"
+#include "game/units/ids.h"
+#include "game/units/wallet.h"
+
+namespace app {
+namespace {
+
+constexpr int kSettle = 6;  // frames for a click's rebuild to show
+constexpr int kBoughtEscort = 3;
+
+bool Shown(const engine::ui::Button* b) {
+  return b != nullptr && b->gameObject().activeInHierarchy() && b->interactable;
+}
+
+long Gold(const game::Unit& hero) {
+  const std::int32_t* gold = hero.wallet().dict.Find(game::WalletId::gold);
+  return gold != nullptr ? *gold : 0;
+}
+
+// What the item adds where it counts: damage for a weapon, hit points for armour.
+float Strength(const game::ItemSo& so) {
+  return so.status.GetResult(so.type == game::ItemType::weapon ? "dmg" : "hp", so.level);
+}
+
+bool Open(const engine::Ref<game::PlayerWindow>& window) {
+  return window && window->gameObject().activeInHierarchy();
+}
+
+}  // namespace
+
+void AutoPlayer::CountSpending(const game::Unit& hero) {
+  if (goldBefore_ >= 0 && Gold(hero) < goldBefore_) goldSpent_ += goldBefore_ - Gold(hero);
+  goldBefore_ = -1;
+}
+
+bool AutoPlayer::ClickHud(const char* name) {
+  for (const engine::ui::Button* b : scene_.FindObjectsOfType<engine::ui::Button>())
+    if (b->gameObject().name == name && Shown(b)) {
+      Click(*b);
+      wait_ = kSettle;
+      return true;
+    }
+  return false;
+}
+
+bool AutoPlayer::CloseWindows() {
+  for (engine::GameObject* window :
+       {startup_.playerWindow ? &startup_.playerWindow->gameObject() : nullptr})
+    if (window != nullptr && window->activeInHierarchy())
+      for (const engine::ui::Button* b : window->GetBehavioursInChildren<engine::ui::Button>())
+        if (b->gameObject().name == "Close") {
+          Click(*b);
+          wait_ = kSettle;
+          return true;
+        }
+  return false;
+}
+
+bool AutoPlayer::Shop(const game::Unit& hero) {
+  CountSpending(hero);
+  switch (shopStep_) {
+    case ShopStep::kOpenHero:
+      shopStep_ = ShopStep::kHero;
+      if (!Open(startup_.playerWindow) && ClickHud("HeroButton")) return true;
+      return true;
+    case ShopStep::kHero:
+      if (Open(startup_.playerWindow) && ShopHeroWindow(hero)) return true;
+      shopStep_ = ShopStep::kMinions;
+      CloseWindows();
+      return true;
+    case ShopStep::kMinions: {
+      const auto* units = startup_.systems->Find<game::UnitSystem>();
+      const auto* factory = startup_._factorySystem;
+      // A small escort only: corpses give minions for nothing, gear needs the gold.
+      const int escort = std::min(hero.MaxMons, kBoughtEscort);
+      if (units != nullptr && factory != nullptr &&
+          static_cast<int>(units->GetCommonMinions(hero).size()) < escort &&
+          Gold(hero) >= factory->BuyRandomMobPrice()) {
+        goldBefore_ = Gold(hero);
+        if (ClickHud("MinionButton")) return true;
+      }
+      goldBefore_ = -1;
+      shopStep_ = ShopStep::kDone;
+      return false;
+    }
+    case ShopStep::kDone:
+      return false;
+  }
+  return false;
+}
+
+bool AutoPlayer::ShopHeroWindow(const game::Unit& hero) {
+  game::PlayerWindow& window = *startup_.playerWindow;
+  if (!window.itemList) return false;
+  // The rows stand in inventory order.
+  std::vector<game::PlayerItemWidget*> rows;
+  const engine::GameObject& list = *window.itemList;
+  for (int i = 0; i < list.childCount(); ++i)
+    if (auto* row = list.child(i).GetBehaviour<game::PlayerItemWidget>();
+        row && !list.child(i).destroyed())
+      rows.push_back(row);
+  if (rows.size() != hero.inventory.size()) return false;  // not rebuilt yet
+  const auto so = [&](size_t i) -> game::ItemSo& {
+    return *hero.inventory[i].Get<game::ItemComponent>().value.so;
+  };
+  const auto worn = [&](std::string_view type) -> const game::ItemSo* {
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (so(i).equipped && so(i).type == type) return &so(i);
+    return nullptr;
+  };
+  const auto click = [&](const engine::ui::Button& b, bool spends) {
+    if (spends) goldBefore_ = Gold(hero);
+    Click(b);
+    wait_ = kSettle;
+    return true;
+  };
+
+  // Wear the strongest owned item of each kind.
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const game::ItemSo& item = so(i);
+    const game::ItemSo* current = worn(item.type);
+    if (item.sold && !item.equipped &&
+        (current == nullptr || Strength(item) > Strength(*current)) && Shown(rows[i]->equip.Get()))
+      return click(*rows[i]->equip, false);
+  }
+  // Buy the dearest item the purse allows: later items are stronger.
+  for (size_t i = rows.size(); i-- > 0;)
+    if (!so(i).sold && Shown(rows[i]->buy.Get())) return click(*rows[i]->buy, true);
+  // Upgrade what is worn, cheapest first, spending at most a quarter of the purse at a time so
+  // that gold is saved towards the next item.
+  const game::ItemSo* cheapest = nullptr;
+  size_t at = 0;
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (so(i).equipped && Shown(rows[i]->upgrade.Get()) &&
+        (cheapest == nullptr || so(i).GetUpgradePrice() < cheapest->GetUpgradePrice())) {
+      cheapest = &so(i);
+      at = i;
+    }
+  if (cheapest != nullptr && cheapest->GetUpgradePrice() * 4L <= Gold(hero))
+    return click(*rows[at]->upgrade, true);
+  return false;
+}
+
+}  // namespace app

@@ -1,0 +1,144 @@
+#include "game/interface/hud_builder.h"
+
+#include "engine/ui/builder.h"
+#include "engine/ui/slider.h"
+#include "game/interface/donate_shop_ui.h"
+#include "game/interface/text_button_with_icon.h"
+#include "game/interface/ui_hp_bar.h"
+#include "game/interface/ui_system.h"
+#include "game/interface/wallet_ui.h"
+#include "game/interface/window_frame.h"
+#include "game/units/wallet.h"
+
+namespace game {
+namespace {
+
+using engine::Vec2;
+using engine::ui::TextAnchor;
+
+// A counter: a dark pill with an icon at its left and the value beside it.
+void AddCounter(engine::GameObject& bar, const char* name, Vec2 at, Vec2 size,
+                std::shared_ptr<const engine::Sprite> iconSprite,
+                const engine::SpriteLibrary& sprites) {
+  engine::GameObject& go = bar.AddChild(name);
+  engine::ui::PlaceAt(go, at, size);
+  auto& item = go.AddBehaviour<WalletItemUI>();
+  engine::ui::Image& back =
+      engine::ui::AddSliced(go, sprites.Find("ui_slot"), 4, 3, {0.1f, 0.1f, 0.14f, 0.8f});
+  back.raycastTarget = false;
+  item.backIcon = back;
+  const float iconSize = size.y - 12;
+  item.icon = AddPicture(go, "Icon", {8, 6}, {iconSize, iconSize}, std::move(iconSprite));
+  item.text = AddLabel(go, "Text", {iconSize + 12, 0}, {size.x - iconSize - 18, size.y}, "0", 26,
+                       TextAnchor::kMiddleLeft);
+}
+
+void AddHeroBar(engine::GameObject& hud, EcsStartup& startup,
+                const engine::SpriteLibrary& sprites) {
+  engine::GameObject& go = hud.AddChild("hudPlayerHpBar");
+  go.SetActive(false);  // the bar finds its slider and label when it wakes
+  engine::ui::PlaceAt(go, {16, 836}, {508, 34});
+  engine::ui::AddSliced(go, sprites.Find("ui_hpbar_frame_hero"), 1, 4, {0.96f, 0.8f, 0.27f, 1})
+      .raycastTarget = false;
+  engine::GameObject& area = go.AddChild("FillArea");
+  engine::ui::PlaceAt(area, {4, 4}, {500, 26});
+  engine::GameObject& fill = area.AddChild("Fill");
+  auto& fillRect = fill.AddBehaviour<engine::ui::RectTransform>();
+  fillRect.Set({0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0});
+  auto& fillImage = fill.AddBehaviour<engine::ui::Image>();
+  fillImage.sprite = sprites.Find("ui_hpbar_fill_green");
+  if (!fillImage.sprite) fillImage.color = {0.3f, 0.6f, 0.27f, 1};
+  fillImage.raycastTarget = false;
+  auto& slider = go.AddBehaviour<engine::ui::Slider>();
+  slider.fillRect = fillRect;
+  slider.interactable = false;  // shows the hit points; a finger does not set them
+  engine::GameObject& label = go.AddChild("Count");
+  engine::ui::Fill(label);
+  // Light on the mid-green fill and on the dark empty bar alike.
+  engine::ui::AddText(label, "", 22, TextAnchor::kMiddleCenter, {1, 0.98f, 0.92f, 1});
+  startup.hudPlayerHpBar = go.AddBehaviour<UIHpBar>();
+  go.SetActive(true);
+}
+
+engine::ui::Button& AddSideButton(engine::GameObject& parent, const char* name, const char* caption,
+                                  Vec2 at, const engine::SpriteLibrary& sprites) {
+  return engine::ui::AddTextButton(parent, name, caption, at, {108, 60}, sprites.Find("ui_button"),
+                                   22);
+}
+
+// Opens a window as the home's action objects do, through the interface system.
+void OpensWindow(engine::ui::Button& button, EcsStartup& startup, const char* event) {
+  button.AddPersistentListener([self = engine::Ref<EcsStartup>(startup), event] {
+    if (self && self->_uiSystem != nullptr) self->_uiSystem->OpenWindow(event);
+  });
+}
+
+void AddDebugPanel(engine::GameObject& hud, EcsStartup& startup,
+                   const engine::SpriteLibrary& sprites) {
+  engine::GameObject& panel = hud.AddChild("DonateShop");
+  engine::ui::PlaceAt(panel, {16, 200}, {116, 500});
+  auto& shop = panel.AddBehaviour<DonateShopUI>();
+  engine::GameObject& content = panel.AddChild("Content");
+  engine::ui::PlaceAt(content, {0, 240}, {116, 260});
+  shop.content = content;
+  const auto button = sprites.Find("ui_button");
+  float y = 260;
+  for (const std::string_view id :
+       {WalletId::gem, WalletId::gold, WalletId::green, WalletId::grey, WalletId::orange}) {
+    y -= 52;
+    engine::ui::Button& b =
+        engine::ui::AddTextButton(content, std::string(id), "10", {0, y}, {116, 48}, button, 22);
+    auto& entry = b.gameObject().AddBehaviour<TextButtonWithIcon>();
+    entry.button = b;
+    entry.label = b.gameObject().GetBehaviourInChildren<engine::ui::Text>();
+    engine::ui::PlaceAt(entry.label->gameObject(), {46, 0}, {64, 48});
+    entry.image = AddPicture(b.gameObject(), "Icon", {10, 8}, {32, 32}, nullptr);
+  }
+  y = 240;
+  const auto add = [&](const char* name, const char* caption) -> engine::ui::Button& {
+    y -= 56;
+    return engine::ui::AddTextButton(panel, name, caption, {0, y}, {116, 52}, button, 19);
+  };
+  startup.healHero = add("HealHero", "Heal");
+  startup.healMons = add("HealMons", "Heal pets");
+  startup.die = add("Die", "Dismiss");
+  startup.buff = add("Buff", "Free buff");
+  startup.DonateShopUi = shop;
+}
+
+}  // namespace
+
+void BuildHud(engine::GameObject& hud, EcsStartup& startup, const engine::SpriteLibrary& sprites) {
+  engine::GameObject& bar = hud.AddChild("WalletUi");
+  bar.SetActive(false);  // the bar collects its counters when it wakes
+  engine::ui::Fill(bar);
+  AddCounter(bar, "gold", {182, 884}, {176, 56}, sprites.Find("icon_gold"), sprites);
+  AddCounter(bar, "pet", {404, 788}, {120, 42}, sprites.Find("hamster_idle_0"), sprites);
+  AddCounter(bar, "enemy", {404, 740}, {120, 42}, sprites.Find("slime_red_idle_0"), sprites);
+  startup.WalletUi = bar.AddBehaviour<WalletUI>();
+  bar.SetActive(true);
+
+  AddHeroBar(hud, startup, sprites);
+
+  engine::ui::Button& hero = AddSideButton(hud, "HeroButton", "Hero", {416, 660}, sprites);
+  OpensWindow(hero, startup, "open_hero_window");
+  engine::ui::Button& pets = AddSideButton(hud, "PetsButton", "Pets", {416, 592}, sprites);
+  OpensWindow(pets, startup, "open_companion_window");
+  startup.minimapButton = AddSideButton(hud, "MinimapButton", "Map", {416, 524}, sprites);
+
+  // A random minion for gold: the caption above, the price with the gold icon below.
+  engine::ui::Button& minion = engine::ui::AddTextButton(hud, "MinionButton", "Minion", {416, 428},
+                                                         {108, 88}, sprites.Find("ui_button"), 20);
+  if (auto* caption = minion.gameObject().GetBehaviourInChildren<engine::ui::Text>())
+    engine::ui::PlaceAt(caption->gameObject(), {0, 44}, {108, 40});
+  AddPicture(minion.gameObject(), "Icon", {18, 12}, {28, 28}, sprites.Find("icon_gold"));
+  startup.buyRandomMobPrice =
+      AddLabel(minion.gameObject(), "Price", {50, 6}, {52, 40}, "1", 22, TextAnchor::kMiddleLeft);
+  minion.AddPersistentListener([self = engine::Ref<EcsStartup>(startup)] {
+    if (self) self->BuyRandomMinion();
+  });
+
+  AddDebugPanel(hud, startup, sprites);
+}
+
+}  // namespace game

@@ -1,0 +1,16 @@
+#pragma once
+// Builds the HUD on the 540 x 960 interface canvas, around the stick's free middle: the gold,
+// minion and enemy counters, the hero's hit-point bar, the buttons that open the windows, the
+// minimap and a random minion, and the debug panel (currency shop, free heals, dismissal, a buff
+// without a video) that shows only with the debug interface.
+
+#include "engine/render/sprite_atlas.h"
+#include "engine/scene/game_object.h"
+#include "game/frame/ecs_startup.h"
+
+namespace game {
+
+/// Adds the HUD's parts to `hud` and points the startup's scene references at them.
+void BuildHud(engine::GameObject& hud, EcsStartup& startup, const engine::SpriteLibrary& sprites);
+
+}  // namespace game

@@ -1,0 +1,189 @@
+// The hero window and the HUD in the running game, clicked through the real input path.
+#include <gtest/gtest.h>
+
+#include "engine/core/time.h"
+#include "engine/render/camera.h"
+#include "engine/ui/scroll_rect.h"
+#include "game/interface/player_window.h"
+#include "game/interface/ui_hp_bar.h"
+#include "game/interface/ui_system.h"
+#include "game/interface/wallet_ui.h"
+#include "game/units/definitions.h"
+#include "game/units/ids.h"
+#include "game/units/wallet.h"
+#include "live_game.h"
+
+namespace {
+
+using engine::ui::Button;
+
+class HeroWindowTest : public live::LiveGame {
+ protected:
+  game::PlayerWindow& window() const { return *startup->playerWindow; }
+
+  void SetGold(int amount) { factory->playerWallet->dict.At(game::WalletId::gold) = amount; }
+
+  void Open() {
+    Click(ButtonNamed("HeroButton"));
+    Step(2);  // the opening marks the hero; the next run rebuilds the rows
+  }
+
+  // Rows in inventory order, without the ones a rebuild is throwing away.
+  std::vector<game::PlayerItemWidget*> Rows() const {
+    std::vector<game::PlayerItemWidget*> rows;
+    const engine::GameObject& list = *window().itemList;
+    for (int i = 0; i < list.childCount(); ++i)
+      if (!list.child(i).destroyed())
+        if (auto* row = list.child(i).GetBehaviour<game::PlayerItemWidget>()) rows.push_back(row);
+    return rows;
+  }
+  game::PlayerItemWidget& Row(std::string_view id) const {
+    for (game::PlayerItemWidget* row : Rows())
+      if (row->name->text == id) return *row;
+    ADD_FAILURE() << "no row " << id;
+    throw std::runtime_error("no row");
+  }
+  game::ItemSo& So(std::string_view id) const { return *factory->OriginalItemSo(id); }
+  // Clicks and lets the rebuild through.
+  void Press(Button& button) {
+    Click(button);
+    Step(2);
+  }
+  static bool Shows(const Button& b) { return b.gameObject().activeInHierarchy(); }
+  static std::string PriceOf(const Button& b) {
+    return b.gameObject().GetBehaviourInChildren<engine::ui::Text>(true)->text;
+  }
+};
+
+TEST_F(HeroWindowTest, OpensFromTheHudStopsTimeAndClosesWithItsButton) {
+  Open();
+  EXPECT_TRUE(window().gameObject().activeSelf());
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+  EXPECT_EQ(Rows().size(), 24u) << "a row per item";
+  EXPECT_EQ(window().slots.size(), 2u);
+  EXPECT_EQ(window().stats->text,
+            "Hp: 200/200\nDmg: " + game::FloatText(Hero()->SumStat("dmg")) + "\n");
+
+  Press(ButtonNamed("Close"));
+  EXPECT_FALSE(window().gameObject().activeSelf());
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+}
+
+TEST_F(HeroWindowTest, AnItemNotAffordableShowsAsASilhouetteWithADisabledPrice) {
+  SetGold(199);
+  Open();
+  game::PlayerItemWidget& armour = Row("slime");
+  EXPECT_EQ(armour.icon->color, (engine::Color{0, 0, 0, 1}));
+  EXPECT_TRUE(Shows(*armour.buy));
+  EXPECT_FALSE(armour.buy->interactable);
+  EXPECT_EQ(PriceOf(*armour.buy), "200");
+  EXPECT_FALSE(Shows(*armour.upgrade));
+  EXPECT_FALSE(armour.equip->interactable);
+  EXPECT_EQ(PriceOf(*Row("bass").buy), "1.6k");
+
+  Press(*armour.buy);  // disabled: nothing happens
+  EXPECT_FALSE(So("slime").sold);
+  EXPECT_EQ(Gold(), 199);
+}
+
+TEST_F(HeroWindowTest, BuyUpgradeEquipAndUnequipThroughTheWindow) {
+  SetGold(5000);
+  Open();
+  // The new player's first weapon is worn: green, in the weapon slot.
+  game::PlayerItemWidget* first = &Row("tool_slime");
+  EXPECT_EQ(first->equip->image->color, (engine::Color{0, 1, 0, 1}));
+  EXPECT_EQ(window().slots[0]->icon->sprite, So("tool_slime").icon);
+  EXPECT_FALSE(window().slots[1]->btn->interactable) << "nothing in the second slot";
+
+  Press(*Row("bow_slime").buy);
+  EXPECT_TRUE(So("bow_slime").sold);
+  EXPECT_EQ(Gold(), 5000 - 400);
+  game::PlayerItemWidget& bow = Row("bow_slime");
+  EXPECT_EQ(bow.icon->color, (engine::Color{1, 1, 1, 1}));
+  EXPECT_FALSE(Shows(*bow.buy));
+  ASSERT_TRUE(Shows(*bow.upgrade));
+  EXPECT_EQ(bow.upgradeText->text, "lv1\n80");
+
+  Press(*bow.upgrade);
+  EXPECT_EQ(So("bow_slime").level, 2);
+  EXPECT_EQ(Gold(), 5000 - 400 - 80);
+  EXPECT_EQ(Row("bow_slime").upgradeText->text, "lv2\n160");
+
+  Press(*Row("bow_slime").equip);
+  EXPECT_EQ(Row("bow_slime").equip->image->color, (engine::Color{0, 1, 0, 1}));
+  EXPECT_EQ(Row("tool_slime").equip->image->color, (engine::Color{1, 1, 1, 1}));
+  EXPECT_EQ(window().slots[0]->icon->sprite, So("bow_slime").icon);
+  EXPECT_EQ(Hero()->handItem.Get<game::ItemComponent>().value.so,
+            factory->OriginalItemSo("bow_slime"));
+
+  Press(*window().slots[0]->btn);  // the slot takes it off
+  EXPECT_FALSE(So("bow_slime").equipped);
+  EXPECT_FALSE(window().slots[0]->btn->interactable);
+  EXPECT_FALSE(window().slots[0]->icon->enabled) << "an empty slot draws no icon";
+  EXPECT_EQ(Row("bow_slime").equip->image->color, (engine::Color{1, 1, 1, 1}));
+}
+
+TEST_F(HeroWindowTest, TheListScrollsByDragAndByTheWheel) {
+  Open();
+  auto* list = window().itemList->parent()->GetBehaviour<engine::ui::ScrollRect>();
+  ASSERT_NE(list, nullptr);
+  engine::ui::Layout(scene, {540, 960});
+  ASSERT_GT(list->maxScroll(), 2000) << "24 rows are taller than a phone";
+  const engine::Vec2 middle{270, 400};
+  Wheel(middle, -3);  // towards the player: further down the list
+  Step();
+  EXPECT_FLOAT_EQ(list->scrollOffset(), 180);
+  MouseDown(middle);
+  Step();
+  MouseMove(middle + engine::Vec2{0, 120});
+  Step();
+  MouseUp(middle + engine::Vec2{0, 120});
+  Step();
+  EXPECT_FLOAT_EQ(list->scrollOffset(), 300) << "dragging up shows what is below";
+  Wheel(middle, 100);
+  Step();
+  EXPECT_EQ(list->scrollOffset(), 0) << "clamped at the top";
+}
+
+TEST_F(HeroWindowTest, TheHudShowsGoldMinionsEnemiesAndTheHerosBar) {
+  SetGold(1234);
+  Step();
+  game::WalletUI& wallet = *startup->WalletUi;
+  EXPECT_EQ(wallet.slotMap.at("gold")->text->text, "1234");
+  EXPECT_EQ(wallet.slotMap.at("pet")->text->text, "0/10");
+  game::UISystem& ui = *startup->_uiSystem;
+  ASSERT_GT(ui.NotPlayerBotsCount(), 0) << "the home packs";
+  EXPECT_EQ(wallet.slotMap.at("enemy")->text->text, std::to_string(ui.NotPlayerBotsCount()));
+  EXPECT_TRUE(wallet.slotMap.at("enemy")->gameObject().activeSelf());
+  EXPECT_EQ(startup->hudPlayerHpBar->_countLabel->text, "200 / 200");
+  EXPECT_EQ(startup->buyRandomMobPrice->text, "1");
+}
+
+TEST_F(HeroWindowTest, TheMinimapOpensByKeyAndButtonAndTheStickMovesItsPoint) {
+  engine::FollowCamera& camera = *startup->camera;
+  const float near = camera.orthographicSize;
+  game::UISystem& ui = *startup->_uiSystem;
+  KeyUp(engine::Key::kN);
+  KeyUp(engine::Key::kM);
+  Step();
+  EXPECT_TRUE(ui.minimapEnabled) << "N and M in one frame leave it on";
+  EXPECT_EQ(camera.orthographicSize, 70);
+  KeyUp(engine::Key::kN);
+  Step();
+  EXPECT_FALSE(ui.minimapEnabled);
+  EXPECT_EQ(camera.orthographicSize, near);
+  Click(ButtonNamed("MinimapButton"));
+  EXPECT_TRUE(ui.minimapEnabled);
+
+  const engine::Vec3 start = startup->minimapTarget->transform.position();
+  MouseDown({270, 500});  // above the privacy sheet of a first start
+  Step();
+  MouseMove({360, 500});
+  Step(30);
+  EXPECT_GT(startup->minimapTarget->transform.position().x, start.x + 10) << "60 times the stick";
+  MouseUp({360, 500});
+  Click(ButtonNamed("MinimapButton"));
+  EXPECT_FALSE(ui.minimapEnabled);
+}
+
+}  // namespace
