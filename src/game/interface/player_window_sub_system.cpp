@@ -41,7 +41,9 @@ PlayerWindowSubSystem::PlayerWindowSubSystem(UISystem& owner)
 void PlayerWindowSubSystem::Update(int playerIndex) {
   if (uisys.update == nullptr || uisys.core == nullptr) return;
   PlayerWindow* window = uisys.core->playerWindow.Get();
-  if (window == nullptr) return;
+  // A hidden window is not rebuilt: every kill marks the hero, and opening the window marks him
+  // again, so it shows what is true when it opens.
+  if (window == nullptr || !window->gameObject().activeSelf()) return;
   const ecs::Entity hero = uisys.update->GetEntity(playerIndex);
   Unit& unit = hero.Get<UnitComponent>().value;
   Wallet& wallet = unit.wallet();
