@@ -4,6 +4,7 @@
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/ui/scroll_rect.h"
+#include "game/interface/donate_shop_ui.h"
 #include "game/interface/player_window.h"
 #include "game/interface/ui_hp_bar.h"
 #include "game/interface/ui_system.h"
@@ -184,6 +185,18 @@ TEST_F(HeroWindowTest, TheMinimapOpensByKeyAndButtonAndTheStickMovesItsPoint) {
   MouseUp({360, 500});
   Click(ButtonNamed("MinimapButton"));
   EXPECT_FALSE(ui.minimapEnabled);
+}
+
+TEST_F(HeroWindowTest, TheDebugPanelIsHiddenUnlessAskedForAndItsButtonsWork) {
+  engine::GameObject& panel = startup->DonateShopUi->gameObject();
+  EXPECT_FALSE(panel.activeInHierarchy()) << "a player's game shows no debug panel";
+  panel.SetActive(true);
+  SetGold(5);
+  Click(ButtonNamed("gold"));
+  EXPECT_EQ(Gold(), 15) << "the currency shop gives 10";
+  Hero()->curHp = 20;
+  Click(ButtonNamed("HealHero"));
+  EXPECT_EQ(Hero()->curHp, Hero()->MaxHp());
 }
 
 }  // namespace
