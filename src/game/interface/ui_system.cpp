@@ -14,6 +14,8 @@
 #include "game/frame/ecs_startup.h"
 #include "game/frame/scene_extensions.h"
 #include "game/interface/donate_shop_ui.h"
+#include "game/interface/germon_window.h"
+#include "game/interface/germon_window_sub_system.h"
 #include "game/interface/lose_window.h"
 #include "game/interface/player_window.h"
 #include "game/interface/sound_manager.h"
@@ -53,6 +55,7 @@ void Wire(const engine::Ref<engine::ui::Button>& button, engine::ui::Button::Act
 
 void UISystem::Init() {
   _playerWindowSubSystem = std::make_unique<PlayerWindowSubSystem>(*this);
+  _germonWindowSubSystem = std::make_unique<GermonWindowSubSystem>(*this);
   if (core == nullptr) return;
   if (core->camera) DefaultOrtoSize = core->camera->orthographicSize;
   Wire(core->minimapButton, [this] {
@@ -76,6 +79,7 @@ void UISystem::Init() {
   Wire(core->buff, [this] { BuffPlayer(); });
   InitDonate();
   if (core->playerWindow) core->playerWindow->Init();
+  if (core->germonWindow) core->germonWindow->Init();
   if (!core->loseWindow) return;
   LoseWindow& window = *core->loseWindow;
   if (window.revive) SceneExtensions::UpdateListener(*window.revive, [this] { ShowVideoRevive(); });
@@ -114,6 +118,7 @@ void UISystem::Run() {
   for (const int i : update->Iterate()) {
     update->GetEntity(i).Del<UpdateUIComponent>();
     _playerWindowSubSystem->Update(i);
+    _germonWindowSubSystem->Update(i);
   }
   for (const int i : players->Iterate())
     UpdateHUD(i);
@@ -136,6 +141,7 @@ void UISystem::UpdateHUD(int playerIndex) {
     wallet->Set("enemy", n >= 1 ? std::to_string(n) : std::string());
     wallet->Enable("enemy", n > 0);
   }
+  UpdateGermonSlots(unit);
   if (UIHpBar* bar = core->hudPlayerHpBar.Get()) bar->Set(unit.curHp, unit.MaxHp());
 }
 
@@ -270,6 +276,7 @@ void UISystem::OpenWindow(const std::string& event) {
   // an opening window is rebuilt from what is true now.
   if (players != nullptr && players->Count() > 0) players->GetEntity(0).Get<UpdateUIComponent>();
   if (event == "open_hero_window" && core->playerWindow) core->playerWindow->Show();
+  if (event == "open_companion_window" && core->germonWindow) core->germonWindow->Show();
 }
 
 }  // namespace game

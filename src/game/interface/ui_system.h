@@ -18,6 +18,7 @@ namespace game {
 
 class EcsStartup;
 class FactorySystem;
+class GermonWindowSubSystem;
 class LevelSystem;
 class PlayerSystem;
 class TeleportSystem;
@@ -38,6 +39,7 @@ class UISystem : public ecs::System, public HomeReturn, public MapEvents {
   UnitSystem* _unitSystem = nullptr;
   PlayerSystem* _playerSystem = nullptr;
   std::unique_ptr<PlayerWindowSubSystem> _playerWindowSubSystem;
+  std::unique_ptr<GermonWindowSubSystem> _germonWindowSubSystem;
   /// The follow camera's lens size at init; the minimap puts it back when it closes.
   float DefaultOrtoSize = 6;
   /// How fast the stick moves the minimap's point.
@@ -50,6 +52,9 @@ class UISystem : public ecs::System, public HomeReturn, public MapEvents {
   static inline int GoToHomeCount = 0;
   /// Revives so far, for the run's report.
   int revives = 0;
+
+  UISystem();
+  ~UISystem() override;
 
   void Inject(ecs::Injector& in) override;
   /// Wires the HUD's buttons, the currency shop, the windows and the death window.
@@ -94,6 +99,9 @@ class UISystem : public ecs::System, public HomeReturn, public MapEvents {
   void RespawnGermons(ecs::Entity unitEntity);
   /// The live companions that follow `unit`, in filter order.
   [[nodiscard]] std::vector<ecs::Entity> GetUnitGermonsEntities(const Unit& unit) const;
+  /// The HUD's companion slots from `unit`'s equipped companions, in their order: a live one's
+  /// hit points, a fallen one's time until it comes back; slots beyond them blank.
+  void UpdateGermonSlots(const Unit& unit);
 };
 
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "game/frame/ecs_startup.h"
 #include "game/interface/donate_shop_ui.h"
 #include "game/interface/fps_display.h"
+#include "game/interface/germon_window_builder.h"
 #include "game/interface/hud_builder.h"
 #include "game/interface/lose_window.h"
 #include "game/interface/player_window_builder.h"
@@ -140,6 +141,7 @@ EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
           scene.KeepTemplate(BuildLevelTemplate(dungeon, context.sprites)).GetBehaviour<Level>();
   }
   startup.loseWindow = MakeLoseWindow(scene, context.sprites);
+  startup.germonWindow = MakeGermonWindow(scene, context.sprites);
   startup.playerWindow = MakePlayerWindow(scene, context.sprites);
   // The point that the minimap's stick moves: a body without a collider, passing through walls.
   engine::GameObject& minimapTarget = scene.CreateObject("MinimapTarget");
@@ -160,6 +162,7 @@ EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
   startup.knob = stick.knob;
   startup.shadow = stick.shadow;
   startup.home = MakeHomeButton(hud, context.sprites);
+  startup.GermonsUi = MakeGermonsUi(hud, context.sprites);
   startup.buffButton = MakeBuffButton(hud, context.sprites);
   BuildHud(hud, startup, context.sprites);
   startup.buffButton->AddPersistentListener([self = engine::Ref<EcsStartup>(startup)] {
