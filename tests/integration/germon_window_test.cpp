@@ -3,6 +3,7 @@
 // real input path, and the companions summoned beside the hero as the HUD shows them.
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -48,21 +49,22 @@ class GermonWindowTest : public LiveGame {
   /// Opens the window as the home's action object does, rebuilt from the records as they are.
   void Open() {
     ui->OnMapEvent("open_companion_window");
-    Refresh();
-  }
-  void Refresh() {
     HeroEntity().Get<game::UpdateUIComponent>();
     Step();
   }
-  /// The row of the record at `index`, scrolled into view as a finger would.
-  game::GermonItemWidget& Row(int index) {
+  /// The rows of the last rebuild, in the window's order.
+  [[nodiscard]] std::vector<game::GermonItemWidget*> Rows() const {
     std::vector<game::GermonItemWidget*> rows;
-    engine::GameObject& list = *window->itemList;
+    const engine::GameObject& list = *window->itemList;
     for (int i = 0; i < list.childCount(); ++i)
       if (!list.child(i).destroyed())
         rows.push_back(list.child(i).GetBehaviour<game::GermonItemWidget>());
-    EXPECT_EQ(static_cast<int>(rows.size()), Hero()->germons().size());
-    auto* scroll = list.parent()->GetBehaviour<engine::ui::ScrollRect>();
+    return rows;
+  }
+  /// The row of the record at `index`, scrolled into view as a finger would.
+  game::GermonItemWidget& Row(int index) {
+    const std::vector<game::GermonItemWidget*> rows = Rows();
+    auto* scroll = window->itemList->parent()->GetBehaviour<engine::ui::ScrollRect>();
     engine::ui::Layout(scene, {540, 960});
     scroll->setScrollOffset(
         static_cast<float>(index) *
@@ -97,6 +99,7 @@ TEST_F(GermonWindowTest, TheWindowHasARowPerRecordAndThreeSlotsAndOpensPaused) {
   Open();
   EXPECT_TRUE(window->gameObject().activeSelf());
   EXPECT_EQ(engine::Time::timeScale(), 0);
+  EXPECT_EQ(static_cast<int>(Rows().size()), Hero()->germons().size());
   for (int k = 0; k < 3; ++k) {
     EXPECT_FALSE(Slot(k).remove->gameObject().activeSelf());
     EXPECT_FALSE(Slot(k).gameObject().child(0).activeSelf());
