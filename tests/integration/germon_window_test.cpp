@@ -36,9 +36,6 @@ class GermonWindowTest : public LiveGame {
     if (game::Unit* hero = Hero()) hero->go->transform.setPosition(kArena);
   }
 
-  [[nodiscard]] ecs::Entity HeroEntity() const {
-    return FilterOf<game::PlayerComponent, game::UnitComponent>().GetEntity(0);
-  }
   /// The hero's companion record at `index`, in the window's order.
   [[nodiscard]] game::Germon& Record(int index) const {
     int i = 0;
@@ -46,10 +43,9 @@ class GermonWindowTest : public LiveGame {
       if (i++ == index) return *g;
     throw std::out_of_range("no companion record " + std::to_string(index));
   }
-  /// Opens the window as the home's action object does, rebuilt from the records as they are.
+  /// Opens the window by the HUD's button, rebuilt from the records as they are.
   void Open() {
-    ui->OnMapEvent("open_companion_window");
-    HeroEntity().Get<game::UpdateUIComponent>();
+    Click(ButtonNamed("PetsButton"));
     Step();
   }
   /// The rows of the last rebuild, in the window's order.
@@ -108,6 +104,8 @@ TEST_F(GermonWindowTest, TheWindowHasARowPerRecordAndThreeSlotsAndOpensPaused) {
   Click(*window->gameObject().Find("Panel/Close")->GetBehaviour<engine::ui::Button>());
   EXPECT_FALSE(window->gameObject().activeSelf());
   EXPECT_EQ(engine::Time::timeScale(), 1);
+  ui->OnMapEvent("open_companion_window");  // as the home's action object opens it
+  EXPECT_TRUE(window->gameObject().activeSelf());
 }
 
 // A record's get button with a number of kills: what it gives, and the row afterwards.
