@@ -68,6 +68,23 @@ class GermonWindowTest : public LiveGame {
          scroll->spacing));
     return *rows.at(index);
   }
+  /// One finger on each button, down in one frame and lifted together in the next.
+  void TwoFingers(const engine::ui::Button& first, const engine::ui::Button& second) {
+    engine::ui::Layout(scene, {540, 960});
+    const auto middle = [](const engine::ui::Button& b) {
+      const engine::Rect r = b.gameObject().GetBehaviour<engine::ui::RectTransform>()->worldRect();
+      return engine::Vec2{r.x + r.w / 2, r.y + r.h / 2};
+    };
+    // Apart on one button, as two fingers are.
+    const engine::Vec2 a = middle(first) - engine::Vec2{10, 0};
+    const engine::Vec2 b = middle(second) + engine::Vec2{10, 0};
+    TouchDown(0, a);
+    TouchDown(1, b);
+    Step();
+    TouchUp(0, a);
+    TouchUp(1, b);
+    Step();
+  }
   [[nodiscard]] game::EquipSlot& Slot(int k) const { return *window->slots.at(k); }
   /// The live companion unit of `g`, or nullptr.
   [[nodiscard]] game::Unit* Live(const game::Germon& g) const {
@@ -185,6 +202,30 @@ INSTANTIATE_TEST_SUITE_P(Kills, GetButton,
                          testing::Values(GetCase{7, false, 0, 7, "kills 7/10"},
                                          GetCase{10, true, 1, 0, "kills 0/11"},
                                          GetCase{12, true, 1, 2, "kills 2/11"}));
+
+// Two fingers lifted in the same frame press before the window is rebuilt.
+TEST_F(GermonWindowTest, TwoFingersOnGetInOneFrameRaiseTheLevelOnce) {
+  game::Germon& g = Record(0);
+  g.kills(10);
+  Open();
+  game::GermonItemWidget& row = Row(0);
+  TwoFingers(*row.lvlUp, *row.lvlUp);
+  EXPECT_EQ(g.level(), 1);
+  EXPECT_EQ(g.kills(), 0);
+}
+
+TEST_F(GermonWindowTest, TwoFingersOnEquipWithOneSlotFreeFillItOnce) {
+  Obtain(Record(0), true);
+  Obtain(Record(1), true);
+  Obtain(Record(2), false);
+  Obtain(Record(3), false);
+  Open();
+  game::GermonItemWidget& third = Row(2);
+  game::GermonItemWidget& fourth = *Rows().at(3);  // shown below it
+  TwoFingers(*third.equip, *fourth.equip);
+  EXPECT_EQ(Hero()->EquippedGermons().size(), 3u);
+  EXPECT_TRUE(Record(2).equipped() != Record(3).equipped());
+}
 
 TEST_F(GermonWindowTest, EquippingWithEverySlotTakenChangesNothingButRespawnsAtFullStrength) {
   for (int i = 0; i < 3; ++i)

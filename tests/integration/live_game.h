@@ -95,6 +95,9 @@ class LiveGame : public testsupport::TestDataRoot, public ::testing::Test {
   void MouseDown(engine::Vec2 p) { pending_.push_back({Kind::kMouseDown, 0, p}); }
   void MouseMove(engine::Vec2 p) { pending_.push_back({Kind::kMouseMove, 0, p}); }
   void MouseUp(engine::Vec2 p) { pending_.push_back({Kind::kMouseUp, 0, p}); }
+  /// A finger down or up, in the same pixels, felt next frame.
+  void TouchDown(int finger, engine::Vec2 p) { pending_.push_back({Kind::kTouchDown, finger, p}); }
+  void TouchUp(int finger, engine::Vec2 p) { pending_.push_back({Kind::kTouchUp, finger, p}); }
   /// The mouse wheel turned `notches` (away from the player: up) with the pointer at `p`.
   void Wheel(engine::Vec2 p, float notches) {
     pending_.push_back({Kind::kMouseMove, 0, p});

@@ -37,6 +37,13 @@ std::string KillsText(const Germon& g) {
          "\ndmg: " + FloatText(status.GetResult(StatId::dmg, g.level()));
 }
 
+size_t EquippedCount(const GermonMap& records) {
+  size_t n = 0;
+  for (const auto& [id, g] : records)
+    if (g && g->equipped()) ++n;
+  return n;
+}
+
 }  // namespace
 
 GermonWindowSubSystem::GermonWindowSubSystem(UISystem& uisys_) : uisys(uisys_) {}
@@ -50,8 +57,9 @@ void GermonWindowSubSystem::Update(int playerIndex) {
   if (scene == nullptr) return;
 
   SceneExtensions::Clear(window->itemList->transform);
-  // Taken before any click changes it: equipping tests against the slots as they were shown.
+  // The slots show the companions equipped now, in their order.
   const std::vector<Germon*> equipList = unit.EquippedGermons();
+  const std::shared_ptr<GermonMap> records = unit.so->germons;
   const size_t slotCount = window->slots.size();
 
   // Every action ends alike: the live companions come back at once as they now are.
@@ -81,17 +89,21 @@ void GermonWindowSubSystem::Update(int playerIndex) {
     if (row.lvlUpLabel) row.lvlUpLabel->text = g.level() == 0 ? "get" : "lvlUp";
     if (row.lvlUp) {
       row.lvlUp->interactable = g.CanLevelUp();
+      // Two fingers can press it in one frame, before the rebuild disables it: the second press
+      // must not level up on kills that the first one spent.
       SceneExtensions::UpdateListener(*row.lvlUp, [held, finish] {
+        if (!held->CanLevelUp()) return;
         held->LevelUp();
         finish("craft");
       });
     }
+    // Counted at the press, not at the rebuild: two equip buttons pressed in one frame must not
+    // fill more slots than there are.
     if (obtained && row.equip)
-      SceneExtensions::UpdateListener(*row.equip,
-                                      [held, finish, full = equipList.size() >= slotCount] {
-                                        if (!full) held->equipped(true);
-                                        finish("wooden_hit");
-                                      });
+      SceneExtensions::UpdateListener(*row.equip, [held, finish, records, slotCount] {
+        if (records && EquippedCount(*records) < slotCount) held->equipped(true);
+        finish("wooden_hit");
+      });
   }
 
   for (const engine::Ref<EquipSlot>& ref : window->slots) {
