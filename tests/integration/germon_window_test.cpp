@@ -150,6 +150,7 @@ TEST_P(GetButton, UnlocksAtTenKillsAndTheCompanionCanThenBeEquippedAndIsSummoned
     EXPECT_EQ(row.lvlUpLabel->text, "get");
     EXPECT_EQ(row.lvlUp->interactable, c.canGet);
     EXPECT_EQ(row.equip->listenerCount(), 0) << "a locked record cannot be equipped";
+    EXPECT_FALSE(row.equip->interactable);
     Click(*row.lvlUp);
   }
   EXPECT_EQ(g.level(), c.levelAfter);
@@ -172,6 +173,7 @@ TEST_P(GetButton, UnlocksAtTenKillsAndTheCompanionCanThenBeEquippedAndIsSummoned
   EXPECT_EQ(row.lvlUpLabel->text, "lvlUp");
   EXPECT_FALSE(row.lvlUp->interactable) << "level 2 needs 11 kills";
   EXPECT_EQ(row.equip->image->color, (engine::Color{1, 1, 1, 1}));
+  EXPECT_TRUE(row.equip->interactable);
   ASSERT_EQ(row.equip->listenerCount(), 1);
   Click(*row.equip);
 

@@ -97,6 +97,8 @@ void GermonWindowSubSystem::Update(int playerIndex) {
         finish("craft");
       });
     }
+    // A locked companion cannot be taken along; its button shows so, as the hero window's do.
+    if (row.equip) row.equip->interactable = obtained;
     // Counted at the press, not at the rebuild: two equip buttons pressed in one frame must not
     // fill more slots than there are.
     if (obtained && row.equip)
