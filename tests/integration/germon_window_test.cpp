@@ -109,6 +109,7 @@ TEST_F(GermonWindowTest, TheWindowHasARowPerRecordAndThreeSlotsAndOpensPaused) {
   ASSERT_NE(strip, nullptr);
   EXPECT_EQ(window->slots.size(), 3u);
   EXPECT_EQ(strip->slots.size(), 3u);
+  EXPECT_TRUE(Rows().empty()) << "the hero's creation marked him, but a hidden window waits";
   Open();
   EXPECT_TRUE(window->gameObject().activeSelf());
   EXPECT_EQ(engine::Time::timeScale(), 0);

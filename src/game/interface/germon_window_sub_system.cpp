@@ -52,7 +52,10 @@ void GermonWindowSubSystem::Update(int playerIndex) {
   const ecs::Entity heroEntity = uisys.update->GetEntity(playerIndex);
   Unit& unit = uisys.update->Get2(playerIndex).value;
   GermonWindow* window = uisys.core != nullptr ? uisys.core->germonWindow.Get() : nullptr;
-  if (window == nullptr || !window->itemList || !window->itemTemplate) return;
+  // A hidden window is not rebuilt: every kill marks the hero, and opening the window marks him
+  // again, so it shows what is true when it opens.
+  if (window == nullptr || !window->gameObject().activeSelf()) return;
+  if (!window->itemList || !window->itemTemplate) return;
   engine::Scene* scene = window->gameObject().scene();
   if (scene == nullptr) return;
 
