@@ -58,6 +58,9 @@ class AutoPlayer {
   bool Shop(const game::Unit& hero);
   /// One click in the open hero window; false when nothing there is worth the gold.
   bool ShopHeroWindow(const game::Unit& hero);
+  /// One click in the open companion window: a companion that is ready is got or levelled, one
+  /// obtained is taken along while a slot is free; false when there is nothing to do.
+  bool ShopCompanionWindow(const game::Unit& hero);
   /// Presses the HUD button of that name when it is shown; false otherwise.
   bool ClickHud(const char* name);
   /// Closes any window left open; false when none is.
@@ -78,7 +81,7 @@ class AutoPlayer {
   int stuckFrames_ = 0;
   std::vector<ecs::Entity> unreachable_;  // corpses given up on
   // Shopping between dungeons: which window is done, and the gold before the last purchase.
-  enum class ShopStep { kOpenHero, kHero, kMinions, kDone };
+  enum class ShopStep { kOpenHero, kHero, kOpenCompanions, kCompanions, kMinions, kDone };
   ShopStep shopStep_ = ShopStep::kOpenHero;
   long goldBefore_ = -1;
   long goldSpent_ = 0;

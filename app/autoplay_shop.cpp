@@ -6,6 +6,7 @@
 #include "game/combat/unit_system.h"
 #include "game/factory/factory_system.h"
 #include "game/frame/ecs_startup.h"
+#include "game/interface/germon_window.h"
 #include "game/interface/player_window.h"
 #include "game/units/components.h"
 #include "game/units/definitions.h"
@@ -32,7 +33,8 @@ float Strength(const game::ItemSo& so) {
   return so.status.GetResult(so.type == game::ItemType::weapon ? "dmg" : "hp", so.level);
 }
 
-bool Open(const engine::Ref<game::PlayerWindow>& window) {
+template <class W>
+bool Open(const engine::Ref<W>& window) {
   return window && window->gameObject().activeInHierarchy();
 }
 
@@ -55,7 +57,8 @@ bool AutoPlayer::ClickHud(const char* name) {
 
 bool AutoPlayer::CloseWindows() {
   for (engine::GameObject* window :
-       {startup_.playerWindow ? &startup_.playerWindow->gameObject() : nullptr})
+       {startup_.playerWindow ? &startup_.playerWindow->gameObject() : nullptr,
+        startup_.germonWindow ? &startup_.germonWindow->gameObject() : nullptr})
     if (window != nullptr && window->activeInHierarchy())
       for (const engine::ui::Button* b : window->GetBehavioursInChildren<engine::ui::Button>())
         if (b->gameObject().name == "Close") {
@@ -75,6 +78,15 @@ bool AutoPlayer::Shop(const game::Unit& hero) {
       return true;
     case ShopStep::kHero:
       if (Open(startup_.playerWindow) && ShopHeroWindow(hero)) return true;
+      shopStep_ = ShopStep::kOpenCompanions;
+      CloseWindows();
+      return true;
+    case ShopStep::kOpenCompanions:
+      shopStep_ = ShopStep::kCompanions;
+      if (!Open(startup_.germonWindow) && ClickHud("PetsButton")) return true;
+      return true;
+    case ShopStep::kCompanions:
+      if (Open(startup_.germonWindow) && ShopCompanionWindow(hero)) return true;
       shopStep_ = ShopStep::kMinions;
       CloseWindows();
       return true;
@@ -148,6 +160,36 @@ bool AutoPlayer::ShopHeroWindow(const game::Unit& hero) {
     }
   if (cheapest != nullptr && cheapest->GetUpgradePrice() * 4L <= Gold(hero))
     return click(*rows[at]->upgrade, true);
+  return false;
+}
+
+bool AutoPlayer::ShopCompanionWindow(const game::Unit& hero) {
+  game::GermonWindow& window = *startup_.germonWindow;
+  if (!window.itemList) return false;
+  // The rows stand in the order of the companion records.
+  std::vector<game::GermonItemWidget*> rows;
+  const engine::GameObject& list = *window.itemList;
+  for (int i = 0; i < list.childCount(); ++i)
+    if (auto* row = list.child(i).GetBehaviour<game::GermonItemWidget>();
+        row && !list.child(i).destroyed())
+      rows.push_back(row);
+  std::vector<const game::Germon*> records;
+  for (const auto& [id, germon] : hero.germons())
+    records.push_back(germon.get());
+  if (rows.size() != records.size()) return false;  // not rebuilt yet
+  const auto click = [&](const engine::ui::Button& b) {
+    Click(b);
+    wait_ = kSettle;
+    return true;
+  };
+  for (game::GermonItemWidget* row : rows)
+    if (Shown(row->lvlUp.Get())) return click(*row->lvlUp);
+  // The kinds come weakest first: the strongest free companions are taken along first.
+  if (hero.EquippedGermons().size() < window.slots.size())
+    for (size_t i = rows.size(); i-- > 0;)
+      if (records[i] != nullptr && records[i]->level() >= 1 && !records[i]->equipped() &&
+          Shown(rows[i]->equip.Get()))
+        return click(*rows[i]->equip);
   return false;
 }
 

@@ -30,6 +30,7 @@ cat "$dir/long.json"
 [ "$(key gold_spent "$dir/long.json")" -ge 1 ] || fail "no gold spent"
 if [ "$frames" -ge 108000 ]; then
   [ "$(key items_owned "$dir/long.json")" -ge 4 ] || fail "fewer than four items owned"
+  [ "$(key companions "$dir/long.json")" -ge 1 ] || fail "no companion obtained"
 fi
 
 run a 12000

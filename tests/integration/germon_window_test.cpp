@@ -68,23 +68,6 @@ class GermonWindowTest : public LiveGame {
          scroll->spacing));
     return *rows.at(index);
   }
-  /// One finger on each button, down in one frame and lifted together in the next.
-  void TwoFingers(const engine::ui::Button& first, const engine::ui::Button& second) {
-    engine::ui::Layout(scene, {540, 960});
-    const auto middle = [](const engine::ui::Button& b) {
-      const engine::Rect r = b.gameObject().GetBehaviour<engine::ui::RectTransform>()->worldRect();
-      return engine::Vec2{r.x + r.w / 2, r.y + r.h / 2};
-    };
-    // Apart on one button, as two fingers are.
-    const engine::Vec2 a = middle(first) - engine::Vec2{10, 0};
-    const engine::Vec2 b = middle(second) + engine::Vec2{10, 0};
-    TouchDown(0, a);
-    TouchDown(1, b);
-    Step();
-    TouchUp(0, a);
-    TouchUp(1, b);
-    Step();
-  }
   [[nodiscard]] game::EquipSlot& Slot(int k) const { return *window->slots.at(k); }
   /// The live companion unit of `g`, or nullptr.
   [[nodiscard]] game::Unit* Live(const game::Germon& g) const {

@@ -124,6 +124,21 @@ TEST_F(HeroWindowTest, BuyUpgradeEquipAndUnequipThroughTheWindow) {
   EXPECT_EQ(Row("bow_slime").equip->image->color, (engine::Color{1, 1, 1, 1}));
 }
 
+TEST_F(HeroWindowTest, TwoFingersInOneFrameBuyAndUpgradeOnce) {
+  SetGold(200 + 40);
+  Open();
+  TwoFingers(*Row("slime").buy, *Row("slime").buy);
+  Step();
+  EXPECT_TRUE(So("slime").sold);
+  EXPECT_EQ(Gold(), 40) << "paid once";
+  game::PlayerItemWidget& armour = Row("slime");
+  ASSERT_TRUE(armour.upgrade->interactable);
+  TwoFingers(*armour.upgrade, *armour.upgrade);
+  Step();
+  EXPECT_EQ(So("slime").level, 2) << "one level for one price";
+  EXPECT_EQ(Gold(), 0);
+}
+
 TEST_F(HeroWindowTest, TheListScrollsByDragAndByTheWheel) {
   Open();
   auto* list = window().itemList->parent()->GetBehaviour<engine::ui::ScrollRect>();

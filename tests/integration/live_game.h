@@ -117,6 +117,23 @@ class LiveGame : public testsupport::TestDataRoot, public ::testing::Test {
     Step();
   }
 
+  /// One finger on each button, down in one frame and lifted together in the next.
+  void TwoFingers(const engine::ui::Button& first, const engine::ui::Button& second) {
+    engine::ui::Layout(scene, {540, 960});
+    const auto middle = [](const engine::ui::Button& b) {
+      const engine::Rect r = b.gameObject().GetBehaviour<engine::ui::RectTransform>()->worldRect();
+      return engine::Vec2{r.x + r.w / 2, r.y + r.h / 2};
+    };
+    // Apart on one button, as two fingers are.
+    const engine::Vec2 a = middle(first) - engine::Vec2{10, 0};
+    const engine::Vec2 b = middle(second) + engine::Vec2{10, 0};
+    TouchDown(0, a);
+    TouchDown(1, b);
+    Step();
+    TouchUp(0, a);
+    TouchUp(1, b);
+    Step();
+  }
   /// The shown button of that scene-object name; fails the test when there is none.
   engine::ui::Button& ButtonNamed(std::string_view name) const {
     for (engine::ui::Button* b : scene.FindObjectsOfType<engine::ui::Button>())

@@ -2,6 +2,8 @@
 // One equipment slot of the hero and companion windows: the icon of what is in it, the button
 // that takes it out, the back the icon is fitted to and the mark that shows it can be taken out.
 
+#include <vector>
+
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -23,5 +25,13 @@ class EquipSlot : public engine::BehaviourOf<EquipSlot> {
     map.Remap(remove);
   }
 };
+
+/// Every active slot below `equipment`, in hierarchy order.
+inline std::vector<engine::Ref<EquipSlot>> CollectSlots(const engine::GameObject& equipment) {
+  std::vector<engine::Ref<EquipSlot>> slots;
+  for (EquipSlot* slot : equipment.GetBehavioursInChildren<EquipSlot>())
+    slots.emplace_back(slot);
+  return slots;
+}
 
 }  // namespace game

@@ -20,20 +20,6 @@ constexpr float kHudSlotWidth = 72;
 // The gold of the window's title: the frame of a filled slot.
 constexpr engine::Color kGold{0.98f, 0.85f, 0.4f, 1};
 
-// A framed square that an icon is fitted into; the icon is inset by an eighth of the side.
-engine::ui::Image& AddIconBox(engine::GameObject& parent, const char* name, Vec2 at, float size,
-                              const engine::SpriteLibrary& sprites, engine::ui::Image*& icon) {
-  engine::GameObject& box = parent.AddChild(name);
-  engine::ui::PlaceAt(box, at, {size, size});
-  engine::ui::Image& back =
-      engine::ui::AddSliced(box, sprites.Find("ui_slot"), 4, 3, {0.15f, 0.14f, 0.2f, 1});
-  back.raycastTarget = false;
-  const float inset = size / 8;
-  icon = &AddPicture(box, "Icon", {inset, inset}, {size - 2 * inset, size - 2 * inset}, nullptr);
-  icon->enabled = false;  // until it has a sprite: an image without one is a plain rectangle
-  return back;
-}
-
 std::unique_ptr<engine::GameObject> MakeRowTemplate(const engine::SpriteLibrary& sprites) {
   auto row = std::make_unique<engine::GameObject>("GermonRow");
   engine::ui::PlaceAt(*row, {0, 0}, {0, kRowHeight});

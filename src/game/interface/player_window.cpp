@@ -3,10 +3,7 @@
 namespace game {
 
 void PlayerWindow::Init() {
-  slots.clear();
-  if (!equipment) return;
-  for (EquipSlot* slot : equipment->GetBehavioursInChildren<EquipSlot>())
-    slots.emplace_back(slot);
+  slots = equipment ? CollectSlots(*equipment) : std::vector<engine::Ref<EquipSlot>>{};
 }
 
 }  // namespace game

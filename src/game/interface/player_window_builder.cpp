@@ -11,19 +11,6 @@ using engine::ui::TextAnchor;
 
 constexpr float kRowHeight = 120;
 
-// A framed square that an icon is fitted into.
-engine::ui::Image& AddIconBox(engine::GameObject& parent, const char* name, Vec2 at, float size,
-                              const engine::SpriteLibrary& sprites, engine::ui::Image*& icon) {
-  engine::GameObject& box = parent.AddChild(name);
-  engine::ui::PlaceAt(box, at, {size, size});
-  engine::ui::Image& back =
-      engine::ui::AddSliced(box, sprites.Find("ui_slot"), 4, 3, {0.15f, 0.14f, 0.2f, 1});
-  back.raycastTarget = false;
-  const float inset = size / 8;
-  icon = &AddPicture(box, "Icon", {inset, inset}, {size - 2 * inset, size - 2 * inset}, nullptr);
-  return back;
-}
-
 // A button with a currency icon at its left and a label beside it.
 engine::ui::Button& AddPriceButton(engine::GameObject& row, const char* name, Vec2 at,
                                    const engine::SpriteLibrary& sprites, int fontSize,

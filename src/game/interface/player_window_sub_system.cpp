@@ -96,10 +96,13 @@ void PlayerWindowSubSystem::Update(int playerIndex) {
       row.buy->interactable = balance(buyWalletId) >= buyPrice;
       if (auto* price = row.buy->gameObject().GetBehaviourInChildren<engine::ui::Text>(true))
         price->text = UISystem::ScoreShow(buyPrice);
+      // Two fingers lifted in one frame both press before the next rebuild: the purse and the
+      // item are asked again at the press, so the second buys nothing.
       SceneExtensions::UpdateListener(*row.buy, [hero, so, buyWalletId, buyPrice] {
-        if (!hero.IsAlive()) return;
-        if (std::int32_t* amount = hero.Get<UnitComponent>().value.wallet().dict.Find(buyWalletId))
-          *amount -= buyPrice;
+        if (!hero.IsAlive() || so->sold) return;
+        std::int32_t* amount = hero.Get<UnitComponent>().value.wallet().dict.Find(buyWalletId);
+        if (amount == nullptr || *amount < buyPrice) return;
+        *amount -= buyPrice;
         so->sold = true;
         hero.Get<UpdateUIComponent>();
         Play("craft");
@@ -107,10 +110,12 @@ void PlayerWindowSubSystem::Update(int playerIndex) {
     }
     if (row.upgrade) {
       row.upgrade->interactable = owned && balance(WalletId::gold) >= upgradePrice;
-      SceneExtensions::UpdateListener(*row.upgrade, [hero, so, upgradePrice] {
-        if (!hero.IsAlive()) return;
-        if (std::int32_t* gold = hero.Get<UnitComponent>().value.wallet().dict.Find(WalletId::gold))
-          *gold -= upgradePrice;
+      // The same for an upgrade, which must also still be the one the row offered.
+      SceneExtensions::UpdateListener(*row.upgrade, [hero, so, upgradePrice, level = so->level] {
+        if (!hero.IsAlive() || so->level != level) return;
+        std::int32_t* gold = hero.Get<UnitComponent>().value.wallet().dict.Find(WalletId::gold);
+        if (gold == nullptr || *gold < upgradePrice) return;
+        *gold -= upgradePrice;
         so->level += 1;
         hero.Get<UpdateUIComponent>();
         Play("craft");

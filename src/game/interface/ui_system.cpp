@@ -275,8 +275,17 @@ void UISystem::OpenWindow(const std::string& event) {
   // Gold and hit points also change where nothing marks the hero (a bought minion, a heal), so
   // an opening window is rebuilt from what is true now.
   if (players != nullptr && players->Count() > 0) players->GetEntity(0).Get<UpdateUIComponent>();
-  if (event == "open_hero_window" && core->playerWindow) core->playerWindow->Show();
-  if (event == "open_companion_window" && core->germonWindow) core->germonWindow->Show();
+  Window* hero = core->playerWindow.Get();
+  Window* companions = core->germonWindow.Get();
+  Window* wanted = event == "open_hero_window"        ? hero
+                   : event == "open_companion_window" ? companions
+                                                      : nullptr;
+  if (wanted == nullptr) return;
+  // One window at a time: the other one (opened by E at the armory, say) closes first, so that
+  // closing this one lets the game run again.
+  for (Window* other : {hero, companions})
+    if (other != nullptr && other != wanted && other->gameObject().activeSelf()) other->Hide();
+  wanted->Show();
 }
 
 }  // namespace game

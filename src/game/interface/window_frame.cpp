@@ -62,6 +62,20 @@ engine::ui::Text& AddLabel(engine::GameObject& parent, std::string name, engine:
   return engine::ui::AddText(go, std::move(text), fontSize, alignment);
 }
 
+engine::ui::Image& AddIconBox(engine::GameObject& parent, const char* name, engine::Vec2 at,
+                              float size, const engine::SpriteLibrary& sprites,
+                              engine::ui::Image*& icon) {
+  engine::GameObject& box = parent.AddChild(name);
+  engine::ui::PlaceAt(box, at, {size, size});
+  engine::ui::Image& back =
+      engine::ui::AddSliced(box, sprites.Find("ui_slot"), 4, 3, {0.15f, 0.14f, 0.2f, 1});
+  back.raycastTarget = false;
+  const float inset = size / 8;
+  icon = &AddPicture(box, "Icon", {inset, inset}, {size - 2 * inset, size - 2 * inset}, nullptr);
+  icon->enabled = false;  // until it has a sprite: an image without one is a plain rectangle
+  return back;
+}
+
 engine::ui::Image& AddPicture(engine::GameObject& parent, std::string name, engine::Vec2 bottomLeft,
                               engine::Vec2 size, std::shared_ptr<const engine::Sprite> sprite) {
   engine::GameObject& go = parent.AddChild(std::move(name));

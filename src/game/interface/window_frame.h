@@ -41,6 +41,12 @@ engine::ui::Text& AddLabel(engine::GameObject& parent, std::string name, engine:
                            engine::Vec2 size, std::string text, int fontSize,
                            engine::ui::TextAnchor alignment);
 
+/// A framed square ("ui_slot") named `name` at `at` of `parent` with an "Icon" picture inset in it,
+/// disabled until it has a sprite; returns the frame, which pointers pass through.
+engine::ui::Image& AddIconBox(engine::GameObject& parent, const char* name, engine::Vec2 at,
+                              float size, const engine::SpriteLibrary& sprites,
+                              engine::ui::Image*& icon);
+
 /// A picture placed at `bottomLeft`, `size` of `parent` that pointers pass through.
 engine::ui::Image& AddPicture(engine::GameObject& parent, std::string name, engine::Vec2 bottomLeft,
                               engine::Vec2 size, std::shared_ptr<const engine::Sprite> sprite);
