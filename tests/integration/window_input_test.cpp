@@ -26,6 +26,7 @@
 #include "game/combat/damage_request.h"
 #include "game/combat/damage_system.h"
 #include "game/frame/ecs_startup.h"
+#include "game/interface/germon_window.h"
 #include "game/interface/player_window.h"
 #include "game/save/save_system.h"
 #include "game/scene/game_scene.h"
@@ -164,7 +165,8 @@ TEST_F(WindowAbuse, TheGameGoesOnAndEachProblemIsLoggedOnce) {
     }
     ASSERT_TRUE(loop->Step()) << "the game stopped at frame " << frame;
     // A click may open a window, which stops game time; the player closes it again.
-    for (game::Window* shown : {static_cast<game::Window*>(startup->playerWindow.Get())})
+    for (game::Window* shown : {static_cast<game::Window*>(startup->playerWindow.Get()),
+                                static_cast<game::Window*>(startup->germonWindow.Get())})
       if (shown != nullptr && shown->gameObject().activeSelf()) shown->Hide();
   }
   EXPECT_EQ(loop->framesRun(), kFrames);
