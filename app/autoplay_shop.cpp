@@ -33,6 +33,16 @@ float Strength(const game::ItemSo& so) {
   return so.status.GetResult(so.type == game::ItemType::weapon ? "dmg" : "hp", so.level);
 }
 
+// The rows of a window's list, without those that a rebuild is throwing away.
+template <class Row>
+std::vector<Row*> LiveRows(const engine::GameObject& list) {
+  std::vector<Row*> rows;
+  for (int i = 0; i < list.childCount(); ++i)
+    if (auto* row = list.child(i).GetBehaviour<Row>(); row && !list.child(i).destroyed())
+      rows.push_back(row);
+  return rows;
+}
+
 template <class W>
 bool Open(const engine::Ref<W>& window) {
   return window && window->gameObject().activeInHierarchy();
@@ -115,12 +125,8 @@ bool AutoPlayer::ShopHeroWindow(const game::Unit& hero) {
   game::PlayerWindow& window = *startup_.playerWindow;
   if (!window.itemList) return false;
   // The rows stand in inventory order.
-  std::vector<game::PlayerItemWidget*> rows;
-  const engine::GameObject& list = *window.itemList;
-  for (int i = 0; i < list.childCount(); ++i)
-    if (auto* row = list.child(i).GetBehaviour<game::PlayerItemWidget>();
-        row && !list.child(i).destroyed())
-      rows.push_back(row);
+  const std::vector<game::PlayerItemWidget*> rows =
+      LiveRows<game::PlayerItemWidget>(*window.itemList);
   if (rows.size() != hero.inventory.size()) return false;  // not rebuilt yet
   const auto so = [&](size_t i) -> game::ItemSo& {
     return *hero.inventory[i].Get<game::ItemComponent>().value.so;
@@ -167,12 +173,8 @@ bool AutoPlayer::ShopCompanionWindow(const game::Unit& hero) {
   game::GermonWindow& window = *startup_.germonWindow;
   if (!window.itemList) return false;
   // The rows stand in the order of the companion records.
-  std::vector<game::GermonItemWidget*> rows;
-  const engine::GameObject& list = *window.itemList;
-  for (int i = 0; i < list.childCount(); ++i)
-    if (auto* row = list.child(i).GetBehaviour<game::GermonItemWidget>();
-        row && !list.child(i).destroyed())
-      rows.push_back(row);
+  const std::vector<game::GermonItemWidget*> rows =
+      LiveRows<game::GermonItemWidget>(*window.itemList);
   std::vector<const game::Germon*> records;
   for (const auto& [id, germon] : hero.germons())
     records.push_back(germon.get());
