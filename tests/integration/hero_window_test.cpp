@@ -1,6 +1,8 @@
 // The hero window and the HUD in the running game, clicked through the real input path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/ui/scroll_rect.h"
@@ -12,6 +14,7 @@
 #include "game/units/definitions.h"
 #include "game/units/ids.h"
 #include "game/units/wallet.h"
+#include "game/world/action_on_map.h"
 #include "live_game.h"
 
 namespace {
@@ -68,6 +71,20 @@ TEST_F(HeroWindowTest, OpensFromTheHudStopsTimeAndClosesWithItsButton) {
   Press(ButtonNamed("Close"));
   EXPECT_FALSE(window().gameObject().activeSelf());
   EXPECT_EQ(engine::Time::timeScale(), 1);
+}
+
+TEST_F(HeroWindowTest, TheArmoryOpensItWhenTheHeroStandsThereAndPressesE) {
+  const game::ActionOnMap* armory = nullptr;
+  for (const game::ActionOnMap* a : scene.FindObjectsOfType<game::ActionOnMap>())
+    if (std::find(a->events.begin(), a->events.end(), "open_hero_window") != a->events.end())
+      armory = a;
+  ASSERT_NE(armory, nullptr) << "the home map has an armory";
+  Hero()->go->transform.setPosition(armory->transform().position());
+  Step(2);
+  KeyUp(engine::Key::kE);
+  Step(2);
+  EXPECT_TRUE(window().gameObject().activeSelf());
+  EXPECT_EQ(Rows().size(), 24u);
 }
 
 TEST_F(HeroWindowTest, AnItemNotAffordableShowsAsASilhouetteWithADisabledPrice) {
