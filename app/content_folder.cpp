@@ -16,6 +16,9 @@ fs::path FindContentFolder(const fs::path& chosen) {
     throw engine::ContentError(chosen.string(), "", "no such content folder (--content)");
   }
   std::vector<fs::path> candidates;
+#ifdef __EMSCRIPTEN__
+  candidates.push_back("/content");  // where the web build's page preloads it
+#endif
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec)
     for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path();

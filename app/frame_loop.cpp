@@ -4,6 +4,11 @@
 #include <limits>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
+
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
@@ -96,7 +101,59 @@ void FrameLoop::Draw() {
     }
 }
 
+#ifdef __EMSCRIPTEN__
+namespace {
+
+// The page's hooks (web/shell.html): the first picture is there, the game stopped with an error.
+EM_JS(void, PageStarted, (), {
+  if (Module["packwardenStarted"]) Module["packwardenStarted"]();
+});
+EM_JS(void, PageStopped, (const char* why), {
+  if (Module["packwardenStopped"]) Module["packwardenStopped"](UTF8ToString(why));
+});
+
+// A phone closes a hidden tab without warning: progress is saved as the page is hidden, not at
+// the next frame, which a hidden page never gets.
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* scene) {
+  static_cast<engine::Scene*>(scene)->NotifyFocus(e->hidden == 0);
+  return EM_FALSE;
+}
+
+}  // namespace
+
+void FrameLoop::BrowserFrame(void* self) {
+  auto& loop = *static_cast<FrameLoop*>(self);
+  // The browser calls at the screen's rate, which may be 120 a second; the game keeps its own.
+  const int fps = engine::Time::targetFrameRate() > 0 ? engine::Time::targetFrameRate() : 60;
+  const double period = 1000.0 / fps;
+  const double now = emscripten_get_now();
+  if (now + 1 < loop.nextFrameMs_) return;
+  loop.nextFrameMs_ = std::max(loop.nextFrameMs_ + period, now);
+  bool more = false;
+  try {
+    more = loop.Step();
+  } catch (const std::exception& e) {
+    // Nothing above this frame catches in the browser: the page shows why the game stopped.
+    engine::log::Error("{}", e.what());
+    PageStopped(e.what());
+  }
+  // The page takes its loading screen away once there is a picture.
+  if (more && loop.frames_ == 1) PageStarted();
+  if (!more) {
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+    emscripten_cancel_main_loop();
+  }
+}
+#endif
+
 long FrameLoop::Run() {
+#ifdef __EMSCRIPTEN__
+  // The browser drives the frames. Simulating an endless loop keeps this call (and the run's
+  // objects on the stack below it) alive while the page plays.
+  emscripten_set_visibilitychange_callback(&scene_, EM_FALSE, OnVisibility);
+  nextFrameMs_ = emscripten_get_now();
+  emscripten_set_main_loop_arg(BrowserFrame, this, 0, EM_TRUE);
+#endif
   using clock = std::chrono::steady_clock;
   auto next = clock::now();
   while (Step()) {

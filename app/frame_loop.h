@@ -60,6 +60,10 @@ class FrameLoop {
 
  private:
   void Draw();
+#ifdef __EMSCRIPTEN__
+  static void BrowserFrame(void* self);
+  double nextFrameMs_ = 0;
+#endif
 
   const Options& options_;
   engine::Scene& scene_;

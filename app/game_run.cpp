@@ -90,30 +90,6 @@ engine::services::Services::Settings ServiceSettings(const Options& options) {
   return s;
 }
 
-// A stress run plays the same game every time: a fixed seed unless one is given, and an empty
-// data folder of its own unless one is given, so no save of the player's joins in (or is
-// overwritten).
-class StressFolder {
- public:
-  explicit StressFolder(const Options& options) {
-    if (!options.stress || !options.dataDir.empty()) return;
-    path_ = std::filesystem::temp_directory_path() /
-            ("packwarden-stress-" + std::to_string(std::random_device{}()));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~StressFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  StressFolder(const StressFolder&) = delete;
-  StressFolder& operator=(const StressFolder&) = delete;
-  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 int CountObjects(const engine::GameObject& object) {
   int n = 1;
   for (int i = 0; i < object.childCount(); ++i)
@@ -135,103 +111,168 @@ void LogCounts(long frame, const engine::Scene& scene, const game::EcsStartup* s
 
 }  // namespace
 
-RunResult RunGame(const Options& options, const HeapCounter& heap) {
-  engine::log::SetConsoleLevel(options.logLevel);
-  const StressFolder stressFolder(options);
-  engine::Storage::SetRoot(stressFolder.path().empty() ? options.dataDir : stressFolder.path());
-  RunResult result;
-  constexpr std::uint32_t kStressSeed = 1;
+// A stress run plays the same game every time: a fixed seed unless one is given, and an empty
+// data folder of its own unless one is given, so no save of the player's joins in (or is
+// overwritten).
+class GameRun::StressFolder {
+ public:
+  explicit StressFolder(const Options& options) {
+    if (!options.stress || !options.dataDir.empty()) return;
+    path_ = std::filesystem::temp_directory_path() /
+            ("packwarden-stress-" + std::to_string(std::random_device{}()));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~StressFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  StressFolder(const StressFolder&) = delete;
+  StressFolder& operator=(const StressFolder&) = delete;
+  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// What lives while the scene plays, in the order it is made; it goes in the reverse order.
+struct GameRun::Session {
+  Session(GameRun& run, const Options& options, const HeapCounter& heap);
+  ~Session() { engine::Input::SetListener(nullptr); }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+  // One line of the report, for a run that never ends by itself (the browser's).
+  void LogReport();
+
+  RunResult& result;
+  engine::Scene scene{"Game"};
+  std::optional<engine::PhysicsWorld> physics;
+  // Headless runs decode the sheets as the window does, but make no textures.
+  engine::SpriteLibrary sprites;
+  std::optional<ScriptPlayer> replay;
+  Options run;
+  std::optional<FrameLoop> loop;
+  std::optional<engine::services::Services> services;
+  game::EcsStartup* startup = nullptr;
+  std::optional<engine::TiledMap> stressMap;
+  std::optional<AutoPlayer> autoplayer;
+  std::optional<FrameMeter> meter;
+  std::ofstream record;
+};
+
+GameRun::Session::Session(GameRun& owner, const Options& options, const HeapCounter& heap)
+    : result(owner.result_), run(options) {
   // A stress run without a frame limit keeps the samples of its first ten minutes.
   constexpr long kUnboundedStressFrames = 36000;
-  result.seed = options.seed     ? *options.seed
-                : options.stress ? kStressSeed
-                                 : std::random_device{}();
-  engine::Random::InitState(result.seed);
-
-  const std::filesystem::path content = FindContentFolder(options.contentDir);
-  std::unique_ptr<engine::Window> window;
-  if (!options.headless) window = engine::Window::Open("Packwarden", 540, 960);
-  // The device outlives the scene: sources stop their sounds on it as the scene closes.
-  const std::unique_ptr<engine::AudioDevice> audio = engine::OpenAudioDevice(options.headless);
-
-  {
-    engine::Scene scene("Game");
-    scene.MakeActive();
-    engine::PhysicsWorld physics(scene);
-    // Headless runs decode the sheets as the window does, but make no textures.
-    engine::SpriteLibrary sprites;
-    sprites.LoadFolder(content / "sprites", window.get());
-    std::optional<ScriptPlayer> replay;
-    Options run = options;
-    if (!options.replayPath.empty()) {
-      replay.emplace(LoadInputScript(options.replayPath));
-      if (!run.frames) run.frames = std::max(1L, replay->lastFrame());
-    }
-    FrameLoop loop(run, scene, window.get(), audio.get());
-    // The services answer through the loop's queue; they go before the scene's objects do.
-    engine::services::Services services(loop.mainThreadQueue(), ServiceSettings(options));
-    services.MakeActive();
-    loop.SetServices(&services);
-    game::EcsStartup* startup = nullptr;
-    std::optional<engine::TiledMap> stressMap;
-    if (options.gallery) {
-      game::BuildGalleryScene(scene, {content, sprites});
-    } else {
-      game::SceneContext context{content, *audio, sprites};
-      context.debugUi = options.debugUi;
-      context.targets =
-          options.naiveTargets ? game::TargetSearch::naive : game::TargetSearch::indexed;
-      if (options.stress) {
-        stressMap = game::MakeStressMap(engine::LoadTiledMap(content / context.homeMap),
-                                        game::MonsterKinds(content), *options.stress);
-        context.homeLevel = &*stressMap;
-      }
-      startup = &game::BuildGameScene(scene, context);
-    }
-    std::optional<AutoPlayer> autoplayer;
-    if (startup != nullptr) {
-      loop.SetBeforeClose([&] {
-        ReadGame(*startup, result);
-        if (autoplayer) result.goldSpent = autoplayer->goldSpent();
-      });
-    }
-    if (options.autoplay && startup != nullptr) autoplayer.emplace(*startup, scene);
-    // A recording or the scripted player alone plays.
-    if (replay || autoplayer) loop.setPlatformInput(false);
-    loop.SetInputFeed([&](long frame) {
-      if (replay)
-        replay->Feed(frame);
-      else if (autoplayer)
-        autoplayer->Feed(frame);
-      LogCounts(frame - 1, scene, startup);
-    });
-    std::optional<FrameMeter> meter;
-    if (options.stress) {
-      result.stress.emplace();
-      meter.emplace(options.frames.value_or(kUnboundedStressFrames), heap);
-      loop.SetAfterFrame([&] { meter->Record(loop.lastSimulationMs()); });
-    }
-    std::ofstream record;
-    if (!options.recordPath.empty()) {
-      record.open(options.recordPath);
-      if (!record)
-        throw std::runtime_error("cannot write the recording " + options.recordPath.string());
-      engine::Input::SetListener([&](const engine::InputEvent& e) {
-        record << FormatScriptedEvent({loop.currentFrame(), e}) << '\n';
-      });
-    }
-    try {
-      result.frames = loop.Run();
-    } catch (...) {
-      engine::Input::SetListener(nullptr);
-      throw;
-    }
-    engine::Input::SetListener(nullptr);
-    result.screenshotsOk = loop.screenshotsOk();
-    if (meter) meter->Fill(*result.stress);
+  const std::filesystem::path& content = owner.content_;
+  scene.MakeActive();
+  physics.emplace(scene);
+  sprites.LoadFolder(content / "sprites", owner.window_.get());
+  if (!options.replayPath.empty()) {
+    replay.emplace(LoadInputScript(options.replayPath));
+    if (!run.frames) run.frames = std::max(1L, replay->lastFrame());
   }
-  if (result.stress) result.stress->peakRssMb = PeakRssMb();
-  return result;
+  loop.emplace(run, scene, owner.window_.get(), owner.audio_.get());
+  // The services answer through the loop's queue; they go before the scene's objects do.
+  services.emplace(loop->mainThreadQueue(), ServiceSettings(options));
+  services->MakeActive();
+  loop->SetServices(&*services);
+  if (options.gallery) {
+    game::BuildGalleryScene(scene, {content, sprites});
+  } else {
+    game::SceneContext context{content, *owner.audio_, sprites};
+    context.debugUi = options.debugUi;
+    context.targets =
+        options.naiveTargets ? game::TargetSearch::naive : game::TargetSearch::indexed;
+    if (options.stress) {
+      stressMap = game::MakeStressMap(engine::LoadTiledMap(content / context.homeMap),
+                                      game::MonsterKinds(content), *options.stress);
+      context.homeLevel = &*stressMap;
+    }
+    startup = &game::BuildGameScene(scene, context);
+  }
+  if (startup != nullptr) {
+    loop->SetBeforeClose([this] {
+      ReadGame(*startup, result);
+      if (autoplayer) result.goldSpent = autoplayer->goldSpent();
+    });
+  }
+  if (options.autoplay && startup != nullptr) autoplayer.emplace(*startup, scene);
+  // A recording or the scripted player alone plays.
+  if (replay || autoplayer) loop->setPlatformInput(false);
+  loop->SetInputFeed([this](long frame) {
+    if (replay)
+      replay->Feed(frame);
+    else if (autoplayer)
+      autoplayer->Feed(frame);
+    LogCounts(frame - 1, scene, startup);
+  });
+  if (options.stress) {
+    result.stress.emplace();
+    meter.emplace(options.frames.value_or(kUnboundedStressFrames), heap);
+  }
+  if (meter || options.reportEvery) {
+    loop->SetAfterFrame([this, every = options.reportEvery.value_or(0)] {
+      if (meter) meter->Record(loop->lastSimulationMs());
+      if (every > 0 && loop->framesRun() % every == 0) LogReport();
+    });
+  }
+  if (!options.recordPath.empty()) {
+    record.open(options.recordPath);
+    if (!record)
+      throw std::runtime_error("cannot write the recording " + options.recordPath.string());
+    engine::Input::SetListener([this](const engine::InputEvent& e) {
+      record << FormatScriptedEvent({loop->currentFrame(), e}) << '\n';
+    });
+  }
+}
+
+void GameRun::Session::LogReport() {
+  RunResult now = result;
+  now.frames = loop->framesRun();
+  if (startup != nullptr) ReadGame(*startup, now);
+  if (autoplayer) now.goldSpent = autoplayer->goldSpent();
+  engine::log::Info("report {}", ReportJson(now).dump());
+}
+
+GameRun::GameRun(const Options& options, const HeapCounter& heap) {
+  engine::log::SetConsoleLevel(options.logLevel);
+  stressFolder_ = std::make_unique<StressFolder>(options);
+  engine::Storage::SetRoot(stressFolder_->path().empty() ? options.dataDir : stressFolder_->path());
+  constexpr std::uint32_t kStressSeed = 1;
+  result_.seed = options.seed     ? *options.seed
+                 : options.stress ? kStressSeed
+                                  : std::random_device{}();
+  engine::Random::InitState(result_.seed);
+
+  content_ = FindContentFolder(options.contentDir);
+  if (!options.headless) window_ = engine::Window::Open("Packwarden", 540, 960);
+  // The device outlives the scene: sources stop their sounds on it as the scene closes.
+  audio_ = engine::OpenAudioDevice(options.headless);
+  session_ = std::make_unique<Session>(*this, options, heap);
+}
+
+GameRun::~GameRun() = default;
+
+FrameLoop& GameRun::loop() {
+  return *session_->loop;
+}
+
+RunResult GameRun::Finish() {
+  if (!session_) return result_;
+  session_->loop->Quit();
+  result_.frames = session_->loop->framesRun();
+  result_.screenshotsOk = session_->loop->screenshotsOk();
+  if (session_->meter) session_->meter->Fill(*result_.stress);
+  session_.reset();
+  if (result_.stress) result_.stress->peakRssMb = PeakRssMb();
+  return result_;
+}
+
+RunResult RunGame(const Options& options, const HeapCounter& heap) {
+  GameRun run(options, heap);
+  run.loop().Run();
+  return run.Finish();
 }
 
 nlohmann::json ReportJson(const RunResult& result) {

@@ -4,10 +4,17 @@
 // the run ended. main() and the integration tests both run the game through here.
 
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 
 #include "app/options.h"
 #include "app/stress.h"
+
+namespace engine {
+class AudioDevice;
+class Window;
+}  // namespace engine
 
 namespace app {
 
@@ -36,9 +43,37 @@ struct RunResult {
   std::optional<StressFigures> stress;
 };
 
-/// Runs the game. Broken content throws engine::ContentError, a broken recording ScriptError.
-/// A replay without a frame limit ends with the last frame of its recording. `heap` counts
-/// allocations for the stress figures; without it they report none.
+class FrameLoop;
+
+/// One run, made ready to play: the window, the sound, the scene from the content folder and the
+/// frame loop with recorded or scripted input. Broken content throws engine::ContentError, a
+/// broken recording ScriptError. `heap` counts allocations for the stress figures; without it
+/// they report none.
+class GameRun {
+ public:
+  GameRun(const Options& options, const HeapCounter& heap = {});
+  ~GameRun();
+  GameRun(const GameRun&) = delete;
+  GameRun& operator=(const GameRun&) = delete;
+
+  /// The loop that plays the run (its Run() plays it to the end).
+  [[nodiscard]] FrameLoop& loop();
+  /// Ends the run where the loop has not (the focus-loss notice first), closes the scene and
+  /// returns how the run ended.
+  RunResult Finish();
+
+ private:
+  class StressFolder;
+  struct Session;
+  RunResult result_;
+  std::unique_ptr<StressFolder> stressFolder_;
+  std::filesystem::path content_;
+  std::unique_ptr<engine::Window> window_;
+  std::unique_ptr<engine::AudioDevice> audio_;
+  std::unique_ptr<Session> session_;
+};
+
+/// Plays a whole run. A replay without a frame limit ends with the last frame of its recording.
 RunResult RunGame(const Options& options, const HeapCounter& heap = {});
 
 /// The report that --report writes.

@@ -1,9 +1,13 @@
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "app/frame_loop.h"
 #include "app/game_run.h"
 #include "app/heap_count.h"
 #include "app/input_script.h"
@@ -15,6 +19,20 @@
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+EM_JS(void, PageCouldNotStart, (const char* why), {
+  if (Module["packwardenStopped"]) Module["packwardenStopped"](UTF8ToString(why));
+});
+
+// In the browser the page's life is the run's: the run is handed over to the browser, which
+// calls its frames from here on, and never ends (so it has no report and no exit code).
+int Play(const app::Options& options) {
+  auto run = std::make_unique<app::GameRun>(options, app::HeapAllocations);
+  app::GameRun& kept = *run.release();  // lives as long as the page
+  kept.loop().Run();                    // returns into the browser, which goes on calling
+  return 0;
+}
+#else
 int Play(const app::Options& options) {
   const app::RunResult result = app::RunGame(options, app::HeapAllocations);
   int code = result.screenshotsOk && result.saveErrors == 0 ? 0 : 1;
@@ -28,6 +46,7 @@ int Play(const app::Options& options) {
   }
   return code;
 }
+#endif
 
 }  // namespace
 
@@ -51,6 +70,10 @@ int main(int argc, char** argv) {
     const bool authored =
         dynamic_cast<const engine::ContentError*>(&e) || dynamic_cast<const app::ScriptError*>(&e);
     code = authored ? 2 : 1;
+#ifdef __EMSCRIPTEN__
+    // The page shows what stopped the game; a player has no terminal to read.
+    PageCouldNotStart(e.what());
+#endif
   }
   SDL_Quit();
   return code;

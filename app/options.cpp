@@ -35,6 +35,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
   std::string ads = "fill";
   double adSeconds = 5;
   int stress = 0;
+  long reportEvery = 0;
   std::string targets = "indexed";
 
   cli.add_flag("--headless", o.headless, "No window and no sound; fixed time step, full speed");
@@ -67,6 +68,10 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
   cli.add_option("--screenshot", shots, "Write a PNG of frame FRAME to PATH (repeatable)")
       ->type_name("FRAME:PATH");
   cli.add_option("--report", report, "Write a JSON summary of the run to PATH at exit");
+  auto* reportEveryOpt =
+      cli.add_option("--report-every", reportEvery,
+                     "Log the report as one line (report {...}) every N frames (N >= 1)")
+          ->check(CLI::Range(1L, std::numeric_limits<long>::max()));
   cli.add_option("--record", record, "Write the player's input to PATH (JSON lines)");
   cli.add_option("--replay", replay, "Play the input recorded in PATH instead of the player's");
   cli.add_option("--ads", ads,
@@ -108,6 +113,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
   o.contentDir = contentDir;
   o.reportPath = report;
   o.recordPath = record;
+  if (reportEveryOpt->count() > 0) o.reportEvery = reportEvery;
   o.replayPath = replay;
   o.logLevel = *engine::log::ParseLevel(logLevel);
   o.ads = *engine::services::ParseAdFill(ads);

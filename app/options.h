@@ -29,6 +29,8 @@ struct Options {
   engine::log::Level logLevel = engine::log::Level::kInfo;
   std::vector<ScreenshotRequest> screenshots;
   std::filesystem::path reportPath;  // empty: no report
+  /// Log the report as one line ("report {...}") every this many frames.
+  std::optional<long> reportEvery;
   std::filesystem::path recordPath;  // empty: no recording
   std::filesystem::path replayPath;  // empty: the player's own input
   engine::services::AdFill ads = engine::services::AdFill::kFill;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only those that are missing.
+# Installs the Debian packages the build needs, only those that are missing; with arguments,
+# those packages instead (scripts/web.sh asks for its toolchain so).
 # apt-get update runs only when a package has no install candidate, and the install is retried once
 # after an update, so a second run on a ready machine costs nothing.
 set -euo pipefail
@@ -11,6 +12,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libspdlog-dev libcli11-dev libfontconfig-dev
   fonts-dejavu-core xvfb xauth strace util-linux
 )
+[ $# -gt 0 ] && packages=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -4,6 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -19,12 +23,28 @@
 namespace engine {
 namespace fs = std::filesystem;
 
+#ifdef __EMSCRIPTEN__
+// The page mounts IndexedDB here before the game starts (web/pre.js) and copies it back to
+// IndexedDB when asked: a browser keeps nothing else between visits.
+constexpr const char* kWebDataFolder = "/data";
+
+// Asks the page to copy the data folder to IndexedDB; writes that come while a copy runs are
+// taken by one more copy after it.
+EM_JS(void, PackwardenSyncData, (), {
+  if (Module["packwardenSyncData"]) Module["packwardenSyncData"]();
+});
+#endif
+
 fs::path Storage::DefaultRoot() {
+#ifdef __EMSCRIPTEN__
+  return kWebDataFolder;
+#else
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
     return fs::path(xdg) / "packwarden";
   if (const char* home = std::getenv("HOME"); home && *home)
     return fs::path(home) / ".local" / "share" / "packwarden";
   return fs::current_path() / "packwarden-data";
+#endif
 }
 
 void Storage::SetRoot(fs::path root) {
@@ -133,6 +153,11 @@ void Storage::WriteAtomic(const fs::path& path, std::span<const std::uint8_t> by
   // Make the rename itself durable; a failure here no longer risks the data, so it is ignored.
   Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dirFd.get() >= 0) ::fsync(dirFd.get());
+#ifdef __EMSCRIPTEN__
+  // In the browser the file is only in memory until it reaches IndexedDB: a phone may close the
+  // tab at any moment.
+  PackwardenSyncData();
+#endif
 }
 
 void Storage::WriteAtomic(const fs::path& path, std::string_view text) {

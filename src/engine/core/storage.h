@@ -1,7 +1,7 @@
 #pragma once
 // The persistent data folder (saves, preferences, analytics) and file operations within it.
 // The folder is chosen once at start: --data-dir, else $XDG_DATA_HOME/packwarden, else
-// ~/.local/share/packwarden. It is created on first use.
+// ~/.local/share/packwarden; in the browser /data, kept in IndexedDB. It is created on first use.
 
 #include <cstdint>
 #include <filesystem>

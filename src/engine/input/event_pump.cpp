@@ -1,6 +1,9 @@
 #include "engine/input/event_pump.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <atomic>
 #include <cmath>
@@ -87,6 +90,10 @@ EventPump::EventPump(Window* window) : window_(window) {
   gSignalled = false;
   const char* platform = SDL_GetPlatform();
   Input::setPhone(std::strcmp(platform, "Android") == 0 || std::strcmp(platform, "iOS") == 0);
+#ifdef __EMSCRIPTEN__
+  // A browser plays as a phone where the screen takes touches, else with the mouse.
+  Input::setPhone(EM_ASM_INT({ return navigator.maxTouchPoints > 0 ? 1 : 0; }) != 0);
+#endif
   if (!window_) {
     // SDL turns Ctrl+C into a quit event when it has a window; headless runs catch it here.
     std::signal(SIGINT, OnSignal);

@@ -62,7 +62,13 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int logicalWidth,
   SDL_Point size = known ? fit(0, 0) : SDL_Point{logicalWidth, logicalHeight};
   const int x = known ? usable.x + (usable.w - size.x) / 2 : SDL_WINDOWPOS_CENTERED;
   const int y = known ? usable.y + (usable.h - size.y) / 2 : SDL_WINDOWPOS_CENTERED;
-  SDL_Window* sw = SDL_CreateWindow(title.c_str(), x, y, size.x, size.y, SDL_WINDOW_RESIZABLE);
+#ifdef __EMSCRIPTEN__
+  // The page sizes the canvas to the screen; every device pixel of it is drawn.
+  constexpr Uint32 kFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#else
+  constexpr Uint32 kFlags = SDL_WINDOW_RESIZABLE;
+#endif
+  SDL_Window* sw = SDL_CreateWindow(title.c_str(), x, y, size.x, size.y, kFlags);
   if (!sw) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
   w->window_ = sw;
   // The frame the desktop draws round the window takes room too: a step smaller when needed.

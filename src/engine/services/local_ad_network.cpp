@@ -80,8 +80,11 @@ class LocalAd final : public FullScreenAd, public std::enable_shared_from_this<L
 
 }  // namespace
 
-LocalAdNetwork::LocalAdNetwork(Settings settings)
-    : settings_(std::move(settings)), worker_([this] { WorkerLoop(); }) {}
+LocalAdNetwork::LocalAdNetwork(Settings settings) : settings_(std::move(settings)) {
+#ifndef __EMSCRIPTEN__
+  worker_ = std::thread([this] { WorkerLoop(); });
+#endif
+}
 
 LocalAdNetwork::~LocalAdNetwork() {
   {
@@ -90,7 +93,7 @@ LocalAdNetwork::~LocalAdNetwork() {
   }
   wake_.notify_all();
   idle_.notify_all();
-  worker_.join();
+  if (worker_.joinable()) worker_.join();
 }
 
 void LocalAdNetwork::Initialize(std::function<void()> onComplete) {
@@ -143,6 +146,23 @@ bool LocalAdNetwork::DueLocked(const Job& job) const {
 }
 
 void LocalAdNetwork::Tick(long frame) {
+#ifdef __EMSCRIPTEN__
+  // The browser runs the game on its one main thread: the answers due by now run here, before
+  // the main-thread queue that they post to.
+  for (;;) {
+    std::function<void()> answer;
+    {
+      std::lock_guard lock(mutex_);
+      frame_ = frame;
+      auto due =
+          std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return DueLocked(j); });
+      if (due == jobs_.end()) return;
+      answer = std::move(due->answer);
+      jobs_.erase(due);
+    }
+    if (answer) answer();
+  }
+#else
   if (!settings_.frameClock) return;
   std::unique_lock lock(mutex_);
   frame_ = frame;
@@ -151,6 +171,7 @@ void LocalAdNetwork::Tick(long frame) {
     return stop_ || (!busy_ && std::none_of(jobs_.begin(), jobs_.end(),
                                             [&](const Job& job) { return DueLocked(job); }));
   });
+#endif
 }
 
 int LocalAdNetwork::loadCount() const {

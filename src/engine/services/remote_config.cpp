@@ -38,7 +38,13 @@ void RemoteConfig::SetDefaults(std::map<std::string, nlohmann::json> defaults) {
 
 void RemoteConfig::FetchAndActivate() {
   if (fetch_.valid() || file_.empty()) return;
-  fetch_ = std::async(std::launch::async, [file = file_] {
+#ifdef __EMSCRIPTEN__
+  // The browser gives the game no second thread: the file is read at the next tick instead.
+  constexpr std::launch kLaunch = std::launch::deferred;
+#else
+  constexpr std::launch kLaunch = std::launch::async;
+#endif
+  fetch_ = std::async(kLaunch, [file = file_] {
     nlohmann::json out = {{"values", nlohmann::json::object()}, {"problem", ""}};
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return out;
@@ -54,7 +60,8 @@ void RemoteConfig::FetchAndActivate() {
 
 void RemoteConfig::Tick() {
   if (!fetch_.valid()) return;
-  if (!frameClock_ && fetch_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  if (!frameClock_ && fetch_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout)
+    return;
   const nlohmann::json result = fetch_.get();
   if (const std::string problem = result.value("problem", ""); !problem.empty()) {
     log::Warn("remote config: {} {}; the defaults stay", file_.string(), problem);

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fmt/format.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 #include <strings.h>
 
 #include <algorithm>
@@ -29,10 +31,12 @@ int VerticalPart(TextAnchor a) {
   return static_cast<int>(a) / 3;  // 0 upper, 1 middle, 2 lower
 }
 
+#ifndef __EMSCRIPTEN__
 struct FcDeleter {
   void operator()(FcConfig* c) const { FcConfigDestroy(c); }
   void operator()(FcPattern* p) const { FcPatternDestroy(p); }
 };
+#endif
 
 }  // namespace
 
@@ -45,6 +49,19 @@ void Text::Draw(const DrawContext& ctx) const {
   ctx.text->Draw(ctx.painter, ctx.screen, text, px, c, alignment, wrap);
 }
 
+#ifdef __EMSCRIPTEN__
+// A browser has no fontconfig: the web build bundles each family it uses in /fonts, named after
+// the family without spaces ("DejaVu Sans" is /fonts/DejaVuSans.ttf).
+std::filesystem::path FindFont(std::string_view family) {
+  std::string name(family);
+  std::erase(name, ' ');
+  const std::filesystem::path path = std::filesystem::path("/fonts") / (name + ".ttf");
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec)) return path;
+  throw FontError(
+      fmt::format("no font for the family \"{}\": the page bundles no {}", family, path.string()));
+}
+#else
 std::filesystem::path FindFont(std::string_view family) {
   const std::string name(family);
   const std::string hint =
@@ -86,6 +103,8 @@ std::filesystem::path FindFont(std::string_view family) {
       offered.empty() ? "found no font at all" : "offered only \"" + offered + "\"", hint));
 }
 
+#endif
+
 struct TextRenderer::Impl {
   struct Key {
     std::string text;
@@ -93,7 +112,11 @@ struct TextRenderer::Impl {
     Uint32 rgba;
     int wrapWidth;
     int align;
-    friend auto operator<=>(const Key&, const Key&) = default;
+    // By hand: the web build's standard library has no <=> for strings yet.
+    friend bool operator<(const Key& a, const Key& b) {
+      return std::tie(a.text, a.pixelSize, a.rgba, a.wrapWidth, a.align) <
+             std::tie(b.text, b.pixelSize, b.rgba, b.wrapWidth, b.align);
+    }
   };
   struct Entry {
     std::shared_ptr<Texture> texture;

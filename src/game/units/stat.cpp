@@ -1,8 +1,9 @@
 #include "game/units/stat.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
+
+#include "engine/core/number_text.h"
 
 namespace game {
 
@@ -94,9 +95,7 @@ int TruncToInt(float value) {
 }
 
 std::string FloatText(float value) {
-  char buf[32];
-  const auto res = std::to_chars(buf, buf + sizeof buf, value);
-  return std::string(buf, res.ptr);
+  return engine::ShortestText(value);
 }
 
 }  // namespace game

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# The web build: the same game for a phone's browser, built with Debian's Emscripten.
+#   scripts/web.sh            build build-web/ (packwarden.html, .js, .wasm, .data)
+#   scripts/web.sh --serve [PORT]   build, then serve build-web/ on 127.0.0.1:PORT (default 8016)
+#   scripts/web.sh --test     build, then play it in headless Chromium (web/browser_test.mjs)
+# The libraries the game links are built for the web from Debian's source packages, once, into
+# build-web/deps (delete a library's folder there to build it again).
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+build="$ROOT/build-web"
+deps="$build/deps"
+prefix="$deps/prefix"
+jobs=${PACKWARDEN_JOBS:-6}
+mode=build
+port=8016
+case ${1:-} in
+  "") ;;
+  --serve) mode=serve; port=${2:-8016} ;;
+  --test) mode=test ;;
+  *) echo "usage: scripts/web.sh [--serve [PORT] | --test]" >&2; exit 2 ;;
+esac
+
+# Debian's emcc finds its acorn only here while the Node on the PATH is not Debian's own.
+export NODE_PATH=/usr/share/nodejs
+tools=(emscripten node-acorn dpkg-dev fonts-dejavu-core python3)
+if [ $mode = test ]; then
+  tools+=(chromium)
+  # A Node from elsewhere brings its own npm, and conflicts with Debian's.
+  command -v npm >/dev/null || tools+=(npm)
+fi
+"$ROOT/scripts/bootstrap.sh" "${tools[@]}"
+
+# apt-get source needs a deb-src entry; add one beside the Debian entries when there is none.
+ensure_sources() {
+  if apt-get source --print-uris -qq libsdl2 >/dev/null 2>&1; then return; fi
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  local list=/etc/apt/sources.list.d/packwarden-deb-src.sources
+  echo "web.sh: adding Debian's source entries ($list)"
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | "${sudo[@]}" tee "$list" >/dev/null
+  else
+    grep -E '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
+      "${sudo[@]}" tee /etc/apt/sources.list.d/packwarden-deb-src.list >/dev/null
+  fi
+  "${sudo[@]}" apt-get update -q
+}
+
+# fetch SOURCE-PACKAGE: unpacks Debian's source (with Debian's patches) into deps/src once.
+fetch() {
+  local pkg=$1
+  local dir
+  dir=$(find "$deps/src" -maxdepth 1 -type d -name "$pkg-[0-9]*" -print -quit 2>/dev/null || true)
+  if [ -z "$dir" ]; then
+    ensure_sources
+    mkdir -p "$deps/src"
+    (cd "$deps/src" && apt-get source -q "$pkg" >"$deps/src/$pkg.log" 2>&1) ||
+      { cat "$deps/src/$pkg.log" >&2; echo "web.sh: apt-get source $pkg failed" >&2; exit 1; }
+    dir=$(find "$deps/src" -maxdepth 1 -type d -name "$pkg-[0-9]*" -print -quit)
+  fi
+  echo "$dir"
+}
+
+# dep NAME SOURCE-PACKAGE [cmake options...]: builds and installs one library into deps/prefix.
+dep() {
+  local name=$1 pkg=$2
+  shift 2
+  [ -f "$deps/$name/.installed" ] && return
+  local src
+  src=$(fetch "$pkg")
+  echo "web.sh: building $name for the web from $(basename "$src")"
+  rm -rf "$deps/$name"
+  emcmake cmake -S "$src" -B "$deps/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+    -DBUILD_SHARED_LIBS=OFF -DCMAKE_CXX_FLAGS=-fexceptions "$@" >"$deps/$name.log" 2>&1 &&
+    cmake --build "$deps/$name" -j "$jobs" >>"$deps/$name.log" 2>&1 &&
+    cmake --install "$deps/$name" >>"$deps/$name.log" 2>&1 ||
+    { tail -30 "$deps/$name.log" >&2; echo "web.sh: building $name failed (log: $deps/$name.log)" >&2; exit 1; }
+  touch "$deps/$name/.installed"
+}
+
+dep sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+dep freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+dep sdl2_ttf libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
+dep sdl2_image libsdl2-image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
+  -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF \
+  -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
+  -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF \
+  -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF -DSDL2IMAGE_PNG=ON
+dep sdl2_mixer libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
+  -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
+  -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
+  -DSDL2MIXER_WAVE=ON
+dep box2d box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
+dep fmt fmtlib -DFMT_TEST=OFF -DFMT_DOC=OFF
+dep spdlog spdlog -DSPDLOG_FMT_EXTERNAL=ON -DSPDLOG_BUILD_EXAMPLE=OFF -DSPDLOG_BUILD_TESTS=OFF
+dep nlohmann_json nlohmann-json3 -DJSON_BuildTests=OFF
+dep cli11 cli11 -DCLI11_BUILD_TESTS=OFF -DCLI11_BUILD_EXAMPLES=OFF -DCLI11_BUILD_DOCS=OFF
+
+# The game itself.
+emcmake cmake -S "$ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DPACKWARDEN_BENCH=OFF >/dev/null
+cmake --build "$build" --target packwarden -j "$jobs"
+ls -l "$build"/packwarden.{html,js,wasm,data} | awk '{ print "web.sh: " $5 " bytes " $9 }'
+
+case $mode in
+  serve)
+    echo "web.sh: serving $build on http://127.0.0.1:$port/packwarden.html (Ctrl+C stops)"
+    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$build" ;;
+  test)
+    # puppeteer-core from the npm registry, at the version the lock file names, once.
+    node_dir="$build/node"
+    mkdir -p "$node_dir"
+    if ! cmp -s "$ROOT/web/package-lock.json" "$node_dir/package-lock.json" ||
+      [ ! -d "$node_dir/node_modules/puppeteer-core" ]; then
+      cp "$ROOT/web/package.json" "$ROOT/web/package-lock.json" "$node_dir/"
+      (cd "$node_dir" && npm ci --no-audit --no-fund --loglevel=error)
+    fi
+    NODE_PATH="$node_dir/node_modules" node "$ROOT/web/browser_test.js" "$build" ;;
+esac
