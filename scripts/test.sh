@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the whole test suite: installs missing packages, builds what changed, then runs every test,
-# once in the normal build and once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# once in the normal build and once under AddressSanitizer and UndefinedBehaviorSanitizer, and
+# the web build's browser test where Emscripten and Chromium are installed already.
 # PACKWARDEN_SKIP_SANITIZE=1 skips the sanitizer pass for a quicker local loop.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,6 +12,21 @@ jobs=$(nproc)
 configure "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$ROOT/build"
 ctest --test-dir "$ROOT/build" --output-on-failure -j "$jobs"
+
+# The web build in headless Chromium, only where its toolchain is there already: installing it is
+# scripts/web.sh's business, too slow for every run of the suite. It runs beside the sanitizer
+# pass (its libraries spend most of their build configuring, one check at a time); its output
+# comes at the end.
+web_pid=
+if command -v emcc >/dev/null && command -v chromium >/dev/null; then
+  web_log=$(mktemp)
+  PACKWARDEN_JOBS=${PACKWARDEN_JOBS:-$jobs} "$ROOT/scripts/web.sh" --test >"$web_log" 2>&1 &
+  web_pid=$!
+  trap 'kill "$web_pid" 2>/dev/null || true; rm -f "$web_log"' EXIT
+else
+  echo "test.sh: SKIPPED the web build's browser test: emcc and chromium are not both installed" \
+    "(scripts/web.sh --test installs them)" >&2
+fi
 
 if [ "${PACKWARDEN_SKIP_SANITIZE:-0}" != 1 ]; then
   configure "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DPACKWARDEN_SANITIZE=ON -DPACKWARDEN_BENCH=OFF
@@ -40,4 +56,13 @@ if [ "$fuzz_seconds" != 0 ]; then
     echo "test.sh: clang with libFuzzer is not installed; the fuzzers are skipped" >&2
   fi
   rm -rf "$probe"
+fi
+
+if [ -n "$web_pid" ]; then
+  web_status=0
+  wait "$web_pid" || web_status=$?
+  trap - EXIT
+  grep -v '^\[[0-9]*/[0-9]*\]' "$web_log" || true
+  rm -f "$web_log"
+  [ $web_status -eq 0 ] || { echo "test.sh: the web build or its browser test failed" >&2; exit 1; }
 fi

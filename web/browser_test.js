@@ -3,6 +3,8 @@
 // and after the page is hidden (the player switches to another tab) and reloaded the gold must
 // still be there.
 //   node web/browser_test.js BUILD_DIR [SCREENSHOT]
+// Writes SCREENSHOT (default BUILD_DIR/browser-test.png), the same turned on its side
+// (-landscape.png) and the save the page kept (browser-test-gamesave.dat beside them).
 // Needs puppeteer-core on NODE_PATH and Chromium (CHROMIUM, default /usr/bin/chromium). Prints
 // the page's load size and the time to its first frame.
 'use strict';
@@ -16,6 +18,7 @@ const puppeteer = require('puppeteer-core');
 
 const buildDir = path.resolve(process.argv[2] || 'build-web');
 const shotPath = path.resolve(process.argv[3] || path.join(buildDir, 'browser-test.png'));
+const savePath = path.join(path.dirname(shotPath), 'browser-test-gamesave.dat');
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const kWidth = 540;
 const kHeight = 960;
@@ -67,6 +70,7 @@ async function main() {
     if (!fs.existsSync(path.join(buildDir, f))) fail(`${f} is missing in ${buildDir}`);
   const { server, served, port } = await serve();
   let lastSeen = null;
+  let page = null;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'packwarden-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: chromium,
@@ -76,7 +80,7 @@ async function main() {
            '--enable-unsafe-swiftshader', '--window-size=540,960'],
   });
   try {
-    const page = await browser.newPage();
+    page = await browser.newPage();
     await page.emulate({
       userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
                  'Chrome/150.0 Mobile Safari/537.36',
@@ -105,15 +109,19 @@ async function main() {
     const gzipBytes = kFiles.reduce(
       (n, f) => n + zlib.gzipSync(fs.readFileSync(path.join(buildDir, f))).length, 0);
     await until('a report line', () => reports.length > 0, 20);
-    const audioBefore = await page.evaluate(
-      () => (window.Module.SDL2 && window.Module.SDL2.audioContext || {}).state || 'none');
 
-    // The privacy window waits at the bottom: a tap on its Accept button.
+    // The privacy window waits at the bottom: a tap on its Accept button. Sound waits for the
+    // first touch as a phone's browser makes it (headless Chromium would let it start at once).
+    const audioState = () => page.evaluate(
+      () => (window.Module.SDL2 && window.Module.SDL2.audioContext || {}).state || 'none');
+    await page.evaluate(() => window.Module.SDL2.audioContext.suspend());
+    const audioBefore = await audioState();
     const client = await page.createCDPSession();
     const touch = (type, points) => client.send('Input.dispatchTouchEvent', { type, touchPoints: points });
     await touch('touchStart', [{ x: 395, y: 890, id: 0 }]);
     await sleep(100);
     await touch('touchEnd', []);
+    await until('the sound started by the touch', async () => (await audioState()) === 'running', 5);
     await until('the privacy answer stored',
       () => page.evaluate(() => { try {
         return JSON.parse(window.FS.readFile('/data/prefs.json', { encoding: 'utf8' }))
@@ -134,20 +142,34 @@ async function main() {
     await touch('touchStart', [{ x, y, id: 0 }, { x: 120, y: 300, id: 1 }]);
     await sleep(200);
     await touch('touchEnd', [{ x, y, id: 0 }]);  // finger 1 lifted; finger 0 stays
-    // Held until the hero is in the pack (about ten tiles), then let go: he strikes by himself.
-    const walkEnd = Date.now() + 4000;
-    while (Date.now() < walkEnd && lastReport().kills - kills0 < 3) {
+    // Held until the hero is in the pack, twelve tiles up, and has his first kill; then let go:
+    // he strikes by himself.
+    const walkEnd = Date.now() + 45000;
+    while (Date.now() < walkEnd && lastReport().kills - kills0 < 1) {
       await touch('touchMove', [{ x, y, id: 0 }]);
       await sleep(100);
     }
     await touch('touchEnd', []);
-    await until('three kills', () => lastReport().kills - kills0 >= 3, 60);
-    const audioAfter = await page.evaluate(
-      () => (window.Module.SDL2 && window.Module.SDL2.audioContext || {}).state || 'none');
+    await until('three kills', () => lastReport().kills - kills0 >= 3, 120);
     await sleep(1000);
     await page.screenshot({ path: shotPath });
     const before = lastReport();
     if (before.gold <= 0) fail(`kills but no gold: ${JSON.stringify(before)}`);
+
+    // The phone turned on its side and back: the canvas follows the screen, every pixel of it.
+    const canvasFits = (w, h) => page.evaluate((cw, ch) => {
+      const c = document.getElementById('canvas');
+      return c.width === cw && c.height === ch && c.clientWidth === cw && c.clientHeight === ch;
+    }, w, h);
+    const turned = shotPath.replace(/\.png$/, '-landscape.png');
+    await page.setViewport({ width: kHeight, height: kWidth, deviceScaleFactor: 1, isMobile: true,
+                             hasTouch: true });
+    await until('the canvas turned', () => canvasFits(kHeight, kWidth), 10);
+    await sleep(500);
+    await page.screenshot({ path: turned });
+    await page.setViewport({ width: kWidth, height: kHeight, deviceScaleFactor: 1, isMobile: true,
+                             hasTouch: true });
+    await until('the canvas turned back', () => canvasFits(kWidth, kHeight), 10);
 
     // The player switches away (the game saves and the page stores its data), then comes back to
     // a reloaded page.
@@ -156,6 +178,9 @@ async function main() {
     await other.bringToFront();
     await until('the page hidden', () => page.evaluate(() => document.visibilityState === 'hidden'), 10);
     await until('the data stored as the page was hidden', () => stored > storedBefore, 20);
+    // The save as the browser keeps it, for the desktop's save tool to read.
+    const saved = await page.evaluate(() => Array.from(window.FS.readFile('/data/gamesave.dat')));
+    fs.writeFileSync(savePath, Buffer.from(saved));
     await page.bringToFront();
     await other.close();
     reports.length = 0;
@@ -172,13 +197,12 @@ async function main() {
                 `${(gzipBytes / 1048576).toFixed(2)} MiB gzipped), first frame after ` +
                 `${Math.round(firstFrameMs)} ms`);
     console.log(`browser test: ${before.kills - kills0} kills from the drag, gold ${before.gold} ` +
-                `before the reload and ${after.gold} after; sound ${audioBefore} before the ` +
-                `first touch, ${audioAfter} after`);
-    console.log(`browser test: screenshot ${shotPath}`);
+                `before the reload and ${after.gold} after; sound ${audioBefore} until the first ` +
+                'touch, running after it');
+    console.log(`browser test: screenshots ${shotPath} and ${turned}; the save ${savePath}`);
     console.log('browser test: passed');
   } catch (e) {
     // What the page showed and last said, for the one who reads the failure.
-    const page = (await browser.pages())[0];
     if (page) await page.screenshot({ path: shotPath.replace(/\.png$/, '-failed.png') }).catch(() => {});
     e.message += `\n  the page last reported: ${JSON.stringify(lastSeen)}`;
     throw e;

@@ -23,11 +23,11 @@ TEST(Options, DefaultsPlayInAWindowForever) {
 
 TEST(Options, ReadsEveryOption) {
   const ParseResult r =
-      Parse({"--frames",    "60",        "--seed",       "7",        "--data-dir",   "/tmp/d",
-             "--log-level", "debug",     "--screenshot", "30:a.png", "--screenshot", "60:b/c.png",
-             "--report",    "r.json",    "--content",    "mods/c",   "--record",     "in.jsonl",
-             "--replay",    "old.jsonl", "--ads",        "silent",   "--ad-seconds", "2.5",
-             "--stress",    "500",       "--targets",    "naive"});
+      Parse({"--frames",    "60",        "--seed",       "7",        "--data-dir",     "/tmp/d",
+             "--log-level", "debug",     "--screenshot", "30:a.png", "--screenshot",   "60:b/c.png",
+             "--report",    "r.json",    "--content",    "mods/c",   "--record",       "in.jsonl",
+             "--replay",    "old.jsonl", "--ads",        "silent",   "--ad-seconds",   "2.5",
+             "--stress",    "500",       "--targets",    "naive",    "--report-every", "30"});
   ASSERT_TRUE(r.options) << r.message;
   EXPECT_EQ(*r.options->frames, 60);
   EXPECT_EQ(*r.options->seed, 7u);
@@ -44,6 +44,7 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_FLOAT_EQ(r.options->adSeconds, 2.5f);
   EXPECT_EQ(r.options->stress, 500);
   EXPECT_TRUE(r.options->naiveTargets);
+  EXPECT_EQ(r.options->reportEvery, 30);
 }
 
 struct Bad {
@@ -73,6 +74,8 @@ TEST(Options, WrongCommandLinesExitWith2AndSayWhy) {
       {{"--stress", "many"}, "--stress"},
       {{"--stress", "10", "--gallery"}, "--gallery"},
       {{"--targets", "quick"}, "--targets"},
+      {{"--report-every", "0"}, "--report-every"},
+      {{"--report-every", "often"}, "--report-every"},
   };
   for (const Bad& c : cases) {
     const ParseResult r = Parse(c.args);
