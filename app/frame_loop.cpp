@@ -119,6 +119,12 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* scene)
   return EM_FALSE;
 }
 
+// Leaving the page (a reload, another address) saves at once, before the page is gone.
+const char* OnLeave(int, const void*, void* scene) {
+  static_cast<engine::Scene*>(scene)->NotifyFocus(false);
+  return nullptr;  // no question to the player
+}
+
 }  // namespace
 
 void FrameLoop::BrowserFrame(void* self) {
@@ -141,6 +147,7 @@ void FrameLoop::BrowserFrame(void* self) {
   if (more && loop.frames_ == 1) PageStarted();
   if (!more) {
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+    emscripten_set_beforeunload_callback(nullptr, nullptr);
     emscripten_cancel_main_loop();
   }
 }
@@ -151,6 +158,7 @@ long FrameLoop::Run() {
   // The browser drives the frames. Simulating an endless loop keeps this call (and the run's
   // objects on the stack below it) alive while the page plays.
   emscripten_set_visibilitychange_callback(&scene_, EM_FALSE, OnVisibility);
+  emscripten_set_beforeunload_callback(&scene_, OnLeave);
   nextFrameMs_ = emscripten_get_now();
   emscripten_set_main_loop_arg(BrowserFrame, this, 0, EM_TRUE);
 #endif

@@ -54,6 +54,10 @@ int main(int argc, char** argv) {
   const app::ParseResult parsed = app::ParseOptions(argc, argv);
   if (!parsed.options) {
     std::fputs(parsed.message.c_str(), parsed.exitCode == 0 ? stdout : stderr);
+#ifdef __EMSCRIPTEN__
+    // The page's address gave the command line: its first line says what is wrong with it.
+    PageCouldNotStart(parsed.message.substr(0, parsed.message.find('\n')).c_str());
+#endif
     return parsed.exitCode;
   }
   if (const auto wrong = app::CheckOutputPaths(*parsed.options)) {

@@ -1,7 +1,6 @@
 // The web build played in a real browser: headless Chromium as a 540x960 touch phone loads the
 // page, a finger drags the hero into the home packs, kills must happen, a screenshot is taken,
-// and after the page is hidden (the player switches to another tab) and reloaded the gold must
-// still be there.
+// the gold must survive a reload, and a page hidden by another tab must store its data at once.
 //   node web/browser_test.js BUILD_DIR [SCREENSHOT]
 // Writes SCREENSHOT (default BUILD_DIR/browser-test.png), the same turned on its side
 // (-landscape.png) and the save the page kept (browser-test-gamesave.dat beside them).
@@ -171,18 +170,7 @@ async function main() {
                              hasTouch: true });
     await until('the canvas turned back', () => canvasFits(kWidth, kHeight), 10);
 
-    // The player switches away (the game saves and the page stores its data), then comes back to
-    // a reloaded page.
-    const storedBefore = stored;
-    const other = await browser.newPage();
-    await other.bringToFront();
-    await until('the page hidden', () => page.evaluate(() => document.visibilityState === 'hidden'), 10);
-    await until('the data stored as the page was hidden', () => stored > storedBefore, 20);
-    // The save as the browser keeps it, for the desktop's save tool to read.
-    const saved = await page.evaluate(() => Array.from(window.FS.readFile('/data/gamesave.dat')));
-    fs.writeFileSync(savePath, Buffer.from(saved));
-    await page.bringToFront();
-    await other.close();
+    // Reloaded while it plays: the game saves as the page is left.
     reports.length = 0;
     await page.reload({ waitUntil: 'load' });
     await until('the first frame after the reload',
@@ -191,6 +179,17 @@ async function main() {
     const after = reports[0];
     if (after.gold < before.gold)
       fail(`the gold did not survive the reload: ${before.gold} before, ${after.gold} after`);
+
+    // The player switches to another tab: the hidden page saves and stores its data at once.
+    const storedBefore = stored;
+    const other = await browser.newPage();
+    await other.bringToFront();
+    await until('the page hidden', () => page.evaluate(() => document.visibilityState === 'hidden'), 10);
+    await until('the data stored as the page was hidden', () => stored > storedBefore, 20);
+    // The save as the browser keeps it, for the desktop's save tool to read.
+    const saved = await page.evaluate(() => Array.from(window.FS.readFile('/data/gamesave.dat')));
+    fs.writeFileSync(savePath, Buffer.from(saved));
+    await other.close();
     if (problems.length > 0) fail(`the page reported errors:\n  ${problems.join('\n  ')}`);
 
     console.log(`browser test: load ${loadBytes} bytes (${(loadBytes / 1048576).toFixed(2)} MiB; ` +

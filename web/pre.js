@@ -25,6 +25,24 @@ Module['preRun'] = (Module['preRun'] || []).concat(function () {
 });
 
 (function () {
+  // The file the game has just written goes to IndexedDB at once, in one request, so that it is on
+  // its way even while the page is being left (a reload); the whole copy below follows it.
+  Module['packwardenStoreFile'] = function (path) {
+    var db = IDBFS.dbs['/data'];
+    if (!db || path.indexOf('/data/') !== 0) return;
+    try {
+      var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      IDBFS.loadLocalEntry(path, function (err, entry) {
+        if (!err)
+          IDBFS.storeRemoteEntry(transaction.objectStore(IDBFS.DB_STORE_NAME), path, entry,
+                                 function () {});
+      });
+      if (transaction.commit) transaction.commit();  // no waiting for the page's next task
+    } catch (e) {
+      console.error('packwarden: ' + path + ' could not be stored in IndexedDB: ' + e);
+    }
+  };
+
   var syncing = false;
   var again = false;
   Module['packwardenSyncData'] = function sync() {
