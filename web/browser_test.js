@@ -195,7 +195,8 @@ async function main() {
     console.log(`browser test: load ${loadBytes} bytes (${(loadBytes / 1048576).toFixed(2)} MiB; ` +
                 `${(gzipBytes / 1048576).toFixed(2)} MiB gzipped), first frame after ` +
                 `${Math.round(firstFrameMs)} ms`);
-    console.log(`browser test: ${before.kills - kills0} kills from the drag, gold ${before.gold} ` +
+    console.log(`browser test: ${before.kills - kills0} kills from the drag (hero deaths ` +
+                `${before.hero_deaths}), gold ${before.gold} ` +
                 `before the reload and ${after.gold} after; sound ${audioBefore} until the first ` +
                 'touch, running after it');
     console.log(`browser test: screenshots ${shotPath} and ${turned}; the save ${savePath}`);
