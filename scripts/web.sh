@@ -2,7 +2,7 @@
 # The web build: the same game for a phone's browser, built with Debian's Emscripten.
 #   scripts/web.sh            build build-web/ (packwarden.html, .js, .wasm, .data)
 #   scripts/web.sh --serve [PORT]   build, then serve build-web/ on 127.0.0.1:PORT (default 8016)
-#   scripts/web.sh --test     build, then play it in headless Chromium (web/browser_test.mjs)
+#   scripts/web.sh --test     build, then play it in headless Chromium (web/browser_test.js)
 # The libraries the game links are built for the web from Debian's source packages, once, into
 # build-web/deps (delete a library's folder there to build it again).
 set -euo pipefail
