@@ -30,7 +30,8 @@ class FrameLoop {
 
   /// Runs one frame; false once the run has ended (frame limit or quit request).
   bool Step();
-  /// Runs frames until the run ends; returns the number of frames run.
+  /// Runs frames until the run ends; returns the number of frames run. In the browser the
+  /// browser calls the frames from then on, and the call does not come back.
   long Run();
   /// The quit request: the focus-loss notice first (so progress is saved), then the scene closes.
   void Quit();
