@@ -22,7 +22,7 @@ class AnimationEventListener {
   virtual void OnAnimationEvent(std::string_view name) = 0;
 };
 
-class Animator : public BehaviourOf<Animator> {
+class Animator final : public BehaviourOf<Animator> {
  public:
   Animator() = default;
   explicit Animator(std::shared_ptr<const AnimatorController> controller);

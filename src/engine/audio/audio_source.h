@@ -12,7 +12,7 @@ namespace engine {
 
 class AudioClip;
 
-class AudioSource : public BehaviourOf<AudioSource> {
+class AudioSource final : public BehaviourOf<AudioSource> {
  public:
   /// `device` must outlive the source.
   explicit AudioSource(AudioDevice& device) : device_(&device) {}

@@ -9,7 +9,7 @@ namespace engine {
 
 class Scene;
 
-class Camera : public BehaviourOf<Camera> {
+class Camera final : public BehaviourOf<Camera> {
  public:
   /// Listed in the scene, so that the frame finds its camera without looking for it.
   [[nodiscard]] const void* RegistryKey() const override { return &RegistryKeyOf<Camera>; }
@@ -29,7 +29,7 @@ class Camera : public BehaviourOf<Camera> {
 
 /// Moves its object (with the Camera) onto the target in every late update, and hands its lens
 /// size to the camera. Disabled, it leaves the camera where it is.
-class FollowCamera : public BehaviourOf<FollowCamera> {
+class FollowCamera final : public BehaviourOf<FollowCamera> {
  public:
   Ref<GameObject> Follow;
   float orthographicSize = 6;

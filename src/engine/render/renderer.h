@@ -36,7 +36,7 @@ struct MaterialProperties {
   }
 };
 
-class SpriteRenderer : public BehaviourOf<SpriteRenderer, Renderer> {
+class SpriteRenderer final : public BehaviourOf<SpriteRenderer, Renderer> {
  public:
   std::shared_ptr<const Sprite> sprite;
   Color color;
@@ -54,7 +54,7 @@ class SpriteRenderer : public BehaviourOf<SpriteRenderer, Renderer> {
 /// sprites by its own order and its object's y, and inside it the sprites draw by their orders.
 /// A figure with its equipment and its bar is one group, so what stands in front of the figure
 /// covers all of it.
-class SortingGroup : public BehaviourOf<SortingGroup> {
+class SortingGroup final : public BehaviourOf<SortingGroup> {
  public:
   int sortingOrder = 0;
 };

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/scene/object.h"
 
@@ -41,6 +42,10 @@ class Behaviour : public Object {
   /// kinds that are not listed. A kind gives RegistryKeyOf<itself>.
   [[nodiscard]] virtual const void* RegistryKey() const { return nullptr; }
 
+  /// The concrete kind, one address per kind (BehaviourOf provides it), so that a lookup of a
+  /// final kind is a comparison instead of a cast.
+  [[nodiscard]] virtual const void* Kind() const = 0;
+
   /// Another collider entered (or left) a trigger collider of this behaviour's object; the
   /// physics world calls these after its step.
   virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
@@ -52,8 +57,9 @@ class Behaviour : public Object {
  protected:
   virtual void Awake() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // Reached only by kinds that do not override them: the scene stops calling them.
+  virtual void Update() { quietUpdate_ = true; }
+  virtual void LateUpdate() { quietLateUpdate_ = true; }
   virtual void OnApplicationFocus(bool /*hasFocus*/) {}
   virtual void OnDestroy() {}
   /// After an instantiation: point references at the copy's own parts.
@@ -66,20 +72,40 @@ class Behaviour : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool doomed_ = false;  // destroyed this frame, gone at its end
+  bool quietUpdate_ = false;
+  bool quietLateUpdate_ = false;
 };
 
 /// The key of a listed kind of behaviour: the address of one byte per kind.
 template <class T>
 inline constexpr char RegistryKeyOf = 0;
 
-/// Base for concrete behaviours: supplies Clone through the copy constructor. `Base` is
+/// The key of a concrete kind (Behaviour::Kind).
+template <class T>
+inline constexpr char KindKeyOf = 0;
+
+/// Base for concrete behaviours: supplies Clone through the copy constructor and Kind. `Base` is
 /// Behaviour or an abstract behaviour kind (a renderer, say).
 template <class Derived, class Base = Behaviour>
 class BehaviourOf : public Base {
  public:
+  using BehaviourKind = Derived;
   [[nodiscard]] std::unique_ptr<Behaviour> Clone() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
   }
+  [[nodiscard]] const void* Kind() const override { return &KindKeyOf<Derived>; }
 };
+
+/// The behaviour as a T, or nullptr. A final kind is told by its key, any other by a cast.
+template <class T>
+[[nodiscard]] T* BehaviourAs(Behaviour* b) {
+  if constexpr (std::is_final_v<T>) {
+    static_assert(std::is_same_v<typename T::BehaviourKind, T>,
+                  "a final behaviour kind derives from BehaviourOf<itself>");
+    return b->Kind() == &KindKeyOf<T> ? static_cast<T*>(b) : nullptr;
+  } else {
+    return dynamic_cast<T*>(b);
+  }
+}
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // Objects either live in a scene (and get its notices) or stand alone as templates, which the
 // scene instantiates as deep copies.
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -56,14 +57,14 @@ class GameObject final : public Object {
   template <class T>
   [[nodiscard]] T* GetBehaviour() const {
     for (const auto& b : behaviours_)
-      if (auto* t = dynamic_cast<T*>(b.get()); t && !b->doomed_) return t;
+      if (auto* t = BehaviourAs<T>(b.get()); t && !b->doomed_) return t;
     return nullptr;
   }
   template <class T>
   [[nodiscard]] std::vector<T*> GetBehaviours() const {
     std::vector<T*> out;
     for (const auto& b : behaviours_)
-      if (auto* t = dynamic_cast<T*>(b.get()); t && !b->doomed_) out.push_back(t);
+      if (auto* t = BehaviourAs<T>(b.get()); t && !b->doomed_) out.push_back(t);
     return out;
   }
   /// The first T on this object or below it, depth first; inactive objects only on request.
@@ -126,6 +127,7 @@ class GameObject final : public Object {
 
   bool active_ = true;
   bool doomed_ = false;
+  std::uint32_t treeIndex_ = 0;  // its entry in the scene's tree order, as last built
   Scene* scene_ = nullptr;
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<Behaviour>> behaviours_;

@@ -35,10 +35,7 @@ class Ref {
   requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}  // NOLINT
 
   /// The object, or nullptr once it has been destroyed (or if the handle is empty).
-  [[nodiscard]] T* Get() const {
-    auto cell = cell_.lock();
-    return cell && *cell ? static_cast<T*>(*cell) : nullptr;
-  }
+  [[nodiscard]] T* Get() const { return cell_ && *cell_ ? static_cast<T*>(*cell_) : nullptr; }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
@@ -46,7 +43,9 @@ class Ref {
   friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
  private:
-  std::weak_ptr<Object*> cell_;
+  // The handle keeps the object's cell, not the object: the cell outlives it and reads nullptr
+  // once it is gone, so a lookup is a plain load (handles are read every frame, copied rarely).
+  std::shared_ptr<Object*> cell_;
 };
 
 /// Originals to copies, filled while a template is instantiated, so that a copied behaviour can

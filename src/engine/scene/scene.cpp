@@ -120,6 +120,7 @@ void Scene::BuildTreeOrder() {
         const auto first = static_cast<std::uint32_t>(s.treeBehaviours_.size());
         for (const auto& b : go.behaviours_)
           s.treeBehaviours_.push_back(b.get());
+        go.treeIndex_ = at;
         s.tree_.push_back({&go, 0, 0, first, static_cast<std::uint32_t>(s.treeBehaviours_.size())});
         for (const auto& c : go.children_)
           Add(*c);
@@ -130,7 +131,58 @@ void Scene::BuildTreeOrder() {
     for (std::size_t i = rootAt; i < tree_.size(); ++i)
       tree_[i].rootEnd = static_cast<std::uint32_t>(tree_.size());
   }
+  rootStart_.resize(tree_.size());
+  for (std::size_t i = 0; i < tree_.size(); i = tree_[i].rootEnd)
+    std::fill(rootStart_.begin() + static_cast<std::ptrdiff_t>(i),
+              rootStart_.begin() + tree_[i].rootEnd, static_cast<std::uint32_t>(i));
   treeBuilt_ = structure_;
+}
+
+void Scene::BuildListeners() {
+  listeners_.clear();
+  listenerBehaviours_.clear();
+  for (std::size_t i = 0; i < tree_.size(); ++i) {
+    const TreeEntry& e = tree_[i];
+    const auto first = static_cast<std::uint32_t>(listenerBehaviours_.size());
+    for (std::uint32_t k = e.firstBehaviour; k < e.behaviourEnd; ++k)
+      if (Behaviour* b = treeBehaviours_[k];
+          !b->started_ || !b->quietUpdate_ || !b->quietLateUpdate_)
+        listenerBehaviours_.push_back(b);
+    const auto end = static_cast<std::uint32_t>(listenerBehaviours_.size());
+    if (end > first) listeners_.push_back({static_cast<std::uint32_t>(i), first, end});
+  }
+  listenersBuilt_ = treeBuilt_;
+  listenersQuiet_ = quiet_;
+}
+
+void Scene::SnapshotListeners(bool late) {
+  if (treeBuilt_ != structure_) BuildTreeOrder();
+  if (listenersBuilt_ != treeBuilt_ || listenersQuiet_ != quiet_) BuildListeners();
+  // The full walk stops at a destroyed object for the rest of its top-level object's tree, but
+  // only where it reaches it (active, under active parents).
+  doomedAt_.clear();
+  for (const Ref<Object>& ref : doomed_)
+    if (auto* go = dynamic_cast<GameObject*>(ref.Get()); go && go->activeInHierarchy())
+      doomedAt_.push_back(go->treeIndex_);
+  std::sort(doomedAt_.begin(), doomedAt_.end());
+  std::vector<Behaviour*>& out = snapshot_;
+  out.clear();
+  auto doomed = doomedAt_.begin();
+  for (const ListenerEntry& l : listeners_) {
+    while (doomed != doomedAt_.end() && *doomed <= l.tree)
+      ++doomed;
+    // The nearest destroyed object at or before this one, in the same top-level tree.
+    if (doomed != doomedAt_.begin() && *std::prev(doomed) >= rootStart_[l.tree]) continue;
+    if (!tree_[l.tree].object->activeInHierarchy()) continue;
+    for (std::uint32_t k = l.firstBehaviour; k < l.behaviourEnd; ++k) {
+      Behaviour* b = listenerBehaviours_[k];
+      if (!b->enabled || b->doomed_) continue;
+      const bool wanted =
+          late ? b->started_ && !b->quietLateUpdate_ : !b->started_ || !b->quietUpdate_;
+      if (wanted) out.push_back(b);
+    }
+  }
+  SortSnapshot();
 }
 
 void Scene::Snapshot() {
@@ -153,6 +205,11 @@ void Scene::Snapshot() {
       if (Behaviour* b = treeBehaviours_[k]; b->enabled && !b->doomed_) out.push_back(b);
     ++i;
   }
+  SortSnapshot();
+}
+
+void Scene::SortSnapshot() {
+  std::vector<Behaviour*>& out = snapshot_;
   // Stable by update order; with few distinct orders (the usual case) one pass per order.
   orders_.resize(out.size());
   int distinct[8];
@@ -192,7 +249,7 @@ bool Listening(const Behaviour& b, bool doomed) {
 }  // namespace
 
 void Scene::Update() {
-  Snapshot();
+  SnapshotListeners(false);
   for (Behaviour* b : snapshot_) {
     if (!b->started_ && Listening(*b, b->doomed_ || b->gameObject().destroyed())) {
       b->started_ = true;
@@ -200,13 +257,21 @@ void Scene::Update() {
     }
   }
   for (Behaviour* b : snapshot_)
-    if (b->started_ && Listening(*b, b->doomed_ || b->gameObject().destroyed())) b->Update();
+    if (b->started_ && !b->quietUpdate_ &&
+        Listening(*b, b->doomed_ || b->gameObject().destroyed())) {
+      b->Update();
+      if (b->quietUpdate_) ++quiet_;
+    }
 }
 
 void Scene::LateUpdate() {
-  Snapshot();
+  SnapshotListeners(true);
   for (Behaviour* b : snapshot_)
-    if (b->started_ && Listening(*b, b->doomed_ || b->gameObject().destroyed())) b->LateUpdate();
+    if (b->started_ && !b->quietLateUpdate_ &&
+        Listening(*b, b->doomed_ || b->gameObject().destroyed())) {
+      b->LateUpdate();
+      if (b->quietLateUpdate_) ++quiet_;
+    }
 }
 
 void Scene::NotifyFocus(bool hasFocus) {

@@ -98,9 +98,13 @@ class Scene {
   void Awake(Behaviour& b);
   void MarkDoomed(Object& object);
   void DestroyNow(GameObject& go);
-  /// The behaviours that hear this frame's notices, in update order, into snapshot_.
+  /// Every behaviour that hears this frame's notices, in update order, into snapshot_.
   void Snapshot();
+  /// The same for Update (`late` false) or LateUpdate, leaving out those that ignore it.
+  void SnapshotListeners(bool late);
   void BuildTreeOrder();
+  void BuildListeners();
+  void SortSnapshot();
   void Join(Behaviour& b);
   void Leave(Behaviour& b);
   void JoinTree(GameObject& go);
@@ -121,6 +125,20 @@ class Scene {
   };
   std::vector<TreeEntry> tree_;
   std::vector<Behaviour*> treeBehaviours_;
+  // The objects whose behaviours may still want Update or LateUpdate (not started yet, or of a
+  // kind that overrides one), kept until the tree changes or a behaviour turns out to ignore
+  // both; most behaviours only hold data, and a frame does not look at them.
+  struct ListenerEntry {
+    std::uint32_t tree;                          // into tree_
+    std::uint32_t firstBehaviour, behaviourEnd;  // into listenerBehaviours_
+  };
+  std::vector<ListenerEntry> listeners_;
+  std::vector<Behaviour*> listenerBehaviours_;
+  std::vector<std::uint32_t> rootStart_;  // per tree entry, its top-level object's entry
+  std::vector<std::uint32_t> doomedAt_;   // scratch: tree entries of destroyed objects, reached
+  std::uint64_t listenersBuilt_ = 0;
+  std::uint64_t quiet_ = 0;  // counts behaviours found to ignore Update or LateUpdate
+  std::uint64_t listenersQuiet_ = 0;
   std::vector<int> orders_;         // scratch: the update order of each snapshot entry
   std::vector<Behaviour*> sorted_;  // scratch: the snapshot sorted
   std::uint64_t structure_ = 1;

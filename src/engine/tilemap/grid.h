@@ -51,7 +51,7 @@ inline constexpr Vec3 kUnitCellSize{1, 1, 0};
 [[nodiscard]] Vec3 CellCorner(Vec3Int cell, Vec3 cellSize);
 [[nodiscard]] Vec3Int CellContaining(Vec3 point, Vec3 cellSize);
 
-class Grid : public BehaviourOf<Grid> {
+class Grid final : public BehaviourOf<Grid> {
  public:
   /// Size of one cell in the grid object's own space.
   Vec3 cellSize = kUnitCellSize;

@@ -13,7 +13,7 @@
 
 namespace engine {
 
-class Tilemap : public BehaviourOf<Tilemap> {
+class Tilemap final : public BehaviourOf<Tilemap> {
  public:
   /// Multiplies every tile's colour when drawn.
   Color color = Color::White();

@@ -19,7 +19,7 @@ struct ColorBlock {
   Color disabled{0.78f, 0.78f, 0.78f, 0.5f};
 };
 
-class Button : public BehaviourOf<Button, PointerHandler> {
+class Button final : public BehaviourOf<Button, PointerHandler> {
  public:
   using Action = std::function<void()>;
 

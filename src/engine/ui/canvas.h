@@ -17,7 +17,7 @@ namespace engine::ui {
 
 enum class RenderMode { kScreenSpaceOverlay, kWorldSpace };
 
-class Canvas : public BehaviourOf<Canvas> {
+class Canvas final : public BehaviourOf<Canvas> {
  public:
   /// Listed in the scene: layout, pointers and drawing find the canvases without looking.
   [[nodiscard]] const void* RegistryKey() const override { return &RegistryKeyOf<Canvas>; }
@@ -39,7 +39,7 @@ class Canvas : public BehaviourOf<Canvas> {
 
 /// Scales a screen overlay so that a layout made for `referenceResolution` fits other screens:
 /// by width (match 0), by height (match 1), or between them in logarithmic steps.
-class CanvasScaler : public BehaviourOf<CanvasScaler> {
+class CanvasScaler final : public BehaviourOf<CanvasScaler> {
  public:
   Vec2 referenceResolution{540, 960};
   float matchWidthOrHeight = 0;

@@ -18,7 +18,7 @@ class Scene;
 
 namespace engine::ui {
 
-class EventSystem : public BehaviourOf<EventSystem> {
+class EventSystem final : public BehaviourOf<EventSystem> {
  public:
   /// Listed in the scene, so that each frame finds it without looking for it.
   [[nodiscard]] const void* RegistryKey() const override { return &RegistryKeyOf<EventSystem>; }

@@ -11,7 +11,7 @@
 
 namespace engine::ui {
 
-class Image : public BehaviourOf<Image, Graphic> {
+class Image final : public BehaviourOf<Image, Graphic> {
  public:
   enum class Type { kSimple, kSliced, kFilled };
   /// Widths of the sprite's edges that do not stretch when sliced, in sprite pixels.

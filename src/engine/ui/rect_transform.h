@@ -11,7 +11,7 @@
 
 namespace engine::ui {
 
-class RectTransform : public BehaviourOf<RectTransform> {
+class RectTransform final : public BehaviourOf<RectTransform> {
  public:
   /// Corners of the anchor box as fractions of the parent's rectangle, from its bottom left.
   Vec2 anchorMin{0.5f, 0.5f};
@@ -44,7 +44,7 @@ class RectTransform : public BehaviourOf<RectTransform> {
 
 /// Keeps its rectangle at one width-to-height ratio, the other side following (or fitted into, or
 /// covering, its parent). On the root of a screen overlay the screen decides the size instead.
-class AspectRatioFitter : public BehaviourOf<AspectRatioFitter> {
+class AspectRatioFitter final : public BehaviourOf<AspectRatioFitter> {
  public:
   enum class Mode {
     kNone,

@@ -9,7 +9,7 @@
 
 namespace engine::ui {
 
-class ScrollRect : public BehaviourOf<ScrollRect, PointerHandler> {
+class ScrollRect final : public BehaviourOf<ScrollRect, PointerHandler> {
  public:
   Ref<RectTransform> content;
   float spacing = 0;

@@ -13,7 +13,7 @@
 
 namespace engine::ui {
 
-class Slider : public BehaviourOf<Slider, PointerHandler> {
+class Slider final : public BehaviourOf<Slider, PointerHandler> {
  public:
   float minValue = 0;
   float maxValue = 1;

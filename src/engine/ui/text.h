@@ -32,7 +32,7 @@ enum class TextAnchor {
   kLowerRight,
 };
 
-class Text : public BehaviourOf<Text, Graphic> {
+class Text final : public BehaviourOf<Text, Graphic> {
  public:
   std::string text;
   /// Height of the font in canvas units.

@@ -5,7 +5,7 @@
 
 namespace game {
 
-class BattleCollider : public engine::BehaviourOf<BattleCollider> {
+class BattleCollider final : public engine::BehaviourOf<BattleCollider> {
  public:
   bool playerCollision = false;
 

@@ -12,7 +12,7 @@
 
 namespace game {
 
-class BlinkFX : public engine::BehaviourOf<BlinkFX> {
+class BlinkFX final : public engine::BehaviourOf<BlinkFX> {
  public:
   BlinkFX() = default;
   // The copy's timer must end the copy, not the original.

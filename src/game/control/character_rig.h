@@ -11,7 +11,7 @@
 
 namespace game {
 
-class CharacterRig : public engine::BehaviourOf<CharacterRig> {
+class CharacterRig final : public engine::BehaviourOf<CharacterRig> {
  public:
   // Anchors are held by their objects, so a missing or destroyed one reads as empty and is
   // skipped.

@@ -11,8 +11,8 @@
 
 namespace game {
 
-class ImprovedAnimator : public engine::BehaviourOf<ImprovedAnimator>,
-                         public engine::AnimationEventListener {
+class ImprovedAnimator final : public engine::BehaviourOf<ImprovedAnimator>,
+                               public engine::AnimationEventListener {
  public:
   struct ClipInfo {
     bool HasEvent = false;

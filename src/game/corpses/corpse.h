@@ -13,7 +13,7 @@
 
 namespace game {
 
-class Corpse : public engine::BehaviourOf<Corpse> {
+class Corpse final : public engine::BehaviourOf<Corpse> {
  public:
   /// The dead unit's id: the name of its definition.
   std::string unitId;

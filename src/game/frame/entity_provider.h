@@ -6,7 +6,7 @@
 
 namespace game {
 
-class EntityProvider : public engine::BehaviourOf<EntityProvider> {
+class EntityProvider final : public engine::BehaviourOf<EntityProvider> {
  public:
   ecs::Entity Value;
 };

@@ -7,7 +7,7 @@
 
 namespace game {
 
-class HpBar : public engine::BehaviourOf<HpBar> {
+class HpBar final : public engine::BehaviourOf<HpBar> {
  public:
   /// The fill, whose transform is scaled; its pivot sits at its left edge.
   engine::Ref<engine::GameObject> value;

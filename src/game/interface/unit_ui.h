@@ -7,7 +7,7 @@
 
 namespace game {
 
-class UnitUI : public engine::BehaviourOf<UnitUI> {
+class UnitUI final : public engine::BehaviourOf<UnitUI> {
  public:
   engine::Ref<game::HpBar> HpBar;
   /// Nothing uses it.

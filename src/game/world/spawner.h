@@ -16,7 +16,7 @@ namespace game {
 
 class Unit;
 
-class Spawner : public engine::BehaviourOf<Spawner> {
+class Spawner final : public engine::BehaviourOf<Spawner> {
  public:
   /// Minions of each monster pack that leave a corpse when they die.
   static constexpr int CorpseCountMax = 2;
