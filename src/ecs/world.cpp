@@ -2,7 +2,14 @@
 
 #include "ecs/filter.h"
 
+#include <atomic>
+
 namespace ecs {
+
+std::size_t detail::NextComponentSlot() noexcept {
+  static std::atomic<std::size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 World::World() = default;
 World::~World() = default;
@@ -49,6 +56,12 @@ PoolBase& World::AddPool(const std::type_info& type, std::unique_ptr<PoolBase> p
   pools_.emplace(std::type_index(type), std::move(pool));
   poolOrder_.emplace_back(&type, &ref);
   return ref;
+}
+
+PoolBase& World::Remember(std::size_t slot, PoolBase& pool) {
+  if (slot >= bySlot_.size()) bySlot_.resize(slot + 1, nullptr);
+  bySlot_[slot] = &pool;
+  return pool;
 }
 
 FilterBase* World::FindFilter(std::type_index type) const noexcept {

@@ -17,6 +17,16 @@ namespace ecs {
 
 class FilterBase;
 
+namespace detail {
+/// A small number per component type, handed out in the order types are first used.
+[[nodiscard]] std::size_t NextComponentSlot() noexcept;
+template <class T>
+[[nodiscard]] std::size_t ComponentSlot() noexcept {
+  static const std::size_t slot = NextComponentSlot();
+  return slot;
+}
+}  // namespace detail
+
 /// Holds entities, their component pools and the filters over them.
 ///
 /// A component type has at most one instance per entity. A freshly added component is in the
@@ -50,13 +60,13 @@ class World {
   /// True when `e` is live and has a T.
   template <Component T>
   [[nodiscard]] bool Has(Entity e) const noexcept {
-    const PoolBase* pool = FindPool(typeid(T));
+    const PoolBase* pool = PoolOf<T>();
     return IsAlive(e) && pool != nullptr && pool->Has(e.id_);
   }
   /// Removes the T of `e`; does nothing when absent or when `e` is dead.
   template <Component T>
   void Del(Entity e) {
-    PoolBase* pool = FindPool(typeid(T));
+    PoolBase* pool = PoolOf<T>();
     if (pool != nullptr && IsAlive(e)) pool->Remove(e.id_);
   }
   /// Destroys `e` with all its components and frees its id for reuse; no-op on a dead handle.
@@ -65,8 +75,10 @@ class World {
   /// The pool of T, created on first request. Lets hot code skip the per-call type lookup.
   template <Component T>
   [[nodiscard]] Pool<T>& GetPool() {
-    if (PoolBase* pool = FindPool(typeid(T))) return static_cast<Pool<T>&>(*pool);
-    return static_cast<Pool<T>&>(AddPool(typeid(T), std::make_unique<Pool<T>>()));
+    if (PoolBase* pool = PoolOf<T>()) return static_cast<Pool<T>&>(*pool);
+    const std::size_t slot = detail::ComponentSlot<T>();
+    if (PoolBase* pool = FindPool(typeid(T))) return static_cast<Pool<T>&>(Remember(slot, *pool));
+    return static_cast<Pool<T>&>(Remember(slot, AddPool(typeid(T), std::make_unique<Pool<T>>())));
   }
 
   /// The one filter of type F in this world, created and filled on first request.
@@ -84,6 +96,15 @@ class World {
  private:
   friend class FilterBase;
 
+  /// The pool of T if it exists: by the type's slot, or by its type_info when the slot is not
+  /// filled yet.
+  template <Component T>
+  [[nodiscard]] PoolBase* PoolOf() const noexcept {
+    const std::size_t slot = detail::ComponentSlot<T>();
+    if (slot < bySlot_.size() && bySlot_[slot] != nullptr) return bySlot_[slot];
+    return FindPool(typeid(T));
+  }
+  PoolBase& Remember(std::size_t slot, PoolBase& pool);
   [[nodiscard]] PoolBase* FindPool(const std::type_info& type) const noexcept;
   PoolBase& AddPool(const std::type_info& type, std::unique_ptr<PoolBase> pool);
   [[nodiscard]] FilterBase* FindFilter(std::type_index type) const noexcept;
@@ -100,6 +121,7 @@ class World {
   // Creation order, for Destroy, and the fast lookup: hashing a type_index hashes the type's name,
   // which made every Get cost more than the rest of the work.
   std::vector<std::pair<const std::type_info*, PoolBase*>> poolOrder_;
+  std::vector<PoolBase*> bySlot_;  // by component slot, for the types this world has asked for
   std::unordered_map<std::type_index, std::unique_ptr<FilterBase>> filters_;
 };
 

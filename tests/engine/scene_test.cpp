@@ -99,6 +99,40 @@ TEST_F(SceneTest, UpdatesFollowTheTreeAsItChanges) {
   EXPECT_EQ(updates(), (std::vector<std::string>{"b2", "b"}));
 }
 
+// Frames pass over behaviours that only hold data, yet each object that gains a listening
+// behaviour later, wherever it stands, is heard in its place in the tree.
+TEST_F(SceneTest, LaterListenersUpdateInTreeOrder) {
+  GameObject& a = scene.CreateObject("a");
+  a.AddBehaviour<Other>();
+  GameObject& ac = a.AddChild("ac");
+  ac.AddBehaviour<Other>();
+  GameObject& b = scene.CreateObject("b");
+  b.AddBehaviour<Probe>(&journal, "b");
+  GameObject& bc = b.AddChild("bc");
+  auto updates = [&] {
+    journal.clear();
+    scene.Update();
+    scene.LateUpdate();
+    std::vector<std::string> out;
+    for (const std::string& line : journal)
+      if (!line.ends_with(":start")) out.push_back(line);
+    return out;
+  };
+  EXPECT_EQ(updates(), (std::vector<std::string>{"b:update", "b:late"}));
+  EXPECT_EQ(updates(), (std::vector<std::string>{"b:update", "b:late"}));
+  // Objects whose data kinds went quiet, the child first.
+  ac.AddBehaviour<Probe>(&journal, "ac");
+  a.AddBehaviour<Probe>(&journal, "a");
+  EXPECT_EQ(updates(), (std::vector<std::string>{"a:update", "ac:update", "b:update", "a:late",
+                                                 "ac:late", "b:late"}));
+  // A new object at the very end of the tree, then one under an earlier top-level object.
+  bc.AddChild("last").AddBehaviour<Probe>(&journal, "last");
+  a.AddChild("ad").AddBehaviour<Probe>(&journal, "ad");
+  EXPECT_EQ(updates(), (std::vector<std::string>{"a:update", "ac:update", "ad:update", "b:update",
+                                                 "last:update", "a:late", "ac:late", "ad:late",
+                                                 "b:late", "last:late"}));
+}
+
 TEST_F(SceneTest, InactiveObjectsSleepUntilActivated) {
   GameObject& go = scene.CreateObject("a");
   go.SetActive(false);

@@ -41,8 +41,11 @@ GameObject& GameObject::AddChild(std::string childName) {
   auto child = std::make_unique<GameObject>(std::move(childName));
   child->parent_ = this;
   child->SetSceneRecursive(scene_);  // new and empty: nothing of it is listed yet
-  if (scene_) ++scene_->structure_;
   children_.push_back(std::move(child));
+  if (scene_) {
+    ++scene_->structure_;
+    scene_->ListenersAdopted(*children_.back());
+  }
   return *children_.back();
 }
 

@@ -127,7 +127,10 @@ class GameObject final : public Object {
 
   bool active_ = true;
   bool doomed_ = false;
-  std::uint32_t treeIndex_ = 0;  // its entry in the scene's tree order, as last built
+  // Its place in the scene's order of objects that may want Update or LateUpdate.
+  std::uint32_t listenIndex_ = 0;
+  bool listenNumbered_ = false;
+  bool listed_ = false;
   Scene* scene_ = nullptr;
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<Behaviour>> behaviours_;

@@ -32,6 +32,7 @@ GameObject& Scene::InstantiateWith(const GameObject& original, GameObject* paren
 void Scene::Join(Behaviour& b) {
   ++structure_;
   if (const void* key = b.RegistryKey()) registry_[key].push_back(&b);
+  ListenerJoined(b);
 }
 
 void Scene::Leave(Behaviour& b) {
@@ -75,6 +76,7 @@ GameObject& Scene::Adopt(std::unique_ptr<GameObject> go, GameObject* parent) {
   } else {
     roots_.push_back(std::move(go));
   }
+  ListenersAdopted(ref);
   if (ref.activeInHierarchy()) AwakeTree(ref);
   return ref;
 }
@@ -120,7 +122,6 @@ void Scene::BuildTreeOrder() {
         const auto first = static_cast<std::uint32_t>(s.treeBehaviours_.size());
         for (const auto& b : go.behaviours_)
           s.treeBehaviours_.push_back(b.get());
-        go.treeIndex_ = at;
         s.tree_.push_back({&go, 0, 0, first, static_cast<std::uint32_t>(s.treeBehaviours_.size())});
         for (const auto& c : go.children_)
           Add(*c);
@@ -131,57 +132,99 @@ void Scene::BuildTreeOrder() {
     for (std::size_t i = rootAt; i < tree_.size(); ++i)
       tree_[i].rootEnd = static_cast<std::uint32_t>(tree_.size());
   }
-  rootStart_.resize(tree_.size());
-  for (std::size_t i = 0; i < tree_.size(); i = tree_[i].rootEnd)
-    std::fill(rootStart_.begin() + static_cast<std::ptrdiff_t>(i),
-              rootStart_.begin() + tree_[i].rootEnd, static_cast<std::uint32_t>(i));
   treeBuilt_ = structure_;
+}
+
+bool Scene::MayListen(const Behaviour& b) {
+  return !b.started_ || !b.quietUpdate_ || !b.quietLateUpdate_;
+}
+
+void Scene::NumberListeners(GameObject& go, std::uint32_t rootStart) {
+  go.listenIndex_ = nextListenIndex_++;
+  go.listenNumbered_ = true;
+  go.listed_ = std::any_of(go.behaviours_.begin(), go.behaviours_.end(),
+                           [](const auto& b) { return MayListen(*b); });
+  if (go.listed_) listeners_.push_back({&go, go.listenIndex_, rootStart});
+  for (const auto& c : go.children_)
+    NumberListeners(*c, rootStart);
 }
 
 void Scene::BuildListeners() {
   listeners_.clear();
-  listenerBehaviours_.clear();
-  for (std::size_t i = 0; i < tree_.size(); ++i) {
-    const TreeEntry& e = tree_[i];
-    const auto first = static_cast<std::uint32_t>(listenerBehaviours_.size());
-    for (std::uint32_t k = e.firstBehaviour; k < e.behaviourEnd; ++k)
-      if (Behaviour* b = treeBehaviours_[k];
-          !b->started_ || !b->quietUpdate_ || !b->quietLateUpdate_)
-        listenerBehaviours_.push_back(b);
-    const auto end = static_cast<std::uint32_t>(listenerBehaviours_.size());
-    if (end > first) listeners_.push_back({static_cast<std::uint32_t>(i), first, end});
+  nextListenIndex_ = 0;
+  for (const auto& r : roots_)
+    NumberListeners(*r, nextListenIndex_);
+  listenersValid_ = true;
+}
+
+void Scene::ListenersAdopted(GameObject& go) {
+  if (!listenersValid_) return;
+  // A new subtree at the very end of the tree order is numbered on; anywhere else the order is
+  // built again.
+  GameObject* top = &go;
+  for (; top->parent_; top = top->parent_)
+    if (top->parent_->children_.back().get() != top) {
+      listenersValid_ = false;
+      return;
+    }
+  if (roots_.empty() || roots_.back().get() != top) {
+    listenersValid_ = false;
+    return;
   }
-  listenersBuilt_ = treeBuilt_;
-  listenersQuiet_ = quiet_;
+  NumberListeners(go, top == &go ? nextListenIndex_ : top->listenIndex_);
+}
+
+void Scene::ListenerJoined(Behaviour& b) {
+  GameObject& go = *b.owner_;
+  if (!listenersValid_ || go.listed_ || !go.listenNumbered_) return;
+  // An object that had nothing to listen for goes back in at its place.
+  GameObject* top = &go;
+  while (top->parent_)
+    top = top->parent_;
+  const auto at =
+      std::lower_bound(listeners_.begin(), listeners_.end(), go.listenIndex_,
+                       [](const ListenerEntry& e, std::uint32_t index) { return e.index < index; });
+  listeners_.insert(at, {&go, go.listenIndex_, top->listenIndex_});
+  go.listed_ = true;
 }
 
 void Scene::SnapshotListeners(bool late) {
-  if (treeBuilt_ != structure_) BuildTreeOrder();
-  if (listenersBuilt_ != treeBuilt_ || listenersQuiet_ != quiet_) BuildListeners();
+  if (!listenersValid_) BuildListeners();
   // The full walk stops at a destroyed object for the rest of its top-level object's tree, but
   // only where it reaches it (active, under active parents).
   doomedAt_.clear();
   for (const Ref<Object>& ref : doomed_)
     if (auto* go = dynamic_cast<GameObject*>(ref.Get()); go && go->activeInHierarchy())
-      doomedAt_.push_back(go->treeIndex_);
+      doomedAt_.push_back(go->listenIndex_);
   std::sort(doomedAt_.begin(), doomedAt_.end());
   std::vector<Behaviour*>& out = snapshot_;
   out.clear();
   auto doomed = doomedAt_.begin();
-  for (const ListenerEntry& l : listeners_) {
-    while (doomed != doomedAt_.end() && *doomed <= l.tree)
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < listeners_.size(); ++i) {
+    GameObject* go = listeners_[i].object.Get();
+    if (go == nullptr) continue;  // gone
+    if (std::none_of(go->behaviours_.begin(), go->behaviours_.end(),
+                     [](const auto& b) { return MayListen(*b); })) {
+      go->listed_ = false;
+      continue;
+    }
+    if (kept != i) listeners_[kept] = std::move(listeners_[i]);
+    const ListenerEntry& l = listeners_[kept++];
+    while (doomed != doomedAt_.end() && *doomed <= l.index)
       ++doomed;
     // The nearest destroyed object at or before this one, in the same top-level tree.
-    if (doomed != doomedAt_.begin() && *std::prev(doomed) >= rootStart_[l.tree]) continue;
-    if (!tree_[l.tree].object->activeInHierarchy()) continue;
-    for (std::uint32_t k = l.firstBehaviour; k < l.behaviourEnd; ++k) {
-      Behaviour* b = listenerBehaviours_[k];
+    if (doomed != doomedAt_.begin() && *std::prev(doomed) >= l.rootStart) continue;
+    if (!go->activeInHierarchy()) continue;
+    for (const auto& owned : go->behaviours_) {
+      Behaviour* b = owned.get();
       if (!b->enabled || b->doomed_) continue;
       const bool wanted =
           late ? b->started_ && !b->quietLateUpdate_ : !b->started_ || !b->quietUpdate_;
       if (wanted) out.push_back(b);
     }
   }
+  listeners_.resize(kept);
   SortSnapshot();
 }
 
@@ -260,7 +303,6 @@ void Scene::Update() {
     if (b->started_ && !b->quietUpdate_ &&
         Listening(*b, b->doomed_ || b->gameObject().destroyed())) {
       b->Update();
-      if (b->quietUpdate_) ++quiet_;
     }
 }
 
@@ -270,7 +312,6 @@ void Scene::LateUpdate() {
     if (b->started_ && !b->quietLateUpdate_ &&
         Listening(*b, b->doomed_ || b->gameObject().destroyed())) {
       b->LateUpdate();
-      if (b->quietLateUpdate_) ++quiet_;
     }
 }
 
@@ -339,6 +380,8 @@ void Scene::Clear() {
   // Objects created by OnDestroy notices during the close go without notices.
   roots_.clear();
   ++structure_;
+  listenersValid_ = false;
+  listeners_.clear();
   doomed_.clear();
   registry_.clear();
   clearing_ = false;

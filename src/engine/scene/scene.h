@@ -104,6 +104,11 @@ class Scene {
   void SnapshotListeners(bool late);
   void BuildTreeOrder();
   void BuildListeners();
+  void NumberListeners(GameObject& go, std::uint32_t rootStart);
+  /// After `go` joined the tree (with its behaviours).
+  void ListenersAdopted(GameObject& go);
+  void ListenerJoined(Behaviour& b);
+  [[nodiscard]] static bool MayListen(const Behaviour& b);
   void SortSnapshot();
   void Join(Behaviour& b);
   void Leave(Behaviour& b);
@@ -125,22 +130,22 @@ class Scene {
   };
   std::vector<TreeEntry> tree_;
   std::vector<Behaviour*> treeBehaviours_;
-  // The objects whose behaviours may still want Update or LateUpdate (not started yet, or of a
-  // kind that overrides one), kept until the tree changes or a behaviour turns out to ignore
-  // both; most behaviours only hold data, and a frame does not look at them.
+  // The objects with behaviours that may still want Update or LateUpdate (not started yet, or
+  // of a kind that overrides one), in tree order. Most behaviours only hold data, so a frame
+  // looks at these instead of the whole tree. New objects at the end of the tree and behaviours
+  // added to numbered objects are filed as they come; objects that went and those left with
+  // nothing to listen for drop out as the frame passes them; anything else builds the list anew.
   struct ListenerEntry {
-    std::uint32_t tree;                          // into tree_
-    std::uint32_t firstBehaviour, behaviourEnd;  // into listenerBehaviours_
+    Ref<GameObject> object;
+    std::uint32_t index;      // the object's listenIndex_
+    std::uint32_t rootStart;  // its top-level object's listenIndex_
   };
   std::vector<ListenerEntry> listeners_;
-  std::vector<Behaviour*> listenerBehaviours_;
-  std::vector<std::uint32_t> rootStart_;  // per tree entry, its top-level object's entry
-  std::vector<std::uint32_t> doomedAt_;   // scratch: tree entries of destroyed objects, reached
-  std::uint64_t listenersBuilt_ = 0;
-  std::uint64_t quiet_ = 0;  // counts behaviours found to ignore Update or LateUpdate
-  std::uint64_t listenersQuiet_ = 0;
-  std::vector<int> orders_;         // scratch: the update order of each snapshot entry
-  std::vector<Behaviour*> sorted_;  // scratch: the snapshot sorted
+  std::uint32_t nextListenIndex_ = 0;
+  bool listenersValid_ = false;
+  std::vector<std::uint32_t> doomedAt_;  // scratch: listen indices of destroyed objects, reached
+  std::vector<int> orders_;              // scratch: the update order of each snapshot entry
+  std::vector<Behaviour*> sorted_;       // scratch: the snapshot sorted
   std::uint64_t structure_ = 1;
   std::uint64_t treeBuilt_ = 0;
   bool clearing_ = false;

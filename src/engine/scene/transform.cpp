@@ -91,6 +91,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   const Vec3 worldAngles = eulerAngles();
   std::unique_ptr<GameObject> held = self.Detach();
   if (!held) throw std::logic_error(self.name + " has no owner to move from");
+  if (scene) scene->listenersValid_ = false;  // the tree's order changed
   if (target) {
     held->parent_ = target;
     target->children_.push_back(std::move(held));
