@@ -99,6 +99,23 @@ TEST_F(SceneTest, UpdatesFollowTheTreeAsItChanges) {
   EXPECT_EQ(updates(), (std::vector<std::string>{"b2", "b"}));
 }
 
+// Kinds that declare a frame notice, wherever in their bases and at whatever access, are heard.
+struct StartsOnly : BehaviourOf<StartsOnly> {
+ private:
+  void Start() override {}
+};
+struct LateBase : Behaviour {
+ protected:
+  void LateUpdate() override {}
+};
+struct LateLeaf : BehaviourOf<LateLeaf, LateBase> {};
+TEST(BehaviourTest, KindsThatDeclareAFrameNoticeHearFrames) {
+  EXPECT_TRUE(Probe().HearsFrames());
+  EXPECT_TRUE(StartsOnly().HearsFrames());
+  EXPECT_TRUE(LateLeaf().HearsFrames());
+  EXPECT_FALSE(Other().HearsFrames());
+}
+
 // Frames pass over behaviours that only hold data, yet each object that gains a listening
 // behaviour later, wherever it stands, is heard in its place in the tree.
 TEST_F(SceneTest, LaterListenersUpdateInTreeOrder) {

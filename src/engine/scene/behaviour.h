@@ -46,6 +46,10 @@ class Behaviour : public Object {
   /// final kind is a comparison instead of a cast.
   [[nodiscard]] virtual const void* Kind() const = 0;
 
+  /// Whether the kind overrides Start, Update or LateUpdate (BehaviourOf tells): the frame never
+  /// looks at the others.
+  [[nodiscard]] virtual bool HearsFrames() const = 0;
+
   /// Another collider entered (or left) a trigger collider of this behaviour's object; the
   /// physics world calls these after its step.
   virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
@@ -94,6 +98,24 @@ class BehaviourOf : public Base {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
   }
   [[nodiscard]] const void* Kind() const override { return &KindKeyOf<Derived>; }
+  [[nodiscard]] bool HearsFrames() const override {
+    // A notice that the kind does not declare is named here as Behaviour's own; one that it (or a
+    // base between) declares is of another type or, kept protected there, not nameable here.
+    using Notice = void (Behaviour::*)();
+    constexpr bool inheritsAll = [] {
+      if constexpr (requires {
+                      &Derived::Start;
+                      &Derived::Update;
+                      &Derived::LateUpdate;
+                    })
+        return std::is_same_v<decltype(&Derived::Start), Notice> &&
+               std::is_same_v<decltype(&Derived::Update), Notice> &&
+               std::is_same_v<decltype(&Derived::LateUpdate), Notice>;
+      else
+        return false;
+    }();
+    return !inheritsAll;
+  }
 };
 
 /// The behaviour as a T, or nullptr. A final kind is told by its key, any other by a cast.

@@ -136,7 +136,7 @@ void Scene::BuildTreeOrder() {
 }
 
 bool Scene::MayListen(const Behaviour& b) {
-  return !b.started_ || !b.quietUpdate_ || !b.quietLateUpdate_;
+  return (!b.started_ || !b.quietUpdate_ || !b.quietLateUpdate_) && b.HearsFrames();
 }
 
 void Scene::NumberListeners(GameObject& go, std::uint32_t rootStart) {
@@ -176,7 +176,7 @@ void Scene::ListenersAdopted(GameObject& go) {
 
 void Scene::ListenerJoined(Behaviour& b) {
   GameObject& go = *b.owner_;
-  if (!listenersValid_ || go.listed_ || !go.listenNumbered_) return;
+  if (!listenersValid_ || go.listed_ || !go.listenNumbered_ || !b.HearsFrames()) return;
   // An object that had nothing to listen for goes back in at its place.
   GameObject* top = &go;
   while (top->parent_)
