@@ -63,9 +63,14 @@ class GameObject final : public Object {
   template <class T>
   [[nodiscard]] std::vector<T*> GetBehaviours() const {
     std::vector<T*> out;
+    AppendBehaviours(out);
+    return out;
+  }
+  /// The behaviours of type T on this object, added to the end of `out`.
+  template <class T>
+  void AppendBehaviours(std::vector<T*>& out) const {
     for (const auto& b : behaviours_)
       if (auto* t = BehaviourAs<T>(b.get()); t && !b->doomed_) out.push_back(t);
-    return out;
   }
   /// The first T on this object or below it, depth first; inactive objects only on request.
   template <class T>
@@ -81,8 +86,7 @@ class GameObject final : public Object {
   [[nodiscard]] std::vector<T*> GetBehavioursInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
     Walk(includeInactive, [&](const GameObject& go) {
-      for (T* t : go.GetBehaviours<T>())
-        out.push_back(t);
+      go.AppendBehaviours(out);
       return true;
     });
     return out;

@@ -65,9 +65,7 @@ class Scene {
     std::vector<T*> out;
     for (const auto& r : roots_)
       r->Walk(includeInactive, [&](const GameObject& go) {
-        if (go.doomed_) return true;
-        for (T* t : go.GetBehaviours<T>())
-          out.push_back(t);
+        if (!go.doomed_) go.AppendBehaviours(out);
         return true;
       });
     return out;

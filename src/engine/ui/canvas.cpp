@@ -36,19 +36,45 @@ bool CanvasAbove(const GameObject& go) {
 
 std::vector<Canvas*> RootCanvases(const Scene& scene) {
   std::vector<Canvas*> roots;
+  RootCanvases(scene, roots);
+  return roots;
+}
+
+void RootCanvases(const Scene& scene, std::vector<Canvas*>& out) {
+  out.clear();
   for (Behaviour* b : scene.Registered<Canvas>()) {
     auto* c = static_cast<Canvas*>(b);
     if (c->destroyed() || c->gameObject().destroyed() || !c->isActiveAndEnabled()) continue;
     if (CanvasAbove(c->gameObject())) continue;  // part of an outer canvas
-    roots.push_back(c);
+    out.push_back(c);
   }
-  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
-    const bool aOver = a->renderMode == RenderMode::kScreenSpaceOverlay;
-    const bool bOver = b->renderMode == RenderMode::kScreenSpaceOverlay;
-    if (aOver != bOver) return !aOver;
-    return a->sortingOrder < b->sortingOrder;
-  });
-  return roots;
+  // Stable by (mode, sorting order). A scene has a handful of distinct keys: the list is copied
+  // behind itself key by key, in the room it keeps, instead of into the buffer of a stable sort.
+  const auto key = [](const Canvas* c) {
+    return std::pair{c->renderMode == RenderMode::kScreenSpaceOverlay, c->sortingOrder};
+  };
+  using Key = decltype(key(nullptr));
+  Key distinct[8];
+  int count = 0;
+  for (const Canvas* c : out) {
+    const Key k = key(c);
+    if (std::find(distinct, distinct + count, k) != distinct + count) continue;
+    if (count == 8) {
+      std::stable_sort(out.begin(), out.end(),
+                       [&](const Canvas* a, const Canvas* b) { return key(a) < key(b); });
+      return;
+    }
+    distinct[count++] = k;
+  }
+  if (count <= 1) return;
+  for (int a = 1; a < count; ++a)  // a handful: insertion sort
+    for (int b = a; b > 0 && distinct[b] < distinct[b - 1]; --b)
+      std::swap(distinct[b - 1], distinct[b]);
+  const std::size_t n = out.size();
+  for (int d = 0; d < count; ++d)
+    for (std::size_t i = 0; i < n; ++i)
+      if (key(out[i]) == distinct[d]) out.push_back(out[i]);
+  out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 // Sizes flow down the tree: each rectangle is placed in its parent's, given in the parent's own
@@ -167,7 +193,13 @@ struct LayoutPass {
 };
 
 void Layout(Scene& scene, Vec2 canvasSize) {
-  for (Canvas* c : RootCanvases(scene))
+  std::vector<Canvas*> roots;
+  Layout(scene, canvasSize, roots);
+}
+
+void Layout(Scene& scene, Vec2 canvasSize, std::vector<Canvas*>& roots) {
+  RootCanvases(scene, roots);
+  for (Canvas* c : roots)
     LayoutPass::Root(*c, canvasSize);
 }
 

@@ -51,9 +51,13 @@ class CanvasScaler final : public BehaviourOf<CanvasScaler> {
 /// Every active canvas at the top of its tree, in drawing order: world-space ones first, then by
 /// sorting order, then in scene order. Later ones draw above and are hit first.
 [[nodiscard]] std::vector<Canvas*> RootCanvases(const Scene& scene);
+/// The same into `out`, whose room is reused.
+void RootCanvases(const Scene& scene, std::vector<Canvas*>& out);
 
 /// Places every rectangle of every active canvas for a screen of `canvasSize` pixels. The event
 /// system and the UI drawing run it themselves; call it to read rectangles in between.
 void Layout(Scene& scene, Vec2 canvasSize);
+/// The same, leaving the root canvases it laid out in `roots` (as RootCanvases gives them).
+void Layout(Scene& scene, Vec2 canvasSize, std::vector<Canvas*>& roots);
 
 }  // namespace engine::ui

@@ -12,12 +12,6 @@
 namespace engine::ui {
 namespace {
 
-struct Target {
-  GameObject* object;
-  Rect area;  // on the screen, clipped
-  CanvasView view;
-};
-
 template <class Pred>
 PointerHandler* NearestHandler(GameObject* from, Pred wants) {
   for (GameObject* go = from; go; go = go->parent())
@@ -41,7 +35,9 @@ struct EventSystem::Frame {
   Scene& scene;
   Vec2 screen;
   const Camera* camera;
-  std::vector<Target> targets;
+  // The event system's, kept from frame to frame for their room.
+  std::vector<Target>& targets;
+  std::vector<Canvas*>& roots;
   bool stale = true;
 
   const Target* Hit(Vec2 at) {
@@ -53,19 +49,22 @@ struct EventSystem::Frame {
 
   void Collect() {
     stale = false;
-    Layout(scene, screen);
+    Layout(scene, screen, roots);
     targets.clear();
-    for (Canvas* canvas : RootCanvases(scene)) {
+    for (Canvas* canvas : roots) {
       const CanvasView view = detail::ViewOf(*canvas, screen, camera);
       if ((view.world && !camera) || !canvas->receivesPointers) continue;
       detail::Walk(*canvas, view, [&](const detail::Node& n) {
         if (!n.rect) return;
-        for (const Graphic* g : n.object.GetBehaviours<Graphic>())
-          if (g->raycastTarget && g->isActiveAndEnabled()) {
+        for (int i = 0; i < n.object.behaviourCount(); ++i) {
+          Behaviour& b = n.object.behaviour(i);
+          const auto* g = dynamic_cast<const Graphic*>(&b);
+          if (g && !b.destroyed() && g->raycastTarget && g->isActiveAndEnabled()) {
             const Rect area = n.clip ? *detail::Intersect(n.clip, n.screen) : n.screen;
             targets.push_back({&n.object, area, view});
             return;
           }
+        }
       });
     }
   }
@@ -90,12 +89,22 @@ EventSystem* EventSystem::current() {
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
-  auto it = over_.find(pointerId);
+  const auto it = std::find_if(over_.begin(), over_.end(),
+                               [&](const auto& entry) { return entry.first == pointerId; });
   return it != over_.end() && it->second;
 }
 
+void EventSystem::SetOver(int pointerId, bool over) {
+  const auto it = std::find_if(over_.begin(), over_.end(),
+                               [&](const auto& entry) { return entry.first == pointerId; });
+  if (it != over_.end())
+    it->second = over;
+  else
+    over_.emplace_back(pointerId, over);
+}
+
 void EventSystem::Run(Scene& scene, Vec2 canvasSize, const Camera* camera) {
-  Frame frame{scene, canvasSize, camera, {}, true};
+  Frame frame{scene, canvasSize, camera, targets_, roots_, true};
   frame.Collect();  // lays out even in a frame without pointers
   over_.clear();
 
@@ -105,17 +114,17 @@ void EventSystem::Run(Scene& scene, Vec2 canvasSize, const Camera* camera) {
     const bool known = pointers_.contains(t.fingerId);
     switch (t.phase) {
       case TouchPhase::kBegan:
-        over_[t.fingerId] = frame.Hit(t.position) != nullptr;
+        SetOver(t.fingerId, frame.Hit(t.position) != nullptr);
         Down(frame, t.fingerId, t.position);
         break;
       case TouchPhase::kMoved:
       case TouchPhase::kStationary:
-        over_[t.fingerId] = frame.Hit(t.position) != nullptr;
+        SetOver(t.fingerId, frame.Hit(t.position) != nullptr);
         if (known) Move(frame, t.fingerId, t.position);
         break;
       case TouchPhase::kEnded:
       case TouchPhase::kCanceled:
-        over_[t.fingerId] = frame.Hit(t.position) != nullptr;
+        SetOver(t.fingerId, frame.Hit(t.position) != nullptr);
         // Down and up within one frame reach us as an ended touch only: a tap.
         if (!known) Down(frame, t.fingerId, t.position);
         Move(frame, t.fingerId, t.position);
@@ -138,7 +147,7 @@ void EventSystem::Run(Scene& scene, Vec2 canvasSize, const Camera* camera) {
     return;
   }
   const Vec2 at = Input::mousePosition();
-  over_[kMouse] = frame.Hit(at) != nullptr;
+  SetOver(kMouse, frame.Hit(at) != nullptr);
   if (const Vec2 turn = Input::mouseScrollDelta(); turn.x != 0 || turn.y != 0)
     if (const Target* hit = frame.Hit(at))
       if (PointerHandler* h = NearestHandler(

@@ -6,8 +6,11 @@
 // Lives on a scene object; one per scene. Needs no window.
 
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/painter.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/pointer.h"
 
@@ -17,6 +20,8 @@ class Scene;
 }  // namespace engine
 
 namespace engine::ui {
+
+class Canvas;
 
 class EventSystem final : public BehaviourOf<EventSystem> {
  public:
@@ -43,6 +48,8 @@ class EventSystem final : public BehaviourOf<EventSystem> {
   void OnCloned(const CloneMap&) override {
     pointers_.clear();
     over_.clear();
+    targets_.clear();
+    roots_.clear();
   }
 
  private:
@@ -54,14 +61,23 @@ class EventSystem final : public BehaviourOf<EventSystem> {
     bool dragging = false;
   };
   struct Frame;
+  struct Target {
+    GameObject* object;
+    Rect area;  // on the screen, clipped
+    CanvasView view;
+  };
 
   void Run(Scene& scene, Vec2 canvasSize, const Camera* camera);
   void Down(Frame& frame, int id, Vec2 at);
   void Move(Frame& frame, int id, Vec2 at);
   void Up(Frame& frame, int id, Vec2 at, bool canceled);
 
+  void SetOver(int pointerId, bool over);
+
   std::map<int, Pointer> pointers_;
-  std::map<int, bool> over_;
+  std::vector<std::pair<int, bool>> over_;  // this frame's pointers; a few at most
+  std::vector<Target> targets_;
+  std::vector<Canvas*> roots_;
 };
 
 }  // namespace engine::ui

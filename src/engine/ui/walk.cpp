@@ -16,20 +16,6 @@ Rect ToScreen(const CanvasView& view, const Rect& r) {
   return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
-void Visit(GameObject& go, const CanvasView& view, std::optional<Rect> clip,
-           const std::function<void(const Node&)>& visit) {
-  if (!go.activeSelf()) return;
-  const RectTransform* rect = go.GetBehaviour<RectTransform>();
-  const Rect screen = rect ? ToScreen(view, rect->worldRect()) : Rect{};
-  float scale = std::abs(go.transform.lossyScale().y);
-  if (view.world && view.camera) scale *= view.camera->PixelsPerUnit(view.screen);
-  visit(Node{go, rect, screen, scale, clip});
-  const auto* list = go.GetBehaviour<ScrollRect>();
-  if (rect && list && list->isActiveAndEnabled()) clip = Intersect(clip, screen);
-  for (int i = 0; i < go.childCount(); ++i)
-    Visit(go.child(i), view, clip, visit);
-}
-
 }  // namespace
 
 CanvasView ViewOf(const Canvas& canvas, Vec2 screen, const Camera* camera) {
@@ -43,9 +29,19 @@ std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
   return Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-void Walk(const Canvas& canvas, const CanvasView& view,
-          const std::function<void(const Node&)>& visit) {
-  Visit(canvas.gameObject(), view, std::nullopt, visit);
+Node NodeOf(GameObject& go, const CanvasView& view, const std::optional<Rect>& clip,
+            std::optional<Rect>& childClip) {
+  const RectTransform* rect = go.GetBehaviour<RectTransform>();
+  const Rect screen = rect ? ToScreen(view, rect->worldRect()) : Rect{};
+  float scale = std::abs(go.transform.lossyScale().y);
+  if (view.world && view.camera) scale *= view.camera->PixelsPerUnit(view.screen);
+  const auto* list = go.GetBehaviour<ScrollRect>();
+  childClip = rect && list && list->isActiveAndEnabled() ? Intersect(clip, screen) : clip;
+  return Node{go, rect, screen, scale, clip};
+}
+
+GameObject& RootOf(const Canvas& canvas) {
+  return canvas.gameObject();
 }
 
 }  // namespace engine::ui::detail

@@ -91,11 +91,15 @@ bool BotSystem::ChooseWalkingPoint(Unit& unit) {
   const Spawner* spawner = unit._spawner.Get();
   if (spawner == nullptr) return false;
   const engine::Vec3 at = PositionOf(unit);
-  std::vector<engine::Vec3> candidates;
-  for (const engine::Vec3& p : spawner->ScanPoints())
-    if (engine::Vec3::Distance(p, at) > spawner->radius) candidates.push_back(p);
-  if (candidates.empty()) return false;
-  unit.walkingPoint = SceneExtensions::RandomItem(candidates);
+  // A uniform pick among the far points, counted first and then walked to, with no list made.
+  const auto far = [&](engine::Vec3 p) { return engine::Vec3::Distance(p, at) > spawner->radius; };
+  int count = 0;
+  spawner->ForEachScanPoint([&](engine::Vec3 p) { count += far(p) ? 1 : 0; });
+  if (count == 0) return false;
+  int pick = engine::Random::Range(0, count);
+  spawner->ForEachScanPoint([&](engine::Vec3 p) {
+    if (far(p) && pick-- == 0) unit.walkingPoint = p;
+  });
   return true;
 }
 

@@ -14,12 +14,8 @@ engine::Vec2 Spawner::RandomPoint() const {
 }
 
 std::vector<engine::Vec3> Spawner::ScanPoints() const {
-  const engine::Vec3 p = transform().position();
   std::vector<engine::Vec3> points;
-  // The radius is read at every comparison and the steps accumulate, as a float loop does.
-  for (float dx = -radius; dx < radius; dx += 1.0f)
-    for (float dy = -radius; dy < radius; dy += 1.0f)
-      points.push_back({p.x + dx, p.y + dy, p.z});
+  ForEachScanPoint([&](engine::Vec3 point) { points.push_back(point); });
   return points;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/object.h"
+#include "engine/scene/transform.h"
 
 namespace game {
 
@@ -46,6 +47,15 @@ class Spawner final : public engine::BehaviourOf<Spawner> {
   [[nodiscard]] engine::Vec2 RandomPoint() const;
   /// The wander grid, one unit apart: -radius inclusive to +radius exclusive on both axes, x-major.
   [[nodiscard]] std::vector<engine::Vec3> ScanPoints() const;
+  /// Calls `visit` with each point of ScanPoints, in its order, without building the list.
+  template <class F>
+  void ForEachScanPoint(F&& visit) const {
+    const engine::Vec3 p = transform().position();
+    // The radius is read at every comparison and the steps accumulate, as a float loop does.
+    for (float dx = -radius; dx < radius; dx += 1.0f)
+      for (float dy = -radius; dy < radius; dy += 1.0f)
+        visit(engine::Vec3{p.x + dx, p.y + dy, p.z});
+  }
 
  protected:
   void Awake() override;
