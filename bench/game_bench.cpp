@@ -24,11 +24,12 @@ namespace {
 
 const std::filesystem::path kContent = PACKWARDEN_CONTENT;
 
-// A headless game with an empty data folder of its own; `units` monsters in the stress dungeon,
-// or the home location when 0.
+// A headless game with an empty data folder of its own; `units` monsters in packs of `packSize`
+// in the stress dungeon, or the home location when 0.
 class Game {
  public:
-  explicit Game(int units, game::TargetSearch targets = game::TargetSearch::indexed) {
+  explicit Game(int units, game::TargetSearch targets = game::TargetSearch::indexed,
+                int packSize = 10) {
     engine::log::SetConsoleLevel(engine::log::Level::kOff);
     data_ = std::filesystem::temp_directory_path() / "packwarden-bench";
     std::filesystem::remove_all(data_);
@@ -44,7 +45,7 @@ class Game {
     context.targets = targets;
     if (units > 0) {
       map_ = game::MakeStressMap(engine::LoadTiledMap(kContent / context.homeMap),
-                                 game::MonsterKinds(kContent), units);
+                                 game::MonsterKinds(kContent), units, packSize);
       context.homeLevel = &*map_;
     }
     startup_ = &game::BuildGameScene(*scene_, context);
@@ -86,6 +87,16 @@ void BM_Frame(benchmark::State& state) {
   state.counters["units"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_Frame)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// One frame of ten packs of 300, each a dense crowd pressing on its neighbours, after two seconds.
+void BM_FrameTenPacksOf300(benchmark::State& state) {
+  Game game(3000, game::TargetSearch::indexed, 300);
+  for (int i = 0; i < 120; ++i)
+    game.Frame();
+  for (auto _ : state)
+    game.Frame();
+}
+BENCHMARK(BM_FrameTenPacksOf300)->Unit(benchmark::kMillisecond);
 
 // UpdateTargets for every unit once, as the unit system does each frame, the grid built anew.
 void Targets(benchmark::State& state, game::TargetSearch search) {

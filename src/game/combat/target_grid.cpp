@@ -77,7 +77,7 @@ void TargetGrid::Build(const Units& units, std::uint64_t moves) {
       entries_[static_cast<std::size_t>(fill[static_cast<std::size_t>(cell)]++)] = i;
 }
 
-void TargetGrid::Near(engine::Vec3 at, float reach, std::vector<int>& out) const {
+void TargetGrid::Near(engine::Vec3 at, float reach, std::vector<int>& out, bool sorted) const {
   out.clear();
   if (!std::isfinite(at.x) || !std::isfinite(at.y) || entries_.empty()) return;
   // A little wider than asked, so that rounding at a cell's edge never leaves a unit out.
@@ -91,7 +91,7 @@ void TargetGrid::Near(engine::Vec3 at, float reach, std::vector<int>& out) const
     out.insert(out.end(), first, last);
   }
   // Each cell is in filter order; more than one are put back into it.
-  if (x1 > x0 || y1 > y0) std::sort(out.begin(), out.end());
+  if (sorted && (x1 > x0 || y1 > y0)) std::sort(out.begin(), out.end());
 }
 
 }  // namespace game

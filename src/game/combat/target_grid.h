@@ -30,8 +30,8 @@ class TargetGrid {
   /// Largest collider radius of the filed units, for the widest attack reach a search needs.
   [[nodiscard]] float maxRadius() const { return maxRadius_; }
   /// Filter indices of the units filed within `reach` of `at` on x and y (and possibly a few
-  /// more), ascending. Reuses `out`.
-  void Near(engine::Vec3 at, float reach, std::vector<int>& out) const;
+  /// more), ascending unless `sorted` is false (then ascending within each cell). Reuses `out`.
+  void Near(engine::Vec3 at, float reach, std::vector<int>& out, bool sorted = true) const;
 
  private:
   [[nodiscard]] int CellX(float x) const;

@@ -140,8 +140,11 @@ void UnitSystem::UpdateTargets(Unit& unit) {
   const float radius = unit.GetRadius();
   const auto guard = units->Iterate();
   if (targetSearch == TargetSearch::naive) {
-    for (const int i : guard)
-      ScanTargets(unit, i, at, view, reach, radius);
+    for (const int i : guard) {
+      const Seen seen = ScanTarget(unit, i, at, view, reach, radius);
+      if (seen.view) unit.viewTargets.push_back(&units->Get1(i).value);
+      if (seen.reach) unit.atkTargets.push_back(&units->Get1(i).value);
+    }
     return;
   }
   const engine::Scene* scene = unit.go->scene();
@@ -149,19 +152,29 @@ void UnitSystem::UpdateTargets(Unit& unit) {
   if (grid_.Stale(*units, moves)) grid_.Build(*units, moves);
   // Nobody farther than this on x or y can pass either test below.
   const float search = std::max(view, radius + grid_.maxRadius() + reach + kAttackSlack);
-  grid_.Near(at, search, near_);
-  for (const int i : near_)
-    ScanTargets(unit, i, at, view, reach, radius);
+  grid_.Near(at, search, near_, false);
+  viewHits_.clear();
+  reachHits_.clear();
+  for (const int i : near_) {
+    const Seen seen = ScanTarget(unit, i, at, view, reach, radius);
+    if (seen.view) viewHits_.push_back(i);
+    if (seen.reach) reachHits_.push_back(i);
+  }
+  for (auto [hits, list] :
+       {std::pair{&viewHits_, &unit.viewTargets}, std::pair{&reachHits_, &unit.atkTargets}}) {
+    std::sort(hits->begin(), hits->end());
+    for (const int i : *hits)
+      list->push_back(&units->Get1(i).value);
+  }
 }
 
-void UnitSystem::ScanTargets(Unit& unit, int i, engine::Vec3 at, float view, float reach,
-                             float radius) {
-  Unit& o = units->Get1(i).value;
-  if (&o == &unit || o.team == unit.team || !o.go) return;
+UnitSystem::Seen UnitSystem::ScanTarget(const Unit& unit, int i, engine::Vec3 at, float view,
+                                        float reach, float radius) const {
+  const Unit& o = units->Get1(i).value;
+  if (&o == &unit || o.team == unit.team || !o.go) return {};
   const float d = engine::Vec3::Distance(at, o.go->transform.position());
-  if (d < view) unit.viewTargets.push_back(&o);
   // Independent of the view test: a unit can be in reach without being seen.
-  if (d - (radius + o.GetRadius()) - reach < kAttackSlack) unit.atkTargets.push_back(&o);
+  return {d < view, d - (radius + o.GetRadius()) - reach < kAttackSlack};
 }
 
 void UnitSystem::DestroyUnit(ecs::Entity unitEntity) {

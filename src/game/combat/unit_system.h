@@ -71,11 +71,18 @@ class UnitSystem : public ecs::System {
 
   template <class F>
   [[nodiscard]] std::vector<Unit*> Minions(const Unit& unit, F& filter) const;
-  void ScanTargets(Unit& unit, int index, engine::Vec3 at, float view, float reach, float radius);
+  struct Seen {
+    bool view = false;
+    bool reach = false;
+  };
+  [[nodiscard]] Seen ScanTarget(const Unit& unit, int index, engine::Vec3 at, float view,
+                                float reach, float radius) const;
 
   bool _enabled = true;
   TargetGrid grid_;
-  std::vector<int> near_;                             // reused by every indexed search
+  // Reused by every indexed search: the candidates, and the filter indices of those in view and
+  // in reach, put into filter order once found (a crowd gives many candidates and few hits).
+  std::vector<int> near_, viewHits_, reachHits_;
   mutable std::vector<std::pair<int, Unit*>> found_;  // reused by every minion query
 };
 

@@ -9,7 +9,6 @@
 namespace game {
 namespace {
 
-constexpr int kPackSize = 10;
 // Packs stand this far apart: a pack wanders 5 units around its spawner and sees 3.
 constexpr int kSpacing = 12;
 constexpr int kMargin = 8;
@@ -58,9 +57,10 @@ std::vector<std::string> MonsterKinds(const std::filesystem::path& content) {
 }
 
 engine::TiledMap MakeStressMap(const engine::TiledMap& base, const std::vector<std::string>& kinds,
-                               int units) {
-  if (units < 1 || kinds.empty()) throw std::invalid_argument("a stress map needs units and kinds");
-  const int packs = (units + kPackSize - 1) / kPackSize;
+                               int units, int packSize) {
+  if (units < 1 || kinds.empty() || packSize < 1)
+    throw std::invalid_argument("a stress map needs units, packs and kinds");
+  const int packs = (units + packSize - 1) / packSize;
   const int perSide = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(packs))));
   const int side = 2 * kMargin + (perSide - 1) * kSpacing + 1;
 
@@ -112,7 +112,7 @@ engine::TiledMap MakeStressMap(const engine::TiledMap& base, const std::vector<s
   int left = units;
   for (int p = 0; p < packs; ++p) {
     const std::string& kind = kinds[static_cast<std::size_t>(p) % kinds.size()];
-    const int size = std::min(left, kPackSize);
+    const int size = std::min(left, packSize);
     left -= size;
     const engine::Vec2 at{static_cast<float>(kMargin + (p % perSide) * kSpacing) + 0.5f,
                           static_cast<float>(kMargin + (p / perSide) * kSpacing) + 0.5f};
