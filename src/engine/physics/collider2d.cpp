@@ -19,16 +19,26 @@ void Collider2D::OnDestroy() {
   if (link_) link_.world->RemoveCollider(*this);
 }
 
+namespace {
+Vec2 Extents(const detail::ShapeSize& shape, float angle) {
+  if (shape.kind != detail::ShapeKind::kBox) return shape.half;  // a circle turns into itself
+  const float c = std::abs(std::cos(angle)), s = std::abs(std::sin(angle));
+  return {c * shape.half.x + s * shape.half.y, s * shape.half.x + c * shape.half.y};
+}
+}  // namespace
+
 Bounds Collider2D::bounds() const {
   const detail::ShapeSize shape = shapeSize();
   const detail::Pose pose = detail::PoseOf(transform());
   const Vec2 centre = pose.position + detail::Rotate(offset, pose.angle);
-  Vec2 extents = shape.half;
-  if (shape.kind == detail::ShapeKind::kBox) {
-    const float c = std::abs(std::cos(pose.angle)), s = std::abs(std::sin(pose.angle));
-    extents = {c * shape.half.x + s * shape.half.y, s * shape.half.x + c * shape.half.y};
-  }
+  const Vec2 extents = Extents(shape, pose.angle);
   return {Vec3{centre.x, centre.y, transform().position().z}, Vec3{extents.x, extents.y, 0}};
+}
+
+Vec2 Collider2D::extents() const {
+  const detail::ShapeSize shape = shapeSize();
+  if (shape.kind != detail::ShapeKind::kBox) return shape.half;
+  return Extents(shape, transform().eulerAngles().z * kDeg2Rad);
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {

@@ -34,6 +34,8 @@ class Collider2D : public Behaviour {
 
   /// The world-space box around the shape, from the transform as it is now.
   [[nodiscard]] Bounds bounds() const;
+  /// Half the size of that box on x and y (bounds().extents), without placing it.
+  [[nodiscard]] Vec2 extents() const;
   /// The body this collider moves with, or nullptr for a static collider.
   [[nodiscard]] Rigidbody2D* attachedRigidbody() const;
 

@@ -257,7 +257,7 @@ engine::Vec3 Unit::BodyCenter() const {
 
 float Unit::GetRadius() const {
   const auto* c = collider.Get();
-  return c ? c->bounds().extents.x : 0.0f;
+  return c ? c->extents().x : 0.0f;
 }
 
 void Unit::SetGoColor(engine::Color color) {

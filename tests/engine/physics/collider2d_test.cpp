@@ -49,6 +49,9 @@ TEST_P(BoundsTest, BoundsComeFromTheTransformAndTheShape) {
   }
   collider->offset = c.offset;
   ExpectBounds(collider->bounds(), c.expected);
+  // The shortcut for the box's size alone gives the same numbers.
+  EXPECT_EQ(collider->extents().x, collider->bounds().extents.x);
+  EXPECT_EQ(collider->extents().y, collider->bounds().extents.y);
 }
 
 INSTANTIATE_TEST_SUITE_P(
