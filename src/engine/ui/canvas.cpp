@@ -113,16 +113,39 @@ struct LayoutPass {
       Node(go.child(i), size, pivot);
   }
 
+  // What the pass needs of an object, found in one look at its behaviours.
+  struct Parts {
+    RectTransform* rect = nullptr;
+    AspectRatioFitter* fitter = nullptr;
+    bool drivers = false;  // a slider or a list
+  };
+  static Parts PartsOf(const GameObject& go) {
+    Parts parts;
+    for (int i = 0; i < go.behaviourCount(); ++i) {
+      Behaviour& b = go.behaviour(i);
+      if (b.destroyed()) continue;
+      const void* kind = b.Kind();
+      if (kind == &KindKeyOf<RectTransform> && !parts.rect)
+        parts.rect = static_cast<RectTransform*>(&b);
+      else if (kind == &KindKeyOf<AspectRatioFitter> && !parts.fitter)
+        parts.fitter = static_cast<AspectRatioFitter*>(&b);
+      else if (kind == &KindKeyOf<Slider> || kind == &KindKeyOf<ScrollRect>)
+        parts.drivers = true;
+    }
+    return parts;
+  }
+
   static void Node(GameObject& go, Vec2 parentSize, Vec2 parentPivot) {
     if (!go.activeSelf()) return;
-    RectTransform* rt = go.GetBehaviour<RectTransform>();
+    const Parts parts = PartsOf(go);
+    RectTransform* rt = parts.rect;
     if (!rt) {
       for (int i = 0; i < go.childCount(); ++i)
         Node(go.child(i), {}, {0.5f, 0.5f});
       return;
     }
     bool positionDriven = false;
-    if (const auto* fit = go.GetBehaviour<AspectRatioFitter>(); fit && fit->isActiveAndEnabled())
+    if (const AspectRatioFitter* fit = parts.fitter; fit && fit->isActiveAndEnabled())
       positionDriven = Fit(*rt, *fit, parentSize);
 
     const Vec2 origin{-parentPivot.x * parentSize.x, -parentPivot.y * parentSize.y};
@@ -140,7 +163,7 @@ struct LayoutPass {
     rt->laidOut_ = placed;
     rt->size_ = span + rt->sizeDelta;
 
-    Drive(go, rt);
+    if (parts.drivers) Drive(go, rt);
     for (int i = 0; i < go.childCount(); ++i)
       Node(go.child(i), rt->size_, rt->pivot);
   }
