@@ -170,11 +170,17 @@ struct LayoutPass {
 
   // Behaviours that place their children: sliders move their fill and handle, lists stack rows.
   static void Drive(GameObject& go, RectTransform* rt) {
-    for (Slider* s : go.GetBehaviours<Slider>())
-      if (s->isActiveAndEnabled()) s->UpdateVisuals();
+    // Those there now, by index: behaviours go only at the frame's end, new ones join the end.
+    const int count = go.behaviourCount();
+    for (int i = 0; i < count; ++i)
+      if (Slider* s = BehaviourAs<Slider>(&go.behaviour(i));
+          s && !s->destroyed() && s->isActiveAndEnabled())
+        s->UpdateVisuals();
     if (!rt) return;
-    for (ScrollRect* list : go.GetBehaviours<ScrollRect>())
-      if (list->isActiveAndEnabled()) list->LayoutContent();
+    for (int i = 0; i < count; ++i)
+      if (ScrollRect* list = BehaviourAs<ScrollRect>(&go.behaviour(i));
+          list && !list->destroyed() && list->isActiveAndEnabled())
+        list->LayoutContent();
   }
 
   // Width or height from the other side; true when the fitter also owns the position.
