@@ -222,6 +222,15 @@ std::vector<Unit*> UnitSystem::GetCommonMinions(const Unit& unit) const {
   return Minions(unit, *unitsNotGermons);
 }
 
+int UnitSystem::CountCommonMinions(const Unit& unit) const {
+  if (targetSearch == TargetSearch::naive)
+    return static_cast<int>(MinionsOf(unit, *unitsNotGermons).size());
+  InFilterOrder(
+      unit.followersSeen, *unitsNotGermons, [&unit](const Unit& c) { return c.leader == &unit; },
+      found_);
+  return static_cast<int>(found_.size());
+}
+
 std::string UnitSystem::MinionCountAndLimitAString(const Unit& unit) const {
   return std::to_string(GetCommonMinions(unit).size()) + "/" + std::to_string(unit.MaxMons);
 }

@@ -61,6 +61,8 @@ class UnitSystem : public ecs::System {
   /// The units whose leader is `unit`, in filter order: companions included.
   [[nodiscard]] std::vector<Unit*> GetAllMinions(const Unit& unit) const;
   /// The same without companions.
+  /// How many GetCommonMinions would give, without building the list (the HUD asks every frame).
+  [[nodiscard]] int CountCommonMinions(const Unit& unit) const;
   [[nodiscard]] std::vector<Unit*> GetCommonMinions(const Unit& unit) const;
   /// "count/limit" of the common minions, e.g. "3/10".
   [[nodiscard]] std::string MinionCountAndLimitAString(const Unit& unit) const;

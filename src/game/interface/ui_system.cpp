@@ -133,8 +133,7 @@ void UISystem::UpdateHUD(int playerIndex) {
   Unit& unit = players->Get2(playerIndex).value;
   const int n = NotPlayerBotsCount();
   if (WalletUI* wallet = core->WalletUi.Get()) {
-    const int minions =
-        _unitSystem != nullptr ? static_cast<int>(_unitSystem->GetCommonMinions(unit).size()) : 0;
+    const int minions = _unitSystem != nullptr ? _unitSystem->CountCommonMinions(unit) : 0;
     const std::int32_t* gold = unit.wallet().dict.Find(WalletId::gold);
     wallet->Set("gold", gold != nullptr ? *gold : 0);
     wallet->Set("pet", std::to_string(minions) + "/" + std::to_string(unit.MaxMons));

@@ -1,6 +1,8 @@
 // The interface system's companion parts: the companion window's sub-system and the HUD's
 // companion slots.
 
+#include <utility>
+
 #include "engine/ui/image.h"
 #include "game/frame/ecs_startup.h"
 #include "game/frame/scene_extensions.h"
@@ -18,9 +20,16 @@ UISystem::~UISystem() = default;
 
 void UISystem::UpdateGermonSlots(const Unit& unit) {
   GermonsUI* strip = core != nullptr ? core->GermonsUi.Get() : nullptr;
-  if (strip == nullptr) return;
-  const std::vector<ecs::Entity> live = GetUnitGermonsEntities(unit);
-  const std::vector<Germon*> equipped = unit.EquippedGermons();
+  if (strip == nullptr || germons == nullptr) return;
+  // Walked in place rather than listed: the HUD runs every frame and allocates nothing.
+  const GermonMap* records = unit.so ? unit.so->germons.get() : nullptr;
+  decltype(std::declval<const GermonMap&>().begin()) next{};
+  if (records != nullptr) next = records->begin();
+  const auto nextEquipped = [&]() -> const Germon* {
+    for (; records != nullptr && next != records->end(); ++next)
+      if (next->second && next->second->equipped()) return (next++)->second.get();
+    return nullptr;
+  };
   for (size_t k = 0; k < strip->slots.size(); ++k) {
     GermonItemUI* slot = strip->slots[k].Get();
     if (slot == nullptr) continue;
@@ -30,19 +39,18 @@ void UISystem::UpdateGermonSlots(const Unit& unit) {
     }
     if (slot->hpBar) slot->hpBar->Set(0, 1);
     slot->SetTimer(0, 1);
-    if (k >= equipped.size()) continue;
-    const Germon* g = equipped[k];
+    const Germon* g = nextEquipped();
+    if (g == nullptr) continue;
     // By the record itself, as the unit system tells a companion alive.
-    const ecs::Entity* found = nullptr;
-    for (const ecs::Entity& e : live)
-      if (e.Get<GermonComponent>().value.get() == g) {
-        found = &e;
+    const Unit* found = nullptr;
+    for (const int i : germons->Iterate()) {
+      const Unit& companion = germons->Get2(i).value;
+      if (companion.Leader() == &unit && germons->Get1(i).value.get() == g) {
+        found = &companion;
         break;
       }
-    if (found != nullptr && slot->hpBar) {
-      const Unit& companion = found->Get<UnitComponent>().value;
-      slot->hpBar->Set(companion.curHp, companion.MaxHp());
     }
+    if (found != nullptr && slot->hpBar) slot->hpBar->Set(found->curHp, found->MaxHp());
     if (slot->icon) {
       slot->icon->sprite = g->so->icon;
       slot->icon->enabled = slot->icon->sprite != nullptr;
