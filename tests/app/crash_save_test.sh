@@ -58,11 +58,19 @@ if [ -z "$first" ]; then
   echo "FAIL: no temporary save file in the trace"
   exit 1
 fi
+renamed=$(grep -n '^rename(.*\.gamesave\.dat\..*/gamesave\.dat"' "$dir/main.trace" | tail -1 | cut -d: -f1)
+if [ -z "$renamed" ]; then
+  echo "FAIL: the temporary save file is never renamed over the save in the trace"
+  exit 1
+fi
+# A kill at each system call from a few before the first temporary file to ten after the last
+# rename over the save, which cover the flush of the folder: the rest of the run (the report, the
+# teardown, hundreds of calls under the sanitizers) no longer touches the save.
+last=$((renamed + 10))
 total=$(wc -l <"$dir/calls")
-
-# A kill at each system call from a few before the temporary file to the end of the process.
+[ "$last" -le "$total" ] || last=$total
 trials=0 lost=0 leftover=0
-for ((i = first - 3; i <= total; i++)); do
+for ((i = first - 3; i <= last; i++)); do
   name=$(sed -n "${i}p" "$dir/calls")
   [ -n "$name" ] && [ "$name" != - ] || continue
   nth=$(head -n "$i" "$dir/calls" | grep -cx "$name")
