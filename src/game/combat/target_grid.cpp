@@ -28,6 +28,7 @@ void TargetGrid::Build(const Units& units, std::uint64_t moves) {
   moves_ = moves;
   version_ = units.version();
   const int n = units.Count();
+  filed_.assign(static_cast<std::size_t>(n), Entry{});
   cellOf_.assign(static_cast<std::size_t>(n), -1);
   maxRadius_ = 0;
 
@@ -48,8 +49,9 @@ void TargetGrid::Build(const Units& units, std::uint64_t moves) {
     maxX = std::max(maxX, p.x);
     minY = std::min(minY, p.y);
     maxY = std::max(maxY, p.y);
-    maxRadius_ = std::max(maxRadius_, u.GetRadius());
-    cellOf_[static_cast<std::size_t>(i)] = 0;  // filed; its cell follows
+    const float radius = u.GetRadius();
+    maxRadius_ = std::max(maxRadius_, radius);
+    filed_[static_cast<std::size_t>(i)] = Entry{p, radius, &u, i};
   }
   originX_ = minX;
   originY_ = minY;
@@ -58,40 +60,40 @@ void TargetGrid::Build(const Units& units, std::uint64_t moves) {
   columns_ = any ? static_cast<int>((maxX - minX) / cell_) + 1 : 1;
   rows_ = any ? static_cast<int>((maxY - minY) / cell_) + 1 : 1;
 
-  // Counting sort by cell: entries stay in filter order within a cell.
-  start_.assign(static_cast<std::size_t>(columns_) * rows_ + 1, 0);
-  for (int i = 0; i < n; ++i) {
-    int& cell = cellOf_[static_cast<std::size_t>(i)];
-    if (cell < 0) continue;
-    const engine::Vec3 p = units.Get1(i).value.go->transform.position();
-    cell = CellY(p.y) * columns_ + CellX(p.x);
-    ++start_[static_cast<std::size_t>(cell) + 1];
+  // Counting sort by cell: entries stay in filter order within a cell. The last count stays 0.
+  start_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_) + 1, 0);
+  for (std::size_t i = 0; i < filed_.size(); ++i) {
+    const Entry& e = filed_[i];
+    if (e.unit == nullptr) continue;
+    const int cell = CellY(e.position.y) * columns_ + CellX(e.position.x);
+    cellOf_[i] = cell;
+    ++start_[static_cast<std::size_t>(cell)];
   }
   for (std::size_t c = 1; c < start_.size(); ++c)
     start_[c] += start_[c - 1];
   entries_.resize(static_cast<std::size_t>(start_.back()));
-  std::vector<int>& fill = fill_;
-  fill.assign(start_.begin(), start_.end() - 1);
-  for (int i = 0; i < n; ++i)
-    if (const int cell = cellOf_[static_cast<std::size_t>(i)]; cell >= 0)
-      entries_[static_cast<std::size_t>(fill[static_cast<std::size_t>(cell)]++)] = i;
+  // Each cell's count summed up to it is where the cell ends; filling every cell from its end
+  // backwards leaves its first entry there.
+  for (std::size_t i = filed_.size(); i-- > 0;) {
+    int& slot = cellOf_[i];
+    if (slot < 0) continue;
+    slot = --start_[static_cast<std::size_t>(slot)];  // from its cell to its entry
+    entries_[static_cast<std::size_t>(slot)] = filed_[i];
+  }
 }
 
-void TargetGrid::Near(engine::Vec3 at, float reach, std::vector<int>& out, bool sorted) const {
-  out.clear();
-  if (!std::isfinite(at.x) || !std::isfinite(at.y) || entries_.empty()) return;
+const TargetGrid::Entry* TargetGrid::Filed(int index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= cellOf_.size()) return nullptr;
+  const int slot = cellOf_[static_cast<std::size_t>(index)];
+  return slot < 0 ? nullptr : &entries_[static_cast<std::size_t>(slot)];
+}
+
+bool TargetGrid::Cover(engine::Vec3 at, float reach, Span& span) const {
+  if (!std::isfinite(at.x) || !std::isfinite(at.y) || entries_.empty()) return false;
   // A little wider than asked, so that rounding at a cell's edge never leaves a unit out.
   reach = reach * 1.001f + 0.01f;
-  const int x0 = CellX(at.x - reach), x1 = CellX(at.x + reach);
-  const int y0 = CellY(at.y - reach), y1 = CellY(at.y + reach);
-  for (int y = y0; y <= y1; ++y) {
-    const std::size_t row = static_cast<std::size_t>(y) * columns_;
-    const auto first = entries_.begin() + start_[row + x0];
-    const auto last = entries_.begin() + start_[row + x1 + 1];
-    out.insert(out.end(), first, last);
-  }
-  // Each cell is in filter order; more than one are put back into it.
-  if (sorted && (x1 > x0 || y1 > y0)) std::sort(out.begin(), out.end());
+  span = {CellX(at.x - reach), CellX(at.x + reach), CellY(at.y - reach), CellY(at.y + reach)};
+  return true;
 }
 
 }  // namespace game

@@ -1,10 +1,10 @@
 #pragma once
 // A uniform grid of the units' positions, so that a target search looks at the units near the
-// searcher instead of at every unit. It lists filter indices, so a search still sees its
-// candidates in filter order and keeps the full scan's results exactly. Built from the units
-// filter at the first search of a frame, after the bodies have moved; a change of the filter's
-// membership or a position set in the scene since (a unit put somewhere, a new one placed) makes
-// it build again at the next search.
+// searcher instead of at every unit. Each entry keeps the unit's filter index with the position
+// and collider radius read when the grid was built, so a search tests its candidates without
+// going to their scene objects. Built from the units filter at the first search of a frame, after
+// the bodies have moved; a change of the filter's membership or a position set in the scene since
+// (a unit put somewhere, a new one placed) makes it build again at the next search.
 
 #include <cstdint>
 #include <vector>
@@ -19,6 +19,14 @@ class TargetGrid {
  public:
   using Units = ecs::Filter<ecs::Inc<UnitComponent>>;
 
+  /// A filed unit as it stood when the grid was built.
+  struct Entry {
+    engine::Vec3 position;
+    float radius = 0;
+    const Unit* unit = nullptr;
+    int index = 0;  // in the filter
+  };
+
   /// True when the grid may no longer describe the filter: other members, or positions set in
   /// the scene since it was built (`moves` is the scene's count of them).
   [[nodiscard]] bool Stale(const Units& units, std::uint64_t moves) const {
@@ -29,11 +37,18 @@ class TargetGrid {
 
   /// Largest collider radius of the filed units, for the widest attack reach a search needs.
   [[nodiscard]] float maxRadius() const { return maxRadius_; }
-  /// Filter indices of the units filed within `reach` of `at` on x and y (and possibly a few
-  /// more), ascending unless `sorted` is false (then ascending within each cell). Reuses `out`.
-  void Near(engine::Vec3 at, float reach, std::vector<int>& out, bool sorted = true) const;
+  /// The entry of the unit at this filter index, or null when it is not filed.
+  [[nodiscard]] const Entry* Filed(int index) const;
+  /// Calls `visit(const Entry&)` for the units filed within `reach` of `at` on x and y (and
+  /// possibly a few more), cell by cell, in filter order within a cell.
+  template <class F>
+  void ForEachNear(engine::Vec3 at, float reach, F&& visit) const;
 
  private:
+  struct Span {
+    int x0, x1, y0, y1;
+  };
+  [[nodiscard]] bool Cover(engine::Vec3 at, float reach, Span& span) const;
   [[nodiscard]] int CellX(float x) const;
   [[nodiscard]] int CellY(float y) const;
 
@@ -44,10 +59,23 @@ class TargetGrid {
   float originX_ = 0, originY_ = 0;
   int columns_ = 0, rows_ = 0;
   float maxRadius_ = 0;
-  std::vector<int> start_;    // per cell, its first entry; one more at the end
-  std::vector<int> entries_;  // filter indices, cell by cell, ascending within a cell
-  std::vector<int> cellOf_;   // by filter index; -1 for a unit that is not filed
-  std::vector<int> fill_;     // the next free entry per cell while building
+  std::vector<int> start_;      // per cell, its first entry; one more at the end
+  std::vector<Entry> entries_;  // cell by cell, ascending filter index within a cell
+  std::vector<Entry> filed_;    // by filter index while building; unit null when not filed
+  std::vector<int> cellOf_;     // by filter index: its cell while building, then its entry;
+                                // -1 for a unit not filed
 };
+
+template <class F>
+void TargetGrid::ForEachNear(engine::Vec3 at, float reach, F&& visit) const {
+  Span s{};
+  if (!Cover(at, reach, s)) return;
+  for (int y = s.y0; y <= s.y1; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(columns_);
+    const int last = start_[row + static_cast<std::size_t>(s.x1) + 1];
+    for (int e = start_[row + static_cast<std::size_t>(s.x0)]; e < last; ++e)
+      visit(entries_[static_cast<std::size_t>(e)]);
+  }
+}
 
 }  // namespace game

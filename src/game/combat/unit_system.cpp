@@ -134,12 +134,13 @@ void UnitSystem::UpdateTargets(Unit& unit) {
   unit.viewTargets.clear();
   unit.atkTargets.clear();
   if (!unit.go) return;
-  const engine::Vec3 at = unit.go->transform.position();
-  const auto view = static_cast<float>(unit.ViewDst());
-  const auto reach = static_cast<float>(unit.AtkDst());
-  const float radius = unit.GetRadius();
+  const auto [atkDst, viewDst] = unit.AtkAndViewDst();
+  const auto view = static_cast<float>(viewDst);
+  const auto reach = static_cast<float>(atkDst);
   const auto guard = units->Iterate();
   if (targetSearch == TargetSearch::naive) {
+    const engine::Vec3 at = unit.go->transform.position();
+    const float radius = unit.GetRadius();
     for (const int i : guard) {
       const Seen seen = ScanTarget(unit, i, at, view, reach, radius);
       if (seen.view) unit.viewTargets.push_back(&units->Get1(i).value);
@@ -150,16 +151,23 @@ void UnitSystem::UpdateTargets(Unit& unit) {
   const engine::Scene* scene = unit.go->scene();
   const std::uint64_t moves = scene != nullptr ? scene->moves() : 0;
   if (grid_.Stale(*units, moves)) grid_.Build(*units, moves);
+  // A filed searcher stands where the grid has it: nothing has moved since it was built.
+  const TargetGrid::Entry* self = grid_.Filed(units->IndexOf(unit.entity.Id()));
+  if (self != nullptr && self->unit != &unit) self = nullptr;
+  const engine::Vec3 at = self ? self->position : unit.go->transform.position();
+  const float radius = self ? self->radius : unit.GetRadius();
   // Nobody farther than this on x or y can pass either test below.
   const float search = std::max(view, radius + grid_.maxRadius() + reach + kAttackSlack);
-  grid_.Near(at, search, near_, false);
   viewHits_.clear();
   reachHits_.clear();
-  for (const int i : near_) {
-    const Seen seen = ScanTarget(unit, i, at, view, reach, radius);
-    if (seen.view) viewHits_.push_back(i);
-    if (seen.reach) reachHits_.push_back(i);
-  }
+  const int team = unit.team;
+  grid_.ForEachNear(at, search, [&](const TargetGrid::Entry& e) {
+    if (e.unit == &unit || e.unit->team == team) return;
+    const float d = engine::Vec3::Distance(at, e.position);
+    // As ScanTarget, from the position and radius the grid holds.
+    if (d < view) viewHits_.push_back(e.index);
+    if (d - (radius + e.radius) - reach < kAttackSlack) reachHits_.push_back(e.index);
+  });
   for (auto [hits, list] :
        {std::pair{&viewHits_, &unit.viewTargets}, std::pair{&reachHits_, &unit.atkTargets}}) {
     std::sort(hits->begin(), hits->end());

@@ -82,9 +82,9 @@ class UnitSystem : public ecs::System {
 
   bool _enabled = true;
   TargetGrid grid_;
-  // Reused by every indexed search: the candidates, and the filter indices of those in view and
-  // in reach, put into filter order once found (a crowd gives many candidates and few hits).
-  std::vector<int> near_, viewHits_, reachHits_;
+  // Reused by every indexed search: the filter indices of the units in view and in reach, put
+  // into filter order once found (a crowd gives many candidates and few hits).
+  std::vector<int> viewHits_, reachHits_;
   mutable std::vector<std::pair<int, Unit*>> found_;  // reused by every minion query
 };
 

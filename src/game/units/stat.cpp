@@ -65,14 +65,6 @@ Stat Stat::copy() const {
   return Stat(id, add, mult, addUp, multUp);
 }
 
-Stat* Status::GetStat(std::string_view id) {
-  return map.Find(id);
-}
-
-const Stat* Status::GetStat(std::string_view id) const {
-  return map.Find(id);
-}
-
 float Status::GetResult(std::string_view id, int level) const {
   const Stat* s = GetStat(id);
   return s ? s->Result(level) : 0.0f;

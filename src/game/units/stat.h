@@ -82,8 +82,9 @@ class Status {
  public:
   OrderedMap<Stat> map;
 
-  [[nodiscard]] Stat* GetStat(std::string_view id);
-  [[nodiscard]] const Stat* GetStat(std::string_view id) const;
+  // Inline, so that a constant id's tag is worked out at compile time.
+  [[nodiscard]] Stat* GetStat(std::string_view id) { return map.Find(id); }
+  [[nodiscard]] const Stat* GetStat(std::string_view id) const { return map.Find(id); }
   /// Result of the line at the level, 0 without one.
   [[nodiscard]] float GetResult(std::string_view id, int level) const;
   /// Stores a new line under the id, replacing any line there (its label too). The reference is

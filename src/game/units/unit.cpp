@@ -1,6 +1,7 @@
 #include "game/units/unit.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -89,26 +90,43 @@ void Unit::Leader(Unit* value) {
   status().AddStat(StatId::mve_spd, value->MveSpd());
 }
 
-float Unit::SumStat(std::string_view statId) const {
-  float a = 0;
-  float m = 0;
-  for (const ecs::Entity e : inventory) {
+namespace {
+// Each id's flat parts and multipliers summed over the equipped items, then the unit's own line:
+// the order of the additions is the same whatever the number of ids.
+template <std::size_t N>
+std::array<float, N> SumStats(const Unit& u, const std::array<std::string_view, N>& ids) {
+  std::array<float, N> a{};
+  std::array<float, N> m{};
+  const auto add = [&](const Status& status, int level) {
+    for (std::size_t k = 0; k < N; ++k)
+      if (const Stat* line = status.GetStat(ids[k])) {
+        a[k] += line->ResultAdd(level);
+        m[k] += line->ResultMult(level);
+      }
+  };
+  for (const ecs::Entity e : u.inventory) {
     if (!e.Has<ItemComponent>()) continue;
     const Item& item = e.Get<ItemComponent>().value;
     if (!item.so || !item.so->equipped) continue;
-    if (const Stat* line = item.so->status.GetStat(statId)) {
-      a += line->ResultAdd(item.so->level);
-      m += line->ResultMult(item.so->level);
-    }
+    add(item.so->status, item.so->level);
   }
-  if (so) {
-    if (const Stat* line = so->status.GetStat(statId)) {
-      a += line->ResultAdd(so->level);
-      m += line->ResultMult(so->level);
-    }
+  if (u.so) add(u.so->status, u.so->level);
+  std::array<float, N> out{};
+  for (std::size_t k = 0; k < N; ++k) {
+    const float product = a[k] * m[k];  // rounded on its own, as the stat line does it
+    out[k] = a[k] + product;
   }
-  const float product = a * m;  // rounded on its own, as the stat line does it
-  return a + product;
+  return out;
+}
+}  // namespace
+
+float Unit::SumStat(std::string_view statId) const {
+  return SumStats<1>(*this, {statId})[0];
+}
+
+std::pair<int, int> Unit::AtkAndViewDst() const {
+  const auto [atk, view] = SumStats<2>(*this, {StatId::atk_dst, StatId::view_dst});
+  return {TruncToInt(atk), TruncToInt(view)};
 }
 
 int Unit::MaxHp() const {

@@ -116,6 +116,8 @@ class Unit {
   // Effective stats: the unit's own line and its equipped items' lines at their levels, with all
   // multipliers summed before they scale. Recomputed on every call.
   [[nodiscard]] float SumStat(std::string_view statId) const;
+  /// AtkDst() and ViewDst() from one walk of the items, as a target search needs both.
+  [[nodiscard]] std::pair<int, int> AtkAndViewDst() const;
   [[nodiscard]] int MaxHp() const;
   [[nodiscard]] int Dmg() const;
   [[nodiscard]] int Def() const;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string_view>
+
 namespace game {
 namespace {
 
@@ -95,6 +98,27 @@ TEST(StatusTest, CopyFromOverwritesItsIdsAndKeepsTheRest) {
   // The copy is its own line.
   source.GetStat("hp")->add = 3;
   EXPECT_FLOAT_EQ(target.GetResult("hp", 0), 50);
+}
+
+TEST(StatusTest, LookupTellsApartIdsThatShareTheirLengthOrFirstBytes) {
+  // Pairs a lookup could mix up if it compared only a prefix or only the length.
+  using namespace std::string_view_literals;
+  const std::string_view ids[] = {
+      "view_dst",    "view_dsx",  // eight bytes, the first seven shared
+      "ignore_stun", "ignore_stan", "abcdefg", "abcdefh", "abcdefgh", "",
+      "a",           "a\0"sv,       "b",       "STR",     "str",
+  };
+  Status status;
+  for (std::size_t i = 0; i < std::size(ids); ++i)
+    status.AddStat(ids[i], static_cast<float>(i));
+  for (std::size_t i = 0; i < std::size(ids); ++i) {
+    const Stat* line = status.GetStat(ids[i]);
+    ASSERT_NE(line, nullptr) << "id #" << i;
+    EXPECT_EQ(line->add, static_cast<float>(i)) << "id #" << i;
+  }
+  for (const std::string_view absent : {"view_ds"sv, "view_dsxy"sv, "abcdef"sv, "c"sv, "a\0\0"sv})
+    EXPECT_EQ(status.GetStat(absent), nullptr) << absent;
+  EXPECT_EQ(status.map.size(), static_cast<int>(std::size(ids)));
 }
 
 TEST(StatIdTest, GetAllListsTheTwelveIdsInOrder) {
