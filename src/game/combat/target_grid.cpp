@@ -51,7 +51,7 @@ void TargetGrid::Build(const Units& units, std::uint64_t moves) {
     maxY = std::max(maxY, p.y);
     const float radius = u.GetRadius();
     maxRadius_ = std::max(maxRadius_, radius);
-    filed_[static_cast<std::size_t>(i)] = Entry{p, radius, &u, i};
+    filed_[static_cast<std::size_t>(i)] = Entry{p, radius, &u, i, u.team};
   }
   originX_ = minX;
   originY_ = minY;

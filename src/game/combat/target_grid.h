@@ -1,10 +1,11 @@
 #pragma once
 // A uniform grid of the units' positions, so that a target search looks at the units near the
-// searcher instead of at every unit. Each entry keeps the unit's filter index with the position
-// and collider radius read when the grid was built, so a search tests its candidates without
-// going to their scene objects. Built from the units filter at the first search of a frame, after
-// the bodies have moved; a change of the filter's membership or a position set in the scene since
-// (a unit put somewhere, a new one placed) makes it build again at the next search.
+// searcher instead of at every unit. Each entry keeps the unit's filter index with the position,
+// collider radius and team read when the grid was built, so a search tests its candidates without
+// going to their records or scene objects (a unit's team is set when it is made, and a follower
+// that changes leaders stays in its pack's team). Built from the units filter at the first search
+// of a frame, after the bodies have moved; a change of the filter's membership or a position set in
+// the scene since (a unit put somewhere, a new one placed) makes it build again at the next search.
 
 #include <cstdint>
 #include <vector>
@@ -25,6 +26,7 @@ class TargetGrid {
     float radius = 0;
     const Unit* unit = nullptr;
     int index = 0;  // in the filter
+    int team = 0;
   };
 
   /// True when the grid may no longer describe the filter: other members, or positions set in

@@ -162,7 +162,7 @@ void UnitSystem::UpdateTargets(Unit& unit) {
   reachHits_.clear();
   const int team = unit.team;
   grid_.ForEachNear(at, search, [&](const TargetGrid::Entry& e) {
-    if (e.unit == &unit || e.unit->team == team) return;
+    if (e.team == team || e.unit == &unit) return;
     const float d = engine::Vec3::Distance(at, e.position);
     // As ScanTarget, from the position and radius the grid holds.
     if (d < view) viewHits_.push_back(e.index);
