@@ -163,10 +163,10 @@ void UnitSystem::UpdateTargets(Unit& unit) {
   const int team = unit.team;
   grid_.ForEachNear(at, search, [&](const TargetGrid::Entry& e) {
     if (e.team == team || e.unit == &unit) return;
-    const float d = engine::Vec3::Distance(at, e.position);
-    // As ScanTarget, from the position and radius the grid holds.
-    if (d < view) viewHits_.push_back(e.index);
-    if (d - (radius + e.radius) - reach < kAttackSlack) reachHits_.push_back(e.index);
+    // From the position and radius the grid holds.
+    const Seen seen = Judge(engine::Vec3::Distance(at, e.position), view, reach, radius, e.radius);
+    if (seen.view) viewHits_.push_back(e.index);
+    if (seen.reach) reachHits_.push_back(e.index);
   });
   for (auto [hits, list] :
        {std::pair{&viewHits_, &unit.viewTargets}, std::pair{&reachHits_, &unit.atkTargets}}) {
@@ -180,9 +180,8 @@ UnitSystem::Seen UnitSystem::ScanTarget(const Unit& unit, int i, engine::Vec3 at
                                         float reach, float radius) const {
   const Unit& o = units->Get1(i).value;
   if (&o == &unit || o.team == unit.team || !o.go) return {};
-  const float d = engine::Vec3::Distance(at, o.go->transform.position());
-  // Independent of the view test: a unit can be in reach without being seen.
-  return {d < view, d - (radius + o.GetRadius()) - reach < kAttackSlack};
+  return Judge(engine::Vec3::Distance(at, o.go->transform.position()), view, reach, radius,
+               o.GetRadius());
 }
 
 void UnitSystem::DestroyUnit(ecs::Entity unitEntity) {

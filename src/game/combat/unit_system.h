@@ -79,6 +79,12 @@ class UnitSystem : public ecs::System {
   };
   [[nodiscard]] Seen ScanTarget(const Unit& unit, int index, engine::Vec3 at, float view,
                                 float reach, float radius) const;
+  /// Both tests of an opposing unit `d` away whose collider radius is `otherRadius`.
+  [[nodiscard]] static Seen Judge(float d, float view, float reach, float radius,
+                                  float otherRadius) {
+    // Independent of the view test: a unit can be in reach without being seen.
+    return {d < view, d - (radius + otherRadius) - reach < kAttackSlack};
+  }
 
   bool _enabled = true;
   TargetGrid grid_;
