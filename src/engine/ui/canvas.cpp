@@ -232,4 +232,10 @@ void Layout(Scene& scene, Vec2 canvasSize, std::vector<Canvas*>& roots) {
     LayoutPass::Root(*c, canvasSize);
 }
 
+void LayoutForPointers(Scene& scene, Vec2 canvasSize, std::vector<Canvas*>& roots) {
+  RootCanvases(scene, roots);
+  for (Canvas* c : roots)
+    if (c->receivesPointers) LayoutPass::Root(*c, canvasSize);
+}
+
 }  // namespace engine::ui

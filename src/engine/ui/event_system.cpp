@@ -49,7 +49,7 @@ struct EventSystem::Frame {
 
   void Collect() {
     stale = false;
-    Layout(scene, screen, roots);
+    LayoutForPointers(scene, screen, roots);
     targets.clear();
     for (Canvas* canvas : roots) {
       const CanvasView view = detail::ViewOf(*canvas, screen, camera);
@@ -105,7 +105,7 @@ void EventSystem::SetOver(int pointerId, bool over) {
 
 void EventSystem::Run(Scene& scene, Vec2 canvasSize, const Camera* camera) {
   Frame frame{scene, canvasSize, camera, targets_, roots_, true};
-  frame.Collect();  // lays out even in a frame without pointers
+  frame.Collect();  // lays out what takes pointers even in a frame without them
   over_.clear();
 
   // Copied: callbacks may not touch input, but the loop must not depend on it.
