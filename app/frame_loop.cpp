@@ -85,12 +85,14 @@ void FrameLoop::Draw() {
   // stands over the bars of the monsters around him, his own bar over everything.
   if (camera) {
     engine::DrawTilemaps(scene_, *camera, painter, *textures_);
-    engine::DrawSprites(scene_, *camera, painter, std::numeric_limits<int>::min(), 0);
+    sprites_.Collect(scene_, *camera, {painter.width(), painter.height()});
+    sprites_.Draw(painter, std::numeric_limits<int>::min(), 0);
     engine::ui::DrawUI(scene_, camera, painter, *text_, {.maxWorldOrder = 0, .rest = false});
-    engine::DrawSprites(scene_, *camera, painter, 1);
+    sprites_.Draw(painter, 1);
   }
-  engine::ui::DrawUI(scene_, camera, painter, *text_,
-                     {.minWorldOrder = camera ? 1 : std::numeric_limits<int>::min()});
+  engine::ui::DrawUI(
+      scene_, camera, painter, *text_,
+      {.minWorldOrder = camera ? 1 : std::numeric_limits<int>::min(), .layout = camera == nullptr});
   window_->Present();
   for (const ScreenshotRequest& shot : options_.screenshots)
     if (shot.frame == frames_) {

@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/input/event_pump.h"
+#include "engine/render/sprite_pass.h"
 #include "engine/render/texture_cache.h"
 #include "engine/render/window.h"
 #include "engine/scene/scene.h"
@@ -74,6 +75,7 @@ class FrameLoop {
   engine::EventPump events_;
   engine::MainThreadQueue queue_;
   std::optional<engine::TextureCache> textures_;  // with a window only
+  engine::SpritePass sprites_;                    // its room kept from frame to frame
   std::optional<engine::ui::TextRenderer> text_;  // with a window only
   std::function<void(long)> feed_;
   std::function<void()> beforeClose_;

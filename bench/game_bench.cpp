@@ -2,6 +2,7 @@
 // of every unit with the grid and with the full scan, and start-up to the first frame.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "engine/core/storage.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/sprite_atlas.h"
+#include "engine/render/window.h"
 #include "engine/scene/game_object.h"
 #include "game/combat/unit_system.h"
 #include "game/frame/ecs_startup.h"
@@ -24,23 +26,29 @@ namespace {
 
 const std::filesystem::path kContent = PACKWARDEN_CONTENT;
 
-// A headless game with an empty data folder of its own; `units` monsters in packs of `packSize`
-// in the stress dungeon, or the home location when 0.
+// A game with an empty data folder of its own; `units` monsters in packs of `packSize` in the
+// stress dungeon, or the home location when 0. Headless unless `drawn`: then it draws every frame
+// in a phone-sized window of SDL's software renderer on the dummy video driver.
 class Game {
  public:
   explicit Game(int units, game::TargetSearch targets = game::TargetSearch::indexed,
-                int packSize = 10) {
+                int packSize = 10, bool drawn = false) {
     engine::log::SetConsoleLevel(engine::log::Level::kOff);
     data_ = std::filesystem::temp_directory_path() / "packwarden-bench";
     std::filesystem::remove_all(data_);
     engine::Storage::SetRoot(data_);
     engine::Random::InitState(1);
-    options_.headless = true;
+    options_.headless = !drawn;
     audio_ = engine::OpenAudioDevice(true);
+    if (drawn) {
+      setenv("SDL_VIDEODRIVER", "dummy", 1);
+      setenv("SDL_RENDER_DRIVER", "software", 1);
+      window_ = engine::Window::Open("bench", 540, 960);
+    }
     scene_.emplace("Game");
     scene_->MakeActive();
     physics_.emplace(*scene_);
-    sprites_.LoadFolder(kContent / "sprites", nullptr);
+    sprites_.LoadFolder(kContent / "sprites", window_.get());
     game::SceneContext context{kContent, *audio_, sprites_};
     context.targets = targets;
     if (units > 0) {
@@ -49,12 +57,13 @@ class Game {
       context.homeLevel = &*map_;
     }
     startup_ = &game::BuildGameScene(*scene_, context);
-    loop_.emplace(options_, *scene_, nullptr, audio_.get());
+    loop_.emplace(options_, *scene_, window_.get(), audio_.get());
   }
   ~Game() {
     loop_.reset();
     physics_.reset();
     scene_.reset();
+    window_.reset();
     std::filesystem::remove_all(data_);
   }
   Game(const Game&) = delete;
@@ -69,6 +78,7 @@ class Game {
   std::filesystem::path data_;
   app::Options options_;
   std::unique_ptr<engine::AudioDevice> audio_;
+  std::unique_ptr<engine::Window> window_;
   std::optional<engine::Scene> scene_;
   std::optional<engine::PhysicsWorld> physics_;
   engine::SpriteLibrary sprites_;
@@ -97,6 +107,17 @@ void BM_FrameTenPacksOf300(benchmark::State& state) {
     game.Frame();
 }
 BENCHMARK(BM_FrameTenPacksOf300)->Unit(benchmark::kMillisecond);
+
+// One drawn frame of the stress dungeon at 1,000 units: the simulation, then the tile maps, the
+// sprites in view and the UI through the software renderer.
+void BM_DrawnFrame(benchmark::State& state) {
+  Game game(1000, game::TargetSearch::indexed, 10, true);
+  for (int i = 0; i < 60; ++i)
+    game.Frame();
+  for (auto _ : state)
+    game.Frame();
+}
+BENCHMARK(BM_DrawnFrame)->Unit(benchmark::kMillisecond);
 
 // UpdateTargets for every unit once, as the unit system does each frame, the grid built anew.
 void Targets(benchmark::State& state, game::TargetSearch search) {

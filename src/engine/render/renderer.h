@@ -38,6 +38,8 @@ struct MaterialProperties {
 
 class SpriteRenderer final : public BehaviourOf<SpriteRenderer, Renderer> {
  public:
+  /// Listed in the scene: drawing finds the sprites without walking the scene.
+  [[nodiscard]] const void* RegistryKey() const override { return &RegistryKeyOf<SpriteRenderer>; }
   std::shared_ptr<const Sprite> sprite;
   Color color;
   /// Draw order among sprites: higher draws later; equal orders draw by y (lower y in front).

@@ -1,9 +1,9 @@
 #include "engine/render/sprite_pass.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
-#include <unordered_map>
 
 #include "engine/render/renderer.h"
 
@@ -17,63 +17,104 @@ const SortingGroup* GroupOf(const SpriteRenderer& r) {
   return nullptr;
 }
 
+// Whether a picture over `dest`, turned any way about `at`, can touch the screen: the circle
+// through its farthest corner is tested, with a pixel to spare for rounding.
+bool MayShow(const Rect& dest, Vec2 at, Vec2 screen) {
+  const float dx = std::max(std::abs(dest.x - at.x), std::abs(dest.x + dest.w - at.x));
+  const float dy = std::max(std::abs(dest.y - at.y), std::abs(dest.y + dest.h - at.y));
+  const float reach = std::sqrt(dx * dx + dy * dy) + 1;
+  return at.x + reach >= 0 && at.x - reach <= screen.x && at.y + reach >= 0 &&
+         at.y - reach <= screen.y;
+}
+
 }  // namespace
 
-void DrawSprites(const Scene& scene, const Camera& camera, Painter& painter, int minOrder,
-                 int maxOrder) {
-  struct Item {
-    const SpriteRenderer* r;
-    Vec3 pos;
-    int order;        // the group's order, or the sprite's own outside a group
-    float y;          // the group's y, or the sprite's own
-    const void* key;  // keeps a group's sprites together when two groups stand level
-    int inner;        // the sprite's order inside its group
-  };
-  std::vector<Item> items;
-  for (const SpriteRenderer* r : scene.FindObjectsOfType<SpriteRenderer>()) {
-    if (!r->enabled || !r->sprite || !r->sprite->texture) continue;
-    const Vec3 pos = r->transform().position();
-    if (const SortingGroup* g = GroupOf(*r))
-      items.push_back({r, pos, g->sortingOrder, g->transform().position().y, g, r->sortingOrder});
-    else
-      items.push_back({r, pos, r->sortingOrder, pos.y, r, 0});
+std::uint32_t SpritePass::RankOf(const void* group, std::uint32_t index) {
+  const std::size_t mask = ranks_.size() - 1;
+  for (std::size_t i = std::hash<const void*>{}(group)&mask;; i = (i + 1) & mask) {
+    auto& [key, rank] = ranks_[i];
+    if (key == group) return rank;
+    if (key == nullptr) {
+      key = group;
+      rank = index;
+      return index;
+    }
   }
-  std::erase_if(items, [&](const Item& it) { return it.order < minOrder || it.order > maxOrder; });
-  // Groups keep the order they were first met in when they stand level.
-  std::unordered_map<const void*, size_t> firstSeen;
-  for (const Item& it : items)
-    firstSeen.emplace(it.key, firstSeen.size());
-  auto rank = [&](const void* key) { return firstSeen.at(key); };
-  std::stable_sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
-    if (a.order != b.order) return a.order < b.order;
-    if (a.y != b.y) return a.y > b.y;
-    if (a.key != b.key) return rank(a.key) < rank(b.key);
-    return a.inner < b.inner;
-  });
+}
 
-  const Vec2 screen{painter.width(), painter.height()};
+void SpritePass::Collect(const Scene& scene, const Camera& camera, Vec2 screen) {
+  items_.clear();
+  const std::vector<Behaviour*>& all = scene.Registered<SpriteRenderer>();
+  // At most half full, so a probe ends soon.
+  const std::size_t room = std::bit_ceil(std::max<std::size_t>(16, all.size() * 2));
+  if (ranks_.size() < room) ranks_.resize(room);
+  std::fill(ranks_.begin(), ranks_.end(), std::pair<const void*, std::uint32_t>{nullptr, 0});
+
   const float ppu = camera.PixelsPerUnit(screen);
-  for (const Item& it : items) {
-    const SpriteRenderer& r = *it.r;
-    const Sprite& s = *r.sprite;
-    const Vec3 scale = r.transform().lossyScale();
+  std::uint32_t index = 0;
+  for (const Behaviour* b : all) {
+    const auto* r = static_cast<const SpriteRenderer*>(b);
+    const GameObject& go = r->gameObject();
+    if (r->destroyed() || go.destroyed() || !r->enabled || !go.activeInHierarchy()) continue;
+    if (!r->sprite || !r->sprite->texture) continue;
+    // Met in this order, culled or not: a group keeps its rank whichever of its sprites show.
+    const std::uint32_t met = index++;
+    const Transform& t = r->transform();
+    const Vec3 pos = t.position();
+    Item it{r, r->sortingOrder, pos.y, met, 0, {}, {}, 0, false};
+    if (const SortingGroup* g = GroupOf(*r))
+      it = {r,
+            g->sortingOrder,
+            g->transform().position().y,
+            RankOf(g, met),
+            r->sortingOrder,
+            {},
+            {},
+            0,
+            false};
+
+    const Sprite& s = *r->sprite;
+    const Vec3 scale = t.lossyScale();
     const float w = static_cast<float>(s.width) / s.pixelsPerUnit * std::abs(scale.x) * ppu;
     const float h = static_cast<float>(s.height) / s.pixelsPerUnit * std::abs(scale.y) * ppu;
     // Mirrored world axes (a negative x scale, or a half turn about y, which is how figures turn
     // round) flip the picture like flipX does; both together cancel out.
-    const Vec3 right = r.transform().TransformPoint({1, 0, 0}) - it.pos;
-    const Vec3 up = r.transform().TransformPoint({0, 1, 0}) - it.pos;
+    const Vec3 right = t.TransformPoint({1, 0, 0}) - pos;
+    const Vec3 up = t.TransformPoint({0, 1, 0}) - pos;
     const bool mirrored = right.x * up.y - right.y * up.x < 0;
-    const bool flip = r.flipX != mirrored;
+    it.flip = r->flipX != mirrored;
     // The turn on screen is where the sprite's up points; a mirror leaves up alone, so a piece
     // turned inside a turned-round figure swings the mirrored way.
-    const float angle = std::atan2(-up.x, up.y) * 180 / std::numbers::pi_v<float>;
-    const Vec2 at = camera.WorldToScreen(it.pos, screen);
-    const float pivotX = flip ? 1 - s.pivot.x : s.pivot.x;
-    const Rect dest{at.x - pivotX * w, at.y - s.pivot.y * h, w, h};
-    painter.DrawSprite(s, dest, r.color, flip, angle, at, r.material.GetColor("_BlinkColor"),
-                       r.material.GetFloat("_BlinkLimit"));
+    it.angle = std::atan2(-up.x, up.y) * 180 / std::numbers::pi_v<float>;
+    it.at = camera.WorldToScreen(pos, screen);
+    const float pivotX = it.flip ? 1 - s.pivot.x : s.pivot.x;
+    it.dest = {it.at.x - pivotX * w, it.at.y - s.pivot.y * h, w, h};
+    if (MayShow(it.dest, it.at, screen)) items_.push_back(it);
   }
+  std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    if (a.order != b.order) return a.order < b.order;
+    if (a.y != b.y) return a.y > b.y;
+    if (a.rank != b.rank) return a.rank < b.rank;
+    return a.inner < b.inner;
+  });
+}
+
+void SpritePass::Draw(Painter& painter, int minOrder, int maxOrder) const {
+  // Sorted by order first: the band is one run of the list.
+  const auto first = std::partition_point(items_.begin(), items_.end(),
+                                          [&](const Item& it) { return it.order < minOrder; });
+  for (auto it = first; it != items_.end() && it->order <= maxOrder; ++it) {
+    const SpriteRenderer& r = *it->r;
+    painter.DrawSprite(*r.sprite, it->dest, r.color, it->flip, it->angle, it->at,
+                       r.material.GetColor("_BlinkColor"), r.material.GetFloat("_BlinkLimit"));
+  }
+}
+
+void DrawSprites(const Scene& scene, const Camera& camera, Painter& painter, int minOrder,
+                 int maxOrder) {
+  SpritePass pass;
+  pass.Collect(scene, camera, {painter.width(), painter.height()});
+  pass.Draw(painter, minOrder, maxOrder);
 }
 
 }  // namespace engine

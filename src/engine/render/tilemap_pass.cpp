@@ -11,8 +11,12 @@ namespace engine {
 void DrawTilemaps(const Scene& scene, const Camera& camera, Painter& painter,
                   TextureCache& textures) {
   std::vector<const Tilemap*> maps;
-  for (const Tilemap* m : scene.FindObjectsOfType<Tilemap>())
+  for (const Behaviour* b : scene.Registered<Tilemap>()) {
+    const auto* m = static_cast<const Tilemap*>(b);
+    if (m->destroyed() || m->gameObject().destroyed() || !m->gameObject().activeInHierarchy())
+      continue;
     if (m->enabled && m->usedCellCount() > 0) maps.push_back(m);
+  }
   std::stable_sort(maps.begin(), maps.end(), [](const Tilemap* a, const Tilemap* b) {
     return a->sortingOrder < b->sortingOrder;
   });

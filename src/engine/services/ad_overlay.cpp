@@ -47,8 +47,13 @@ AdOverlay& AdOverlay::Open(Scene& scene, const Spec& spec, const OverlayStyle& s
 AdOverlay* AdOverlay::Showing() {
   Scene* scene = Scene::Active();
   if (scene == nullptr) return nullptr;
-  for (AdOverlay* overlay : scene->FindObjectsOfType<AdOverlay>())
+  for (Behaviour* b : scene->Registered<AdOverlay>()) {
+    auto* overlay = static_cast<AdOverlay*>(b);
+    if (overlay->destroyed() || overlay->gameObject().destroyed() ||
+        !overlay->gameObject().activeInHierarchy())
+      continue;
     if (!overlay->closed_) return overlay;
+  }
   return nullptr;
 }
 

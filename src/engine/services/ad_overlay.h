@@ -27,6 +27,8 @@ namespace engine::services {
 
 class AdOverlay : public BehaviourOf<AdOverlay> {
  public:
+  /// Listed in the scene, so that Showing() needs no walk of it.
+  [[nodiscard]] const void* RegistryKey() const override { return &RegistryKeyOf<AdOverlay>; }
   struct Spec {
     AdFormat format = AdFormat::kRewarded;
     float seconds = 5;     // length of the video

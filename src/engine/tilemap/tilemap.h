@@ -15,6 +15,8 @@ namespace engine {
 
 class Tilemap final : public BehaviourOf<Tilemap> {
  public:
+  /// Listed in the scene: drawing finds the maps without walking the scene.
+  [[nodiscard]] const void* RegistryKey() const override { return &RegistryKeyOf<Tilemap>; }
   /// Multiplies every tile's colour when drawn.
   Color color = Color::White();
   /// Maps draw in ascending order, below the sprites.

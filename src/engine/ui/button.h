@@ -21,6 +21,8 @@ struct ColorBlock {
 
 class Button final : public BehaviourOf<Button, PointerHandler> {
  public:
+  /// Listed in the scene: drawing finds the buttons' tints without walking the scene.
+  [[nodiscard]] const void* RegistryKey() const override { return &RegistryKeyOf<Button>; }
   using Action = std::function<void()>;
 
   bool interactable = true;

@@ -8,15 +8,24 @@
 #include "engine/ui/walk.h"
 
 namespace engine::ui {
+namespace {
+// In the scene's tree as a walk of its active objects meets it: not going, under active parents.
+bool Shown(const Behaviour& b) {
+  return !b.destroyed() && !b.gameObject().destroyed() && b.gameObject().activeInHierarchy();
+}
+}  // namespace
 
 void DrawUI(Scene& scene, const Camera* camera, Painter& painter, TextRenderer& text, UiPass pass) {
   const Vec2 screen{painter.width(), painter.height()};
   // Laid out again here: the game's update may have moved things since the events were handled.
-  Layout(scene, screen);
+  if (pass.layout) Layout(scene, screen);
 
   std::map<const Image*, Color> tints;
-  for (const Button* b : scene.FindObjectsOfType<Button>())
-    if (const Image* img = b->image.Get()) tints[img] = b->StateTint();
+  for (const Behaviour* b : scene.Registered<Button>()) {
+    if (!Shown(*b)) continue;
+    if (const Image* img = static_cast<const Button*>(b)->image.Get())
+      tints[img] = static_cast<const Button*>(b)->StateTint();
+  }
 
   for (const Canvas* canvas : RootCanvases(scene)) {
     const CanvasView view = detail::ViewOf(*canvas, screen, camera);
@@ -42,8 +51,8 @@ void DrawUI(Scene& scene, const Camera* camera, Painter& painter, TextRenderer& 
   if (!pass.rest) return;
 
   Gui gui(painter, text);
-  for (GuiBehaviour* g : scene.FindObjectsOfType<GuiBehaviour>())
-    if (g->isActiveAndEnabled()) g->DrawGui(gui);
+  for (Behaviour* b : scene.Registered<GuiBehaviour>())
+    if (Shown(*b) && b->isActiveAndEnabled()) static_cast<GuiBehaviour*>(b)->DrawGui(gui);
   text.ReleaseUnused();
 }
 

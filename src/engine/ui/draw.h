@@ -36,6 +36,8 @@ class Gui {
 /// A behaviour that draws immediate-mode GUI every drawn frame (a frame-time readout).
 class GuiBehaviour : public Behaviour {
  public:
+  /// Listed in the scene: drawing finds them without walking the scene.
+  [[nodiscard]] const void* RegistryKey() const override { return &RegistryKeyOf<GuiBehaviour>; }
   virtual void DrawGui(Gui& gui) = 0;
 };
 
@@ -45,6 +47,8 @@ struct UiPass {
   int minWorldOrder = std::numeric_limits<int>::min();
   int maxWorldOrder = std::numeric_limits<int>::max();
   bool rest = true;
+  /// False when an earlier pass of the same frame has laid the canvases out.
+  bool layout = true;
 };
 
 /// Lays out and draws every active canvas (world-space ones only with a camera), then calls DrawGui

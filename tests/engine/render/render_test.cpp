@@ -285,6 +285,54 @@ TEST_F(RenderTest, ATurnedPieceOfAMirroredFigureTurnsTheMirroredWay) {
   EXPECT_EQ(PixelAt(*window, 270 - 60, 480), (Rgba{0, 0, 0, 255}));
 }
 
+// Sprites that cannot reach the screen are left out of the frame's list, and only those: a piece
+// standing outside but turned into view, or reaching in with one edge, still draws there.
+TEST_F(RenderTest, OnlySpritesThatCannotReachTheScreenAreLeftOut) {
+  auto window = Window::Open("render test", 540, 960);
+  SpriteLibrary lib;
+  lib.LoadSheet(dir_ / "squares.json", window.get());
+  Scene scene;
+  auto& cam = scene.CreateObject("camera").AddBehaviour<Camera>();  // 80 px a unit: 3.375 x 6
+  struct Case {
+    const char* name;
+    Vec3 at;
+    float turn;  // about z, degrees
+    bool kept;
+  };
+  const Case cases[] = {
+      {"in the middle", {0, 0, 0}, 0, true},
+      {"left edge inside the right side", {3.8f, 0, 0}, 0, true},
+      {"top edge inside the bottom", {0, -6.5f, 0}, 0, true},
+      {"outside, turned into view", {4.25f, 0, 0}, 90, true},
+      {"far to the right", {10, 0, 0}, 0, false},
+      {"far above", {0, 9, 0}, 0, false},
+      {"far below, turned", {0, -9, 0}, 45, false},
+  };
+  for (const Case& c : cases) {
+    GameObject& go = scene.CreateObject(c.name);
+    auto& r = go.AddBehaviour<SpriteRenderer>();
+    r.sprite = lib.Get("blue");  // 1 x 1 unit, pivot at its bottom middle
+    go.transform.localPosition = c.at;
+    go.transform.localEulerAngles = {0, 0, c.turn};
+    SpritePass pass;
+    pass.Collect(scene, cam, {540, 960});
+    EXPECT_EQ(pass.size(), c.kept ? 1u : 0u) << c.name;
+    go.Destroy();
+    scene.FlushDestroyed();
+  }
+
+  // The turned one, a quarter turn counter-clockwise about its feet 0.875 units beyond the right
+  // edge, lays its last eighth of a unit into the screen.
+  auto& turned = scene.CreateObject("turned").AddBehaviour<SpriteRenderer>();
+  turned.sprite = lib.Get("blue");
+  turned.transform().localPosition = {4.25f, 0, 0};
+  turned.transform().localEulerAngles = {0, 0, 90};
+  Painter painter(*window);
+  window->Clear({0, 0, 0, 1});
+  DrawSprites(scene, cam, painter);
+  EXPECT_EQ(PixelAt(*window, 535, 480), (Rgba{0, 0, 255, 255})) << "its side at the edge";
+}
+
 // One 16x16 tile whose quarters are red, green (top) and blue, white (bottom), drawn with every
 // kind of flip a tile map can ask for.
 TEST_F(RenderTest, TilesDrawInTheirCellsWithTheirFlips) {
