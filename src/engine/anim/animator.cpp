@@ -1,6 +1,7 @@
 #include "engine/anim/animator.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/render/renderer.h"
@@ -158,7 +159,17 @@ void Animator::Advance(float dt) {
   if (!controller_) return;
   // Listeners may replace the controller; this one stays alive until its events are told.
   const auto controller = controller_;
+  // The room is lent for the call: a listener that advances this animator again gets its own.
   std::vector<std::string_view> events;
+  events.swap(eventsRoom_);
+  struct GiveBack {
+    std::vector<std::string_view>& events;
+    std::vector<std::string_view>& room;
+    ~GiveBack() {
+      events.clear();
+      if (room.capacity() < events.capacity()) room.swap(events);
+    }
+  } giveBack{events, eventsRoom_};
   std::shared_ptr<const Sprite> shown;
   for (size_t i = 0; i < layers_.size(); ++i) {
     const AnimatorLayer& layer = controller->layers[i];
@@ -176,11 +187,25 @@ void Animator::Advance(float dt) {
     renderer->sprite = shown;
 
   if (events.empty()) return;
-  const auto behaviours = gameObject().GetBehaviours<Behaviour>();
+  // Those on the object now (not going), as listeners may add more; a handful, on the stack.
+  std::array<Behaviour*, 16> few{};
+  std::vector<Behaviour*> many;
+  std::size_t count = 0;
+  const GameObject& go = gameObject();
+  for (int i = 0; i < go.behaviourCount(); ++i)
+    if (Behaviour& b = go.behaviour(i); !b.destroyed()) {
+      if (count < few.size())
+        few[count] = &b;
+      else
+        many.push_back(&b);
+      ++count;
+    }
   for (std::string_view name : events)
-    for (Behaviour* b : behaviours)
+    for (std::size_t k = 0; k < count; ++k) {
+      Behaviour* b = k < few.size() ? few[k] : many[k - few.size()];
       if (auto* listener = dynamic_cast<AnimationEventListener*>(b); listener && b->enabled)
         listener->OnAnimationEvent(name);
+    }
 }
 
 namespace {

@@ -84,9 +84,10 @@ class Animator final : public BehaviourOf<Animator> {
 
   std::shared_ptr<const AnimatorController> controller_;
   std::vector<LayerState> layers_;
-  std::vector<float> floats_;   // by parameter index
-  std::vector<bool> triggers_;  // by parameter index
-  bool asleep_ = false;         // seen inactive or disabled by AdvanceAnimators
+  std::vector<float> floats_;                 // by parameter index
+  std::vector<bool> triggers_;                // by parameter index
+  bool asleep_ = false;                       // seen inactive or disabled by AdvanceAnimators
+  std::vector<std::string_view> eventsRoom_;  // a frame's events, the room kept between frames
 };
 
 /// Advances every active and enabled animator of the scene by `dt`, in scene order. The frame

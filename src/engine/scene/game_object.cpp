@@ -1,6 +1,7 @@
 #include "engine/scene/game_object.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/scene/scene.h"
 
@@ -93,6 +94,19 @@ Behaviour& GameObject::Attach(std::unique_ptr<Behaviour> behaviour) {
   if (scene_) scene_->Join(b);
   if (scene_ && activeInHierarchy()) scene_->Awake(b);
   return b;
+}
+
+Object* CloneMap::Find(const Object* original) const {
+  constexpr auto byOriginal = [](const auto& a, const auto& b) {
+    return std::less<const Object*>{}(a.first, b.first);
+  };
+  if (!sorted_) {
+    std::sort(pairs_.begin(), pairs_.end(), byOriginal);
+    sorted_ = true;
+  }
+  const std::pair<const Object*, Object*> key{original, nullptr};
+  const auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key, byOriginal);
+  return it != pairs_.end() && it->first == original ? it->second : nullptr;
 }
 
 std::unique_ptr<GameObject> GameObject::Clone(CloneMap* map) const {

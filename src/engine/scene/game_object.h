@@ -91,6 +91,15 @@ class GameObject final : public Object {
     });
     return out;
   }
+  /// Calls `visit(T&)` for each T on this object and below it, depth first, without a list.
+  template <class T, class F>
+  void ForEachBehaviourInChildren(bool includeInactive, F&& visit) const {
+    Walk(includeInactive, [&](const GameObject& go) {
+      for (const auto& b : go.behaviours_)
+        if (auto* t = BehaviourAs<T>(b.get()); t && !b->doomed_) visit(*t);
+      return true;
+    });
+  }
   /// The first T on this object or above it.
   template <class T>
   [[nodiscard]] T* GetBehaviourInParent() const {

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -49,15 +50,16 @@ class Ref {
 };
 
 /// Originals to copies, filled while a template is instantiated, so that a copied behaviour can
-/// point its references at the copy's own parts.
+/// point its references at the copy's own parts. A flat list, sorted at the first lookup: a copy
+/// adds each part once, then only looks up, and the room is kept between copies.
 class CloneMap {
  public:
-  void Add(const Object* original, Object* copy) { map_[original] = copy; }
-  /// The copy of `original`, or nullptr when it was not part of the copied tree.
-  [[nodiscard]] Object* Find(const Object* original) const {
-    auto it = map_.find(original);
-    return it == map_.end() ? nullptr : it->second;
+  void Add(const Object* original, Object* copy) {
+    pairs_.emplace_back(original, copy);
+    sorted_ = false;
   }
+  /// The copy of `original`, or nullptr when it was not part of the copied tree.
+  [[nodiscard]] Object* Find(const Object* original) const;
   template <class T>
   [[nodiscard]] T* CopyOf(const T* original) const {
     return static_cast<T*>(Find(original));
@@ -71,9 +73,15 @@ class CloneMap {
   void Remap(T*& ptr) const {
     if (T* copy = CopyOf(ptr)) ptr = copy;
   }
+  /// Empty again, keeping the room.
+  void Clear() {
+    pairs_.clear();
+    sorted_ = true;
+  }
 
  private:
-  std::unordered_map<const Object*, Object*> map_;
+  mutable std::vector<std::pair<const Object*, Object*>> pairs_;
+  mutable bool sorted_ = true;
 };
 
 }  // namespace engine

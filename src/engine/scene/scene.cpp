@@ -21,8 +21,10 @@ GameObject& Scene::CreateObject(std::string objectName, GameObject* parent) {
 }
 
 GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent) {
-  CloneMap map;
-  return InstantiateWith(original, parent, map);
+  cloneMap_.Clear();
+  std::unique_ptr<GameObject> copy = original.Clone(&cloneMap_);
+  cloneMap_.Clear();  // free again before the copy wakes, which may instantiate in turn
+  return Adopt(std::move(copy), parent);
 }
 
 GameObject& Scene::InstantiateWith(const GameObject& original, GameObject* parent, CloneMap& map) {
@@ -351,7 +353,11 @@ void Scene::DestroyNow(GameObject& go) {
 void Scene::FlushDestroyed() {
   // OnDestroy may destroy more; keep going until nothing is left.
   while (!doomed_.empty()) {
-    std::vector<Ref<Object>> batch;
+    // The two lists trade their room frame after frame; a flush inside a notice has its own.
+    std::vector<Ref<Object>> nested;
+    std::vector<Ref<Object>>& batch = flushing_ ? nested : flushBatch_;
+    const bool outer = !flushing_;
+    flushing_ = true;
     batch.swap(doomed_);
     for (auto& ref : batch) {
       Object* object = ref.Get();
@@ -368,6 +374,8 @@ void Scene::FlushDestroyed() {
         std::erase_if(owner.behaviours_, [&](const auto& p) { return p.get() == b; });
       }
     }
+    batch.clear();
+    if (outer) flushing_ = false;
   }
 }
 

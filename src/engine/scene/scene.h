@@ -32,9 +32,12 @@ class Scene {
   /// Copies the object that holds `behaviour` and returns the copy's counterpart of it.
   template <class T>
   T& Instantiate(const T& behaviour, GameObject* parent = nullptr) {
-    CloneMap map;
-    InstantiateWith(behaviour.gameObject(), parent, map);
-    return *map.CopyOf(&behaviour);
+    cloneMap_.Clear();
+    std::unique_ptr<GameObject> copy = behaviour.gameObject().Clone(&cloneMap_);
+    T& counterpart = *cloneMap_.CopyOf(&behaviour);
+    cloneMap_.Clear();  // free again before the copy wakes, which may instantiate in turn
+    Adopt(std::move(copy), parent);
+    return counterpart;
   }
 
   /// Keeps a template (an object outside the tree: it hears no notices) for as long as the scene
@@ -117,6 +120,9 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<std::unique_ptr<GameObject>> templates_;
   std::vector<Ref<Object>> doomed_;
+  CloneMap cloneMap_;                    // lent to each instantiation, its room kept
+  std::vector<Ref<Object>> flushBatch_;  // the batch being flushed, its room kept
+  bool flushing_ = false;
   std::vector<Behaviour*> snapshot_;
   // Every object in tree order with its behaviours, kept until the tree changes (an object or a
   // behaviour joins or leaves, an object moves), so that a frame does not walk the tree.

@@ -1,6 +1,8 @@
 #include "game/control/blink_fx.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 
 #include "game/control/character_rig.h"
 
@@ -17,17 +19,33 @@ BlinkFX::BlinkFX(const BlinkFX& other)
 
 void BlinkFX::Awake() {
   _renderers.clear();
+  const engine::GameObject& self = gameObject();
   // The body flashes, not what it holds: a weapon under a rig's hand keeps its colours, so the
-  // blow reads on the one it hits.
-  std::vector<const engine::GameObject*> hands;
-  for (const auto* rig : gameObject().GetBehavioursInChildren<CharacterRig>(true))
-    if (rig->hand) hands.push_back(rig->hand.Get());
-  for (auto* r : gameObject().GetBehavioursInChildren<engine::SpriteRenderer>(true)) {
-    const bool held = std::any_of(hands.begin(), hands.end(), [&](const engine::GameObject* h) {
-      return r->gameObject().IsChildOf(*h);
-    });
-    if (!held) _renderers.emplace_back(r);
-  }
+  // blow reads on the one it hits. A figure has one rig: its hands fit on the stack, as every hit
+  // adds a flash.
+  std::array<const engine::GameObject*, 4> hands{};
+  std::size_t handCount = 0;
+  std::vector<const engine::GameObject*> moreHands;
+  self.ForEachBehaviourInChildren<CharacterRig>(true, [&](const CharacterRig& rig) {
+    if (!rig.hand) return;
+    if (handCount < hands.size())
+      hands[handCount++] = rig.hand.Get();
+    else
+      moreHands.push_back(rig.hand.Get());
+  });
+  const auto held = [&](const engine::GameObject& go) {
+    const auto under = [&](const engine::GameObject* h) { return go.IsChildOf(*h); };
+    return std::any_of(hands.begin(), hands.begin() + static_cast<std::ptrdiff_t>(handCount),
+                       under) ||
+           std::any_of(moreHands.begin(), moreHands.end(), under);
+  };
+  std::size_t count = 0;
+  self.ForEachBehaviourInChildren<engine::SpriteRenderer>(
+      true, [&](const engine::SpriteRenderer&) { ++count; });
+  _renderers.reserve(count);
+  self.ForEachBehaviourInChildren<engine::SpriteRenderer>(true, [&](engine::SpriteRenderer& r) {
+    if (!held(r.gameObject())) _renderers.emplace_back(&r);
+  });
 }
 
 void BlinkFX::Blink(engine::Color color, float time, float limit) {

@@ -27,10 +27,16 @@ void Timer::Update() {
 void Timer::Finish() {
   timerValue = 0;
   _paused = true;
-  // A copy: a finish callback may add or clear callbacks of this very timer.
-  const auto callbacks = OnFinish;
-  for (const auto& action : callbacks)
-    if (action) action();
+  // A copy: a finish callback may add or clear callbacks of this very timer. Most timers have
+  // one, whose copy needs no list (and no heap for a small capture).
+  if (OnFinish.size() == 1) {
+    const Action only = OnFinish.front();
+    if (only) only();
+  } else {
+    const auto callbacks = OnFinish;
+    for (const auto& action : callbacks)
+      if (action) action();
+  }
   // Read now: the callback may have changed it.
   if (_resetOnFinish) {
     _paused = false;
