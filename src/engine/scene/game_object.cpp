@@ -129,6 +129,9 @@ std::unique_ptr<GameObject> GameObject::CloneInto(CloneMap& map) const {
   copy->transform.localPosition = transform.localPosition;
   copy->transform.localEulerAngles = transform.localEulerAngles;
   copy->transform.localScale = transform.localScale;
+  // Sized once: a copy is made every time a monster, a popup or a corpse appears.
+  copy->behaviours_.reserve(behaviours_.size());
+  copy->children_.reserve(children_.size());
   for (const auto& b : behaviours_) {
     if (b->doomed_) continue;
     auto bc = b->Clone();
