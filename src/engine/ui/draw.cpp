@@ -38,8 +38,11 @@ void DrawUI(Scene& scene, const Camera* camera, Painter& painter, TextRenderer& 
       if (!n.rect) return;
       if (n.clip && (n.clip->w <= 0 || n.clip->h <= 0)) return;  // scrolled out of sight
       painter.SetClip(n.clip);
-      for (const Graphic* g : n.object.GetBehaviours<Graphic>()) {
-        if (!g->isActiveAndEnabled()) continue;
+      // By index, without a list: thousands of bars and popups are visited every drawn frame.
+      for (int i = 0; i < n.object.behaviourCount(); ++i) {
+        const Behaviour& b = n.object.behaviour(i);
+        const auto* g = dynamic_cast<const Graphic*>(&b);
+        if (g == nullptr || b.destroyed() || !g->isActiveAndEnabled()) continue;
         Color tint{1, 1, 1, 1};
         if (auto it = tints.find(dynamic_cast<const Image*>(g)); it != tints.end())
           tint = it->second;
