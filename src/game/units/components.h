@@ -19,8 +19,25 @@ struct UnitComponent {
   Unit value;
   /// A fresh, usable record: reset, empty inventory, 100 hit points.
   static void AutoReset(UnitComponent& c) {
-    c.value = Unit();
-    c.value.Reset();
+    // The lists' room stays in the slot for the next unit filed there: monsters come and go.
+    Unit& u = c.value;
+    auto rens = std::move(u.rens);
+    auto inventory = std::move(u.inventory);
+    auto followers = std::move(u.followersSeen);
+    auto atk = std::move(u.atkTargets);
+    auto view = std::move(u.viewTargets);
+    u = Unit();
+    u.Reset();
+    rens.clear();
+    inventory.clear();
+    followers.clear();
+    atk.clear();
+    view.clear();
+    u.rens = std::move(rens);
+    u.inventory = std::move(inventory);
+    u.followersSeen = std::move(followers);
+    u.atkTargets = std::move(atk);
+    u.viewTargets = std::move(view);
   }
 };
 
