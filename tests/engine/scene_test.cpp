@@ -259,6 +259,39 @@ TEST_F(SceneTest, InstantiateMakesADeepCopyWithInnerReferencesRepointed) {
   EXPECT_EQ(probe.link.Get(), &label) << "the template is untouched";
 }
 
+// Wakes by making a copy of another template: instantiation inside instantiation.
+struct Spawns : BehaviourOf<Spawns> {
+  const Probe* other = nullptr;
+  Probe* made = nullptr;
+  void Awake() override {
+    if (other) made = &gameObject().scene()->Instantiate(*other);
+  }
+};
+
+TEST_F(SceneTest, CopiesMadeWhileACopyWakesAndCopiesInARowRepointOnlyTheirOwnParts) {
+  GameObject inner("inner");
+  auto& innerProbe = inner.AddBehaviour<Probe>(&journal, "i");
+  innerProbe.link = inner.AddChild("mark");
+  GameObject outer("outer");
+  auto& spawns = outer.AddBehaviour<Spawns>();
+  spawns.other = &innerProbe;
+  auto& outerProbe = outer.AddBehaviour<Probe>(&journal, "o");
+  outerProbe.link = outer.AddChild("mark");
+
+  for (int round = 0; round < 3; ++round) {
+    GameObject& copy = scene.Instantiate(outer);
+    const Probe* o = copy.GetBehaviour<Probe>();
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->link.Get(), &copy.child(0)) << "round " << round;
+    const Probe* i = copy.GetBehaviour<Spawns>()->made;
+    ASSERT_NE(i, nullptr);
+    EXPECT_NE(&i->gameObject(), &inner);
+    EXPECT_EQ(i->link.Get(), &i->gameObject().child(0)) << "round " << round;
+  }
+  EXPECT_EQ(outerProbe.link.Get(), &outer.child(0)) << "the templates are untouched";
+  EXPECT_EQ(innerProbe.link.Get(), &inner.child(0));
+}
+
 TEST_F(SceneTest, KeptTemplatesHearNothingAndLiveWithTheScene) {
   Ref<Probe> kept;
   {

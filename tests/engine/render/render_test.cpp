@@ -285,6 +285,39 @@ TEST_F(RenderTest, ATurnedPieceOfAMirroredFigureTurnsTheMirroredWay) {
   EXPECT_EQ(PixelAt(*window, 270 - 60, 480), (Rgba{0, 0, 0, 255}));
 }
 
+// The frame's sprites are those a walk of the active scene would meet: not those going this
+// frame, switched off or under an inactive parent; a renderer added later joins at once.
+TEST_F(RenderTest, TheFrameGathersTheLiveActiveEnabledSprites) {
+  auto window = Window::Open("render test", 540, 960);
+  SpriteLibrary lib;
+  lib.LoadSheet(dir_ / "squares.json", window.get());
+  Scene scene;
+  auto& cam = scene.CreateObject("camera").AddBehaviour<Camera>();
+  const auto add = [&](GameObject& go) -> SpriteRenderer& {
+    auto& r = go.AddBehaviour<SpriteRenderer>();
+    r.sprite = lib.Get("red");
+    return r;
+  };
+  add(scene.CreateObject("shown"));
+  add(scene.CreateObject("going")).gameObject().Destroy();
+  add(scene.CreateObject("off")).enabled = false;
+  GameObject& parent = scene.CreateObject("inactive parent");
+  add(parent.AddChild("child"));
+  parent.SetActive(false);
+  GameObject& holder = scene.CreateObject("holder");
+  auto& dropped = add(holder);
+  holder.DestroyBehaviour(dropped);
+  SpritePass pass;
+  pass.Collect(scene, cam, {540, 960});
+  EXPECT_EQ(pass.size(), 1u) << "only the shown one";
+
+  scene.FlushDestroyed();
+  add(holder);
+  parent.SetActive(true);
+  pass.Collect(scene, cam, {540, 960});
+  EXPECT_EQ(pass.size(), 3u) << "the shown one, the new one on the holder, the child";
+}
+
 // Sprites that cannot reach the screen are left out of the frame's list, and only those: a piece
 // standing outside but turned into view, or reaching in with one edge, still draws there.
 TEST_F(RenderTest, OnlySpritesThatCannotReachTheScreenAreLeftOut) {
