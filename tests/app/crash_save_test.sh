@@ -128,10 +128,21 @@ check "a kill while an unreadable save is moved aside keeps its bytes" \
 # The save's own calls fail as on a full disk or a read-only folder: exit 1, one error line,
 # save_errors in the report, the previous save byte for byte, no temporary left.
 failed_write() {  # failed_write WHAT SYSCALL ERROR NTH
-  local what=$1 name=$2 err=$3 nth=$4
-  fresh
-  run -e trace="$name" -e inject="$name:error=$err:when=$nth" --
-  check "$what: the run exits 1" test $? -eq 1
+  local what=$1 name=$2 err=$3 nth=$4 code=0 hit=0 try
+  # The sanitizers probe memory by writing to pipes of their own, as many times as their caches
+  # miss, which varies from run to run: a failure that struck another call than the save's is
+  # tried again (-y names each call's file).
+  for try in 1 2 3 4 5; do
+    fresh
+    run -y -e trace="$name" -e inject="$name:error=$err:when=$nth" --
+    code=$?
+    if grep '(INJECTED)' "$dir/strace.out" | grep -q '\.gamesave\.dat\.'; then
+      hit=1
+      break
+    fi
+  done
+  check "$what: the failure strikes the save's file" test $hit -eq 1
+  check "$what: the run exits 1" test $code -eq 1
   check "$what: one error line" test "$(grep -c '^\[error\]' "$dir/out")" -eq 1
   check "$what: the report counts it" grep -q '"save_errors": 1' "$dir/report.json"
   check "$what: the previous save is unchanged" cmp -s "$dir/data/gamesave.dat" "$dir/previous.dat"
