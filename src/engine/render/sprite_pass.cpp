@@ -31,7 +31,12 @@ bool MayShow(const Rect& dest, Vec2 at, Vec2 screen) {
 
 std::uint32_t SpritePass::RankOf(const void* group, std::uint32_t index) {
   const std::size_t mask = ranks_.size() - 1;
-  for (std::size_t i = std::hash<const void*>{}(group)&mask;; i = (i + 1) & mask) {
+  // Objects are aligned, so their addresses share their low bits: mixed first, or every group
+  // would start at a few slots and probe long runs.
+  const std::uint64_t mixed =
+      (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(group)) >> 4) *
+      0x9E3779B97F4A7C15ull;
+  for (std::size_t i = static_cast<std::size_t>(mixed >> 32) & mask;; i = (i + 1) & mask) {
     auto& [key, rank] = ranks_[i];
     if (key == group) return rank;
     if (key == nullptr) {
