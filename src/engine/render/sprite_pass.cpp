@@ -59,24 +59,19 @@ void SpritePass::Collect(const Scene& scene, const Camera& camera, Vec2 screen) 
   std::uint32_t index = 0;
   for (const Behaviour* b : all) {
     const auto* r = static_cast<const SpriteRenderer*>(b);
-    const GameObject& go = r->gameObject();
-    if (r->destroyed() || go.destroyed() || !r->enabled || !go.activeInHierarchy()) continue;
+    if (!r->inActiveTree() || !r->enabled) continue;
     if (!r->sprite || !r->sprite->texture) continue;
     // Met in this order, culled or not: a group keeps its rank whichever of its sprites show.
     const std::uint32_t met = index++;
     const Transform& t = r->transform();
     const Vec3 pos = t.position();
     Item it{r, r->sortingOrder, pos.y, met, 0, {}, {}, 0, false};
-    if (const SortingGroup* g = GroupOf(*r))
-      it = {r,
-            g->sortingOrder,
-            g->transform().position().y,
-            RankOf(g, met),
-            r->sortingOrder,
-            {},
-            {},
-            0,
-            false};
+    if (const SortingGroup* g = GroupOf(*r)) {
+      it.order = g->sortingOrder;
+      it.y = g->transform().position().y;
+      it.rank = RankOf(g, met);
+      it.inner = r->sortingOrder;
+    }
 
     const Sprite& s = *r->sprite;
     const Vec3 scale = t.lossyScale();

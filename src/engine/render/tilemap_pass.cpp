@@ -13,9 +13,7 @@ void DrawTilemaps(const Scene& scene, const Camera& camera, Painter& painter,
   std::vector<const Tilemap*> maps;
   for (const Behaviour* b : scene.Registered<Tilemap>()) {
     const auto* m = static_cast<const Tilemap*>(b);
-    if (m->destroyed() || m->gameObject().destroyed() || !m->gameObject().activeInHierarchy())
-      continue;
-    if (m->enabled && m->usedCellCount() > 0) maps.push_back(m);
+    if (m->inActiveTree() && m->enabled && m->usedCellCount() > 0) maps.push_back(m);
   }
   std::stable_sort(maps.begin(), maps.end(), [](const Tilemap* a, const Tilemap* b) {
     return a->sortingOrder < b->sortingOrder;

@@ -31,6 +31,9 @@ class Behaviour : public Object {
   [[nodiscard]] Transform& transform() const;
   [[nodiscard]] const std::string& name() const;
   [[nodiscard]] bool isActiveAndEnabled() const;
+  /// What a walk of the scene's active objects meets, enabled or not: not going, on an object
+  /// that is not going, under active parents. For lists of the scene, which hold the rest too.
+  [[nodiscard]] bool inActiveTree() const;
   /// Destroyed in this frame: it goes at the frame's end.
   [[nodiscard]] bool destroyed() const { return doomed_; }
 

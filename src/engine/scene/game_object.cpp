@@ -17,6 +17,10 @@ bool Behaviour::isActiveAndEnabled() const {
   return enabled && owner_ && owner_->activeInHierarchy();
 }
 
+bool Behaviour::inActiveTree() const {
+  return !doomed_ && owner_ && !owner_->destroyed() && owner_->activeInHierarchy();
+}
+
 GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {}
 
 GameObject::~GameObject() {

@@ -49,10 +49,7 @@ AdOverlay* AdOverlay::Showing() {
   if (scene == nullptr) return nullptr;
   for (Behaviour* b : scene->Registered<AdOverlay>()) {
     auto* overlay = static_cast<AdOverlay*>(b);
-    if (overlay->destroyed() || overlay->gameObject().destroyed() ||
-        !overlay->gameObject().activeInHierarchy())
-      continue;
-    if (!overlay->closed_) return overlay;
+    if (overlay->inActiveTree() && !overlay->closed_) return overlay;
   }
   return nullptr;
 }

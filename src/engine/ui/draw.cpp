@@ -8,12 +8,6 @@
 #include "engine/ui/walk.h"
 
 namespace engine::ui {
-namespace {
-// In the scene's tree as a walk of its active objects meets it: not going, under active parents.
-bool Shown(const Behaviour& b) {
-  return !b.destroyed() && !b.gameObject().destroyed() && b.gameObject().activeInHierarchy();
-}
-}  // namespace
 
 void DrawUI(Scene& scene, const Camera* camera, Painter& painter, TextRenderer& text, UiPass pass) {
   const Vec2 screen{painter.width(), painter.height()};
@@ -22,7 +16,7 @@ void DrawUI(Scene& scene, const Camera* camera, Painter& painter, TextRenderer& 
 
   std::map<const Image*, Color> tints;
   for (const Behaviour* b : scene.Registered<Button>()) {
-    if (!Shown(*b)) continue;
+    if (!b->inActiveTree()) continue;
     if (const Image* img = static_cast<const Button*>(b)->image.Get())
       tints[img] = static_cast<const Button*>(b)->StateTint();
   }
@@ -55,7 +49,7 @@ void DrawUI(Scene& scene, const Camera* camera, Painter& painter, TextRenderer& 
 
   Gui gui(painter, text);
   for (Behaviour* b : scene.Registered<GuiBehaviour>())
-    if (Shown(*b) && b->isActiveAndEnabled()) static_cast<GuiBehaviour*>(b)->DrawGui(gui);
+    if (b->inActiveTree() && b->isActiveAndEnabled()) static_cast<GuiBehaviour*>(b)->DrawGui(gui);
   text.ReleaseUnused();
 }
 
