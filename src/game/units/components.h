@@ -57,8 +57,11 @@ struct ItemComponent {
   explicit ItemComponent(std::shared_ptr<ItemSo> so) : value(std::move(so)) {}
 
   Item value;
-  /// A new item without a definition.
-  static void AutoReset(ItemComponent& c) { c.value = Item(); }
+  /// A new item without a definition. An item gone changes the sums of a unit listing it.
+  static void AutoReset(ItemComponent& c) {
+    c.value = Item();
+    StatChanges::Note();
+  }
 };
 
 /// The item is a melee weapon.

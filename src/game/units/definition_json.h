@@ -27,6 +27,7 @@
 
 #include "engine/core/math.h"
 #include "game/units/mob_save.h"
+#include "game/units/stat.h"
 
 namespace game {
 
@@ -46,6 +47,8 @@ class FieldReader {
   void Int(std::string_view key, int& out);
   void Float(std::string_view key, float& out);
   void Bool(std::string_view key, bool& out);
+  void Int(std::string_view key, StatInput<int>& out) { Through(key, out, &FieldReader::Int); }
+  void Bool(std::string_view key, StatInput<bool>& out) { Through(key, out, &FieldReader::Bool); }
   void String(std::string_view key, std::string& out);
   void Vec3(std::string_view key, engine::Vec3& out);
   void MobSaves(std::string_view key, std::vector<MobSave>& out);
@@ -55,6 +58,13 @@ class FieldReader {
   [[nodiscard]] const std::string& file() const { return file_; }
 
  private:
+  template <class T>
+  void Through(std::string_view key, StatInput<T>& out,
+               void (FieldReader::*read)(std::string_view, T&)) {
+    T value = out;
+    (this->*read)(key, value);
+    out = value;
+  }
   const nlohmann::json* Take(std::string_view key);
   [[nodiscard]] std::string Path(std::string_view key) const;
 

@@ -75,7 +75,7 @@ class UnitSo : public EntitySo {
   int dmg = 1;
   int hpUp = 1;  // per level
   int dmgUp = 1;
-  int level = 0;
+  StatInput<int> level = 0;
   int kills = 0;          // a companion's kill count
   bool equipped = false;  // a companion is taken along
   engine::Vec3 lastPosition;
@@ -155,9 +155,9 @@ class ItemSo : public EntitySo {
   std::string buyWalletId = "green";
   int buyPrice = 1;
   int upPrice = 1;  // per level
-  int level = 1;
+  StatInput<int> level = 1;
   int fastSlot = 0;  // no rule reads it
-  bool equipped = false;
+  StatInput<bool> equipped = false;
   std::string type;   // ItemType; set when an entity is built
   bool sold = false;  // the player owns it
 

@@ -2,14 +2,48 @@
 // Stat lines: a flat part and a multiplier, each growing linearly with a level. Every number that
 // describes a unit or an item is one. All arithmetic is in 32-bit floats, in the order written.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "game/units/ordered_map.h"
 
 namespace game {
+
+/// Counts the changes that can move a unit's summed stats: a stat line added, replaced or reached
+/// for writing, a definition's level or equip flag written, an item entity gone. A unit keeps its
+/// sums while the count stands. One count for the game: such changes are rare next to the reads,
+/// and a sum cannot tell which definitions it read.
+class StatChanges {
+ public:
+  [[nodiscard]] static std::uint64_t Count() { return count_; }
+  static void Note() { ++count_; }
+
+ private:
+  static inline std::uint64_t count_ = 1;
+};
+
+/// A plain field that summed stats read: reads like a T, and every write is counted.
+template <class T>
+class StatInput {
+ public:
+  constexpr StatInput(T value = T{}) : value_(value) {}  // implicit: stands for a plain T
+  constexpr StatInput(const StatInput& other) = default;
+  StatInput& operator=(const StatInput& other) { return *this = other.value_; }
+  StatInput& operator=(T value) {
+    value_ = value;
+    StatChanges::Note();
+    return *this;
+  }
+  StatInput& operator+=(T step) { return *this = value_ + step; }
+  constexpr operator T() const { return value_; }  // implicit: stands for a plain T
+
+ private:
+  T value_;
+};
 
 /// The stat ids, in declaration order.
 class StatId {
@@ -26,6 +60,7 @@ class StatId {
   static constexpr std::string_view def = "def";                  // subtracted from every hit taken
   static constexpr std::string_view ignore_stun = "ignore_stun";  // no rule reads it
   static constexpr std::string_view dodge = "dodge";              // no rule reads it
+  static constexpr int kCount = 12;
 
   /// A new list of the twelve ids in declaration order.
   [[nodiscard]] static std::vector<std::string> GetAll();
@@ -77,10 +112,60 @@ class Stat {
   [[nodiscard]] Stat copy() const;
 };
 
+/// An ordered map of stat lines whose every way in for writing is counted in StatChanges.
+class StatLines : public OrderedMap<Stat> {
+  using Base = OrderedMap<Stat>;
+
+ public:
+  StatLines() = default;
+  StatLines(const StatLines&) = default;
+  StatLines(StatLines&&) noexcept = default;
+  StatLines& operator=(const StatLines& other) {
+    StatLines copy(other);  // the entries' keys are const: they are copied, then moved in
+    return *this = std::move(copy);
+  }
+  StatLines& operator=(StatLines&& other) noexcept {
+    StatChanges::Note();
+    Base::operator=(std::move(other));
+    return *this;
+  }
+  ~StatLines() = default;
+
+  [[nodiscard]] Stat* Find(std::string_view key) {
+    StatChanges::Note();
+    return Base::Find(key);
+  }
+  [[nodiscard]] const Stat* Find(std::string_view key) const { return Base::Find(key); }
+  [[nodiscard]] Stat& At(std::string_view key) {
+    StatChanges::Note();
+    return Base::At(key);
+  }
+  [[nodiscard]] const Stat& At(std::string_view key) const { return Base::At(key); }
+  Stat& Set(std::string_view key, Stat value) {
+    StatChanges::Note();
+    return Base::Set(key, std::move(value));
+  }
+  Stat& Add(std::string_view key, Stat value) {
+    StatChanges::Note();
+    return Base::Add(key, std::move(value));
+  }
+  void clear() {
+    StatChanges::Note();
+    Base::clear();
+  }
+  auto begin() {
+    StatChanges::Note();
+    return Base::begin();
+  }
+  auto end() { return Base::end(); }
+  [[nodiscard]] auto begin() const { return Base::begin(); }
+  [[nodiscard]] auto end() const { return Base::end(); }
+};
+
 /// The stat lines of one definition, at most one per id, in the order the ids were first added.
 class Status {
  public:
-  OrderedMap<Stat> map;
+  StatLines map;
 
   // Inline, so that a constant id's tag is worked out at compile time.
   [[nodiscard]] Stat* GetStat(std::string_view id) { return map.Find(id); }

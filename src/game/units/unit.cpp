@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -118,59 +121,93 @@ std::array<float, N> SumStats(const Unit& u, const std::array<std::string_view, 
   }
   return out;
 }
+
+// Every id, in StatId's order; the named stats below read their place in it.
+constexpr std::array<std::string_view, StatId::kCount> kStatIds = {
+    StatId::hp,       StatId::mve_spd, StatId::atk_dst,     StatId::atk_spd,
+    StatId::view_dst, StatId::dmg,     StatId::knock,       StatId::stun,
+    StatId::crit,     StatId::def,     StatId::ignore_stun, StatId::dodge};
+constexpr std::size_t Place(std::string_view id) {
+  for (std::size_t k = 0; k < kStatIds.size(); ++k)
+    if (kStatIds[k] == id) return k;
+  return kStatIds.size();
+}
+// The place of a constant id, settled when compiled.
+consteval std::size_t Slot(std::string_view id) {
+  return Place(id);
+}
 }  // namespace
 
+const std::array<float, StatId::kCount>& Unit::Sums() const {
+  const SumsKey key{StatChanges::Count(), so.get(), inventory.data(), inventory.size()};
+  if (key != sumsKey_) {
+    sums_ = SumStats(*this, kStatIds);
+    sumsKey_ = key;
+  }
+#ifndef NDEBUG
+  // A write that StatChanges did not see would leave the sums behind it.
+  else if (const auto fresh = SumStats(*this, kStatIds);
+           std::memcmp(fresh.data(), sums_.data(), sizeof(fresh)) != 0) {
+    std::fprintf(stderr, "packwarden: the kept stat sums of \"%s\" are stale\n",
+                 so ? so->name.c_str() : "");
+    std::abort();
+  }
+#endif
+  return sums_;
+}
+
 float Unit::SumStat(std::string_view statId) const {
-  return SumStats<1>(*this, {statId})[0];
+  const std::size_t k = Place(statId);
+  return k < kStatIds.size() ? Sums()[k] : SumStats<1>(*this, {statId})[0];
 }
 
 std::pair<int, int> Unit::AtkAndViewDst() const {
-  const auto [atk, view] = SumStats<2>(*this, {StatId::atk_dst, StatId::view_dst});
-  return {TruncToInt(atk), TruncToInt(view)};
+  const auto& sums = Sums();
+  return {TruncToInt(sums[Slot(StatId::atk_dst)]), TruncToInt(sums[Slot(StatId::view_dst)])};
 }
 
 int Unit::MaxHp() const {
-  return TruncToInt(SumStat(StatId::hp));
+  return TruncToInt(Sums()[Slot(StatId::hp)]);
 }
 
 int Unit::Dmg() const {
-  return TruncToInt(SumStat(StatId::dmg));
+  return TruncToInt(Sums()[Slot(StatId::dmg)]);
 }
 
 int Unit::Def() const {
-  return TruncToInt(SumStat(StatId::def));
+  return TruncToInt(Sums()[Slot(StatId::def)]);
 }
 
 int Unit::AtkDst() const {
-  return TruncToInt(SumStat(StatId::atk_dst));
+  return TruncToInt(Sums()[Slot(StatId::atk_dst)]);
 }
 
 int Unit::ViewDst() const {
-  return TruncToInt(SumStat(StatId::view_dst));
+  return TruncToInt(Sums()[Slot(StatId::view_dst)]);
 }
 
 int Unit::Crit() const {
-  return TruncToInt(SumStat(StatId::crit));
+  return TruncToInt(Sums()[Slot(StatId::crit)]);
 }
 
 int Unit::StatStun() const {
-  return TruncToInt(SumStat(StatId::stun));
+  return TruncToInt(Sums()[Slot(StatId::stun)]);
 }
 
 int Unit::StatDodge() const {
-  return TruncToInt(SumStat(StatId::dodge));
+  return TruncToInt(Sums()[Slot(StatId::dodge)]);
 }
 
 int Unit::StatIgnoreStun() const {
-  return TruncToInt(SumStat(StatId::ignore_stun));
+  return TruncToInt(Sums()[Slot(StatId::ignore_stun)]);
 }
 
 float Unit::Knock() const {
-  return SumStat(StatId::knock) / 100.0f;
+  return Sums()[Slot(StatId::knock)] / 100.0f;
 }
 
 float Unit::MveSpd() const {
-  return SumStat(StatId::mve_spd) * BuffMult(1.3f);
+  return Sums()[Slot(StatId::mve_spd)] * BuffMult(1.3f);
 }
 
 float Unit::MveSpdConverted() const {
@@ -178,7 +215,7 @@ float Unit::MveSpdConverted() const {
 }
 
 float Unit::AtkSpd() const {
-  return SumStat(StatId::atk_spd) * BuffMult(0.7f);
+  return Sums()[Slot(StatId::atk_spd)] * BuffMult(0.7f);
 }
 
 float Unit::AtkSpdConverted() const {

@@ -9,6 +9,9 @@
 // record is reset in place, so holders drop those pointers at the death: the damage system hands
 // a dead leader's pack on before it destroys the leader, and target lists are rebuilt every frame.
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -114,7 +117,8 @@ class Unit {
   void Leader(Unit* value);
 
   // Effective stats: the unit's own line and its equipped items' lines at their levels, with all
-  // multipliers summed before they scale. Recomputed on every call.
+  // multipliers summed before they scale. Kept from call to call while StatChanges::Count(), the
+  // definition and the list of items stand.
   [[nodiscard]] float SumStat(std::string_view statId) const;
   /// AtkDst() and ViewDst() from one walk of the items, as a target search needs both.
   [[nodiscard]] std::pair<int, int> AtkAndViewDst() const;
@@ -162,6 +166,20 @@ class Unit {
   void SetGoColor(engine::Color color);
   /// Standing, facing right, 100 hit points, empty inventory.
   void Reset();
+
+ private:
+  // What the kept sums were made from.
+  struct SumsKey {
+    std::uint64_t changes = 0;  // never a count
+    const void* so = nullptr;
+    const ecs::Entity* items = nullptr;
+    std::size_t itemCount = 0;
+    bool operator==(const SumsKey&) const = default;
+  };
+  /// Every stat id's sum, in StatId's order.
+  [[nodiscard]] const std::array<float, StatId::kCount>& Sums() const;
+  mutable std::array<float, StatId::kCount> sums_{};
+  mutable SumsKey sumsKey_;
 };
 
 }  // namespace game

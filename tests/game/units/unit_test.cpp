@@ -274,6 +274,52 @@ TEST_F(UnitTest, MultipliersAddUpBeforeTheyScaleAllFlatParts) {
   EXPECT_FLOAT_EQ(unit.Knock(), 0.5f);
 }
 
+// The sums are kept from call to call: each kind of change that moves them must be seen.
+TEST_F(UnitTest, KeptSumsFollowEveryChangeThatMovesThem) {
+  struct Made {
+    Unit& unit;
+    Item& sword;
+    ecs::Entity spare;              // built and equipped, not listed
+    std::shared_ptr<UnitSo> other;  // the unit's definition at level 7
+    Status lines;                   // a single dmg line of 20
+  };
+  struct Case {
+    const char* change;
+    void (*apply)(Made&);
+    int dmg;
+  };
+  // Before each change: the own line 1 + 1 * 2 at level 2 and the sword's 50 + 5 * 3.
+  const Case cases[] = {
+      {"the item's level field", [](Made& m) { m.sword.so->level = 4; }, 3 + 70},
+      {"an upgrade", [](Made& m) { m.sword.so->level += 1; }, 3 + 70},
+      {"the unit's level", [](Made& m) { m.unit.level(5); }, 6 + 65},
+      {"the equip flag on the definition", [](Made& m) { m.sword.so->equipped = false; }, 3},
+      {"a part of a line written in place",
+       [](Made& m) { m.sword.status().GetStat(StatId::dmg)->add = 60; }, 3 + 75},
+      {"a line replaced", [](Made& m) { m.unit.status().AddStat(StatId::dmg, 10); }, 10 + 65},
+      {"the lines copied over", [](Made& m) { m.unit.status() = m.lines; }, 20 + 65},
+      {"the item entity gone", [](Made& m) { m.sword.entity.Destroy(); }, 3},
+      {"another item listed", [](Made& m) { m.unit.inventory.push_back(m.spare); }, 3 + 65 + 7},
+      {"the definition swapped", [](Made& m) { m.unit.so = m.other; }, 8 + 65},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    Unit& unit = Bot();
+    unit.level(2);
+    Item& sword = Give(unit, Sword("tool_slime", 50, 5, 3));
+    unit.EquipItem(sword);
+    auto spare = Sword("spare", 7, 0, 1);
+    spare->equipped = true;
+    auto other = unit.so->CopySo();
+    other->level = 7;
+    Made made{unit, sword, spare->BuildEntity(world, scene), other, {}};
+    made.lines.AddStat(StatId::dmg, 20);
+    ASSERT_EQ(unit.Dmg(), 3 + 65);  // kept from here
+    c.apply(made);
+    EXPECT_EQ(unit.Dmg(), c.dmg);
+  }
+}
+
 TEST_F(UnitTest, FollowingTakesTheLeadersTeamAndItsSpeedOfThatMoment) {
   Unit& leader = Hero();
   leader.EnableBuff();  // 70 * 1.3
