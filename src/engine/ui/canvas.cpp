@@ -32,18 +32,15 @@ bool CanvasAbove(const GameObject& go) {
         return true;
   return false;
 }
-}  // namespace
 
-std::vector<Canvas*> RootCanvases(const Scene& scene) {
-  std::vector<Canvas*> roots;
-  RootCanvases(scene, roots);
-  return roots;
-}
-
-void RootCanvases(const Scene& scene, std::vector<Canvas*>& out) {
+// The root canvases, or only those that take pointers: a canvas that lets them through still
+// makes those below it part of its tree.
+void Roots(const Scene& scene, std::vector<Canvas*>& out, bool pointersOnly) {
   out.clear();
   for (Behaviour* b : scene.Registered<Canvas>()) {
     auto* c = static_cast<Canvas*>(b);
+    // The flag first: it settles the thousands of bars over units without a walk up their trees.
+    if (pointersOnly && !c->receivesPointers) continue;
     if (c->destroyed() || c->gameObject().destroyed() || !c->isActiveAndEnabled()) continue;
     if (CanvasAbove(c->gameObject())) continue;  // part of an outer canvas
     out.push_back(c);
@@ -75,6 +72,17 @@ void RootCanvases(const Scene& scene, std::vector<Canvas*>& out) {
     for (std::size_t i = 0; i < n; ++i)
       if (key(out[i]) == distinct[d]) out.push_back(out[i]);
   out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(n));
+}
+}  // namespace
+
+std::vector<Canvas*> RootCanvases(const Scene& scene) {
+  std::vector<Canvas*> roots;
+  RootCanvases(scene, roots);
+  return roots;
+}
+
+void RootCanvases(const Scene& scene, std::vector<Canvas*>& out) {
+  Roots(scene, out, false);
 }
 
 // Sizes flow down the tree: each rectangle is placed in its parent's, given in the parent's own
@@ -233,9 +241,9 @@ void Layout(Scene& scene, Vec2 canvasSize, std::vector<Canvas*>& roots) {
 }
 
 void LayoutForPointers(Scene& scene, Vec2 canvasSize, std::vector<Canvas*>& roots) {
-  RootCanvases(scene, roots);
+  Roots(scene, roots, true);
   for (Canvas* c : roots)
-    if (c->receivesPointers) LayoutPass::Root(*c, canvasSize);
+    LayoutPass::Root(*c, canvasSize);
 }
 
 }  // namespace engine::ui

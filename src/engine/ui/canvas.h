@@ -60,7 +60,8 @@ void Layout(Scene& scene, Vec2 canvasSize);
 /// The same, leaving the root canvases it laid out in `roots` (as RootCanvases gives them).
 void Layout(Scene& scene, Vec2 canvasSize, std::vector<Canvas*>& roots);
 /// Places only the canvases that take pointers, for hit tests: the bars and popups over thousands
-/// of units wait for the drawing, which lays out everything. `roots` gets every root canvas.
+/// of units wait for the drawing, which lays out everything. `roots` gets the root canvases that
+/// take pointers, in the order RootCanvases gives them.
 void LayoutForPointers(Scene& scene, Vec2 canvasSize, std::vector<Canvas*>& roots);
 
 }  // namespace engine::ui
