@@ -87,7 +87,10 @@ class Game {
   std::optional<app::FrameLoop> loop_;
 };
 
-// One frame of the stress dungeon, everything but drawing, after a second of play.
+// The crowds settle as they play, so a frame costs more early than late: each frame benchmark
+// runs a fixed stretch of frames, the same in every run, rather than as many as the clock allows.
+
+// One frame of the stress dungeon, everything but drawing: frames 60 to 660.
 void BM_Frame(benchmark::State& state) {
   Game game(static_cast<int>(state.range(0)));
   for (int i = 0; i < 60; ++i)
@@ -96,9 +99,9 @@ void BM_Frame(benchmark::State& state) {
     game.Frame();
   state.counters["units"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_Frame)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame)->Arg(1000)->Arg(5000)->Iterations(600)->Unit(benchmark::kMillisecond);
 
-// One frame of ten packs of 300, each a dense crowd pressing on its neighbours, after two seconds.
+// One frame of ten packs of 300, each a dense crowd pressing on its neighbours: frames 120 to 720.
 void BM_FrameTenPacksOf300(benchmark::State& state) {
   Game game(3000, game::TargetSearch::indexed, 300);
   for (int i = 0; i < 120; ++i)
@@ -106,10 +109,10 @@ void BM_FrameTenPacksOf300(benchmark::State& state) {
   for (auto _ : state)
     game.Frame();
 }
-BENCHMARK(BM_FrameTenPacksOf300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameTenPacksOf300)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 // One drawn frame of the stress dungeon at 1,000 units: the simulation, then the tile maps, the
-// sprites in view and the UI through the software renderer.
+// sprites in view and the UI through the software renderer; frames 60 to 360.
 void BM_DrawnFrame(benchmark::State& state) {
   Game game(1000, game::TargetSearch::indexed, 10, true);
   for (int i = 0; i < 60; ++i)
@@ -117,7 +120,7 @@ void BM_DrawnFrame(benchmark::State& state) {
   for (auto _ : state)
     game.Frame();
 }
-BENCHMARK(BM_DrawnFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawnFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 // UpdateTargets for every unit once, as the unit system does each frame, the grid built anew.
 void Targets(benchmark::State& state, game::TargetSearch search) {
