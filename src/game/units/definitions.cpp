@@ -183,7 +183,6 @@ ecs::Entity ItemSo::BuildEntity(ecs::World& world, engine::Scene& /*scene*/) {
   Item& item = e.Get<ItemComponent>().value;
   item.entity = e;
   item.so = std::static_pointer_cast<ItemSo>(shared_from_this());
-  StatChanges::Note();  // a unit may already list the entity among its items
   return e;
 }
 

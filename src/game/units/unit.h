@@ -120,7 +120,7 @@ class Unit {
   // multipliers summed before they scale. Kept from call to call while StatChanges::Count(), the
   // definition and the list of items stand.
   [[nodiscard]] float SumStat(std::string_view statId) const;
-  /// AtkDst() and ViewDst() from one walk of the items, as a target search needs both.
+  /// AtkDst() and ViewDst() together, as a target search needs both.
   [[nodiscard]] std::pair<int, int> AtkAndViewDst() const;
   [[nodiscard]] int MaxHp() const;
   [[nodiscard]] int Dmg() const;
