@@ -8,10 +8,7 @@
 namespace game {
 
 std::vector<std::string> StatId::GetAll() {
-  return {std::string(hp),      std::string(mve_spd),     std::string(atk_dst),
-          std::string(atk_spd), std::string(view_dst),    std::string(dmg),
-          std::string(knock),   std::string(stun),        std::string(crit),
-          std::string(def),     std::string(ignore_stun), std::string(dodge)};
+  return {kAll.begin(), kAll.end()};
 }
 
 Stat::Stat(std::string_view statId, float addValue, float multValue, float addUpValue,

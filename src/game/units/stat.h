@@ -2,6 +2,7 @@
 // Stat lines: a flat part and a multiplier, each growing linearly with a level. Every number that
 // describes a unit or an item is one. All arithmetic is in 32-bit floats, in the order written.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -60,7 +61,10 @@ class StatId {
   static constexpr std::string_view def = "def";                  // subtracted from every hit taken
   static constexpr std::string_view ignore_stun = "ignore_stun";  // no rule reads it
   static constexpr std::string_view dodge = "dodge";              // no rule reads it
-  static constexpr int kCount = 12;
+  /// The twelve ids in declaration order.
+  static constexpr std::array<std::string_view, 12> kAll = {
+      hp, mve_spd, atk_dst, atk_spd, view_dst, dmg, knock, stun, crit, def, ignore_stun, dodge};
+  static constexpr int kCount = static_cast<int>(kAll.size());
 
   /// A new list of the twelve ids in declaration order.
   [[nodiscard]] static std::vector<std::string> GetAll();

@@ -122,15 +122,11 @@ std::array<float, N> SumStats(const Unit& u, const std::array<std::string_view, 
   return out;
 }
 
-// Every id, in StatId's order; the named stats below read their place in it.
-constexpr std::array<std::string_view, StatId::kCount> kStatIds = {
-    StatId::hp,       StatId::mve_spd, StatId::atk_dst,     StatId::atk_spd,
-    StatId::view_dst, StatId::dmg,     StatId::knock,       StatId::stun,
-    StatId::crit,     StatId::def,     StatId::ignore_stun, StatId::dodge};
+// An id's place in StatId's list, where the kept sums hold it.
 constexpr std::size_t Place(std::string_view id) {
-  for (std::size_t k = 0; k < kStatIds.size(); ++k)
-    if (kStatIds[k] == id) return k;
-  return kStatIds.size();
+  for (std::size_t k = 0; k < StatId::kAll.size(); ++k)
+    if (StatId::kAll[k] == id) return k;
+  return StatId::kAll.size();
 }
 // The place of a constant id, settled when compiled.
 consteval std::size_t Slot(std::string_view id) {
@@ -141,12 +137,12 @@ consteval std::size_t Slot(std::string_view id) {
 const std::array<float, StatId::kCount>& Unit::Sums() const {
   const SumsKey key{StatChanges::Count(), so.get(), inventory.data(), inventory.size()};
   if (key != sumsKey_) {
-    sums_ = SumStats(*this, kStatIds);
+    sums_ = SumStats(*this, StatId::kAll);
     sumsKey_ = key;
   }
 #ifndef NDEBUG
   // A write that StatChanges did not see would leave the sums behind it.
-  else if (const auto fresh = SumStats(*this, kStatIds);
+  else if (const auto fresh = SumStats(*this, StatId::kAll);
            std::memcmp(fresh.data(), sums_.data(), sizeof(fresh)) != 0) {
     std::fprintf(stderr, "packwarden: the kept stat sums of \"%s\" are stale\n",
                  so ? so->name.c_str() : "");
@@ -158,7 +154,7 @@ const std::array<float, StatId::kCount>& Unit::Sums() const {
 
 float Unit::SumStat(std::string_view statId) const {
   const std::size_t k = Place(statId);
-  return k < kStatIds.size() ? Sums()[k] : SumStats<1>(*this, {statId})[0];
+  return k < StatId::kAll.size() ? Sums()[k] : SumStats<1>(*this, {statId})[0];
 }
 
 std::pair<int, int> Unit::AtkAndViewDst() const {
