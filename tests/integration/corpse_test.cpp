@@ -73,7 +73,7 @@ TEST_F(Corpses, AMonsterTheHeroSlaysLeavesACorpseThatATapOnTameMakesHisMinion) {
   Tap(*corpse.tameBtn);
 
   EXPECT_FALSE(corpseEntity.IsAlive()) << "the tamed corpse is gone";
-  const std::vector<game::Unit*> minions = units.GetCommonMinions(*hero);
+  const game::UnitList minions = units.GetCommonMinions(*hero);
   ASSERT_EQ(minions.size(), before + 1);
   const game::Unit& minion = *minions.back();
   EXPECT_EQ(minion.so->name, "slime");

@@ -107,7 +107,7 @@ bool Animator::Holds(const AnimatorCondition& c) const {
 }
 
 void Animator::StepLayer(const AnimatorLayer& layer, LayerState& ls, float dt,
-                         std::vector<std::string_view>& events) {
+                         PoolVector<std::string_view>& events) {
   auto clipOf = [&](int state) -> const AnimationClip* {
     const int c = layer.states[state].clip;
     return c >= 0 ? &controller_->clips[c] : nullptr;
@@ -160,11 +160,11 @@ void Animator::Advance(float dt) {
   // Listeners may replace the controller; this one stays alive until its events are told.
   const auto controller = controller_;
   // The room is lent for the call: a listener that advances this animator again gets its own.
-  std::vector<std::string_view> events;
+  PoolVector<std::string_view> events;
   events.swap(eventsRoom_);
   struct GiveBack {
-    std::vector<std::string_view>& events;
-    std::vector<std::string_view>& room;
+    PoolVector<std::string_view>& events;
+    PoolVector<std::string_view>& room;
     ~GiveBack() {
       events.clear();
       if (room.capacity() < events.capacity()) room.swap(events);

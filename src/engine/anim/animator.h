@@ -80,14 +80,15 @@ class Animator final : public BehaviourOf<Animator> {
   void Enter(LayerState& ls, int state);
   bool Holds(const AnimatorCondition& c) const;
   void StepLayer(const AnimatorLayer& layer, LayerState& ls, float dt,
-                 std::vector<std::string_view>& events);
+                 PoolVector<std::string_view>& events);
 
+  // Pooled lists: every monster that comes back copies an animator.
   std::shared_ptr<const AnimatorController> controller_;
-  std::vector<LayerState> layers_;
-  std::vector<float> floats_;                 // by parameter index
-  std::vector<bool> triggers_;                // by parameter index
-  bool asleep_ = false;                       // seen inactive or disabled by AdvanceAnimators
-  std::vector<std::string_view> eventsRoom_;  // a frame's events, the room kept between frames
+  PoolVector<LayerState> layers_;
+  PoolVector<float> floats_;                 // by parameter index
+  PoolVector<bool> triggers_;                // by parameter index
+  bool asleep_ = false;                      // seen inactive or disabled by AdvanceAnimators
+  PoolVector<std::string_view> eventsRoom_;  // a frame's events, the room kept between frames
 };
 
 /// Advances every active and enabled animator of the scene by `dt`, in scene order. The frame

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/block_pool.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/game_object.h"
 
@@ -20,8 +21,11 @@ class Renderer : public Behaviour {
 /// Named shader values of one renderer. The sprite shader knows "_BlinkColor" (colour mixed in)
 /// and "_BlinkLimit" (1 draws the sprite flashed in that colour, 0 draws it normally).
 struct MaterialProperties {
-  std::map<std::string, Color, std::less<>> colors;
-  std::map<std::string, float, std::less<>> floats;
+  // Pooled nodes: a hit flash sets both on every sprite of a figure that was never hit.
+  template <class V>
+  using Map = std::map<std::string, V, std::less<>, PoolAllocator<std::pair<const std::string, V>>>;
+  Map<Color> colors;
+  Map<float> floats;
 
   void SetColor(std::string_view name, Color c) { colors.insert_or_assign(std::string(name), c); }
   void SetFloat(std::string_view name, float v) { floats.insert_or_assign(std::string(name), v); }

@@ -159,7 +159,7 @@ void GameObject::SetSceneRecursive(Scene* scene) {
 }
 
 std::unique_ptr<GameObject> GameObject::Detach() {
-  std::vector<std::unique_ptr<GameObject>>* list = nullptr;
+  PoolVector<std::unique_ptr<GameObject>>* list = nullptr;
   if (parent_) {
     list = &parent_->children_;
   } else if (scene_) {

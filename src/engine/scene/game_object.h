@@ -146,8 +146,8 @@ class GameObject final : public Object {
   bool listed_ = false;
   Scene* scene_ = nullptr;
   GameObject* parent_ = nullptr;
-  std::vector<std::unique_ptr<Behaviour>> behaviours_;
-  std::vector<std::unique_ptr<GameObject>> children_;
+  PoolVector<std::unique_ptr<Behaviour>> behaviours_;
+  PoolVector<std::unique_ptr<GameObject>> children_;
 };
 
 }  // namespace engine

@@ -7,15 +7,28 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/block_pool.h"
+
 namespace engine {
 
 class Object {
  public:
-  Object() : anchor_(std::make_shared<Object*>(this)) {}
+  Object() : anchor_(std::allocate_shared<Object*>(PoolAllocator<Object*>{}, this)) {}
   // A copy is a new object: it shares no identity with the original.
   Object(const Object&) : Object() {}
   Object& operator=(const Object&) { return *this; }
   virtual ~Object() { *anchor_ = nullptr; }
+
+  // Objects come and go all game long: their memory is pooled.
+  static void* operator new(std::size_t size) { return PoolAllocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { PoolFree(p, size); }
+  // Kinds aligned beyond the pool's blocks come from the heap.
+  static void* operator new(std::size_t size, std::align_val_t align) {
+    return ::operator new(size, align);
+  }
+  static void operator delete(void* p, std::size_t, std::align_val_t align) noexcept {
+    ::operator delete(p, align);
+  }
 
  private:
   std::shared_ptr<Object*> anchor_;

@@ -117,7 +117,7 @@ class Scene {
   void LeaveTree(GameObject& go);
 
   std::string name_;
-  std::vector<std::unique_ptr<GameObject>> roots_;
+  PoolVector<std::unique_ptr<GameObject>> roots_;
   std::vector<std::unique_ptr<GameObject>> templates_;
   std::vector<Ref<Object>> doomed_;
   CloneMap cloneMap_;                    // lent to each instantiation, its room kept

@@ -57,8 +57,9 @@ class Button final : public BehaviourOf<Button, PointerHandler> {
   }
 
  private:
-  std::vector<Action> persistent_;
-  std::vector<Action> listeners_;
+  // Pooled: corpses and list rows come and go with their buttons.
+  PoolVector<Action> persistent_;
+  PoolVector<Action> listeners_;
   int presses_ = 0;
 };
 

@@ -147,7 +147,7 @@ void DamageSystem::UpdateDestroy() {
 }
 
 void DamageSystem::ChangeLeaderIfDeath(Unit& defUnit) {
-  std::vector<Unit*> pack = _unitSystem->GetAllMinions(defUnit);
+  UnitList pack = _unitSystem->GetAllMinions(defUnit);
   // A minion slain earlier in this frame still counts as one until it is destroyed; it must not
   // lead, or the rest of the pack would follow a dead leader for good.
   const auto living = std::find_if(pack.begin(), pack.end(), [](Unit* u) { return !u->IsDead(); });

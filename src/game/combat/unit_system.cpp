@@ -210,22 +210,22 @@ void UnitSystem::DestroyPlayer() {
 }
 
 template <class F>
-std::vector<Unit*> UnitSystem::Minions(const Unit& unit, F& filter) const {
+UnitList UnitSystem::Minions(const Unit& unit, F& filter) const {
   if (targetSearch == TargetSearch::naive) return MinionsOf(unit, filter);
   InFilterOrder(
       unit.followersSeen, filter, [&unit](const Unit& c) { return c.leader == &unit; }, found_);
-  std::vector<Unit*> out;
+  UnitList out;
   out.reserve(found_.size());
   for (const auto& [index, minion] : found_)
     out.push_back(minion);
   return out;
 }
 
-std::vector<Unit*> UnitSystem::GetAllMinions(const Unit& unit) const {
+UnitList UnitSystem::GetAllMinions(const Unit& unit) const {
   return Minions(unit, *units);
 }
 
-std::vector<Unit*> UnitSystem::GetCommonMinions(const Unit& unit) const {
+UnitList UnitSystem::GetCommonMinions(const Unit& unit) const {
   return Minions(unit, *unitsNotGermons);
 }
 

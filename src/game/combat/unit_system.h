@@ -59,11 +59,11 @@ class UnitSystem : public ecs::System {
   void DestroyPlayer();
 
   /// The units whose leader is `unit`, in filter order: companions included.
-  [[nodiscard]] std::vector<Unit*> GetAllMinions(const Unit& unit) const;
+  [[nodiscard]] UnitList GetAllMinions(const Unit& unit) const;
   /// The same without companions.
   /// How many GetCommonMinions would give, without building the list (the HUD asks every frame).
   [[nodiscard]] int CountCommonMinions(const Unit& unit) const;
-  [[nodiscard]] std::vector<Unit*> GetCommonMinions(const Unit& unit) const;
+  [[nodiscard]] UnitList GetCommonMinions(const Unit& unit) const;
   /// "count/limit" of the common minions, e.g. "3/10".
   [[nodiscard]] std::string MinionCountAndLimitAString(const Unit& unit) const;
 
@@ -72,7 +72,7 @@ class UnitSystem : public ecs::System {
   void ReviveGermons(Unit& u, float dt);
 
   template <class F>
-  [[nodiscard]] std::vector<Unit*> Minions(const Unit& unit, F& filter) const;
+  [[nodiscard]] UnitList Minions(const Unit& unit, F& filter) const;
   struct Seen {
     bool view = false;
     bool reach = false;

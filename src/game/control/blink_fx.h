@@ -19,7 +19,7 @@ class BlinkFX final : public engine::BehaviourOf<BlinkFX> {
   BlinkFX(const BlinkFX& other);
 
   /// The sprite renderers of this object and below it, inactive ones too, taken when it wakes.
-  std::vector<engine::Ref<engine::SpriteRenderer>> _renderers;
+  engine::PoolVector<engine::Ref<engine::SpriteRenderer>> _renderers;
   std::string colorKey = "_BlinkColor";
   std::string limitKey = "_BlinkLimit";
   std::optional<Timer> _blinkTimer;

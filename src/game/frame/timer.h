@@ -4,6 +4,8 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/block_pool.h"
+
 namespace game {
 
 class Timer {
@@ -15,7 +17,7 @@ class Timer {
   bool _paused = false;
   bool _resetOnFinish = false;
   /// Called when the timer reaches zero.
-  std::vector<Action> OnFinish;
+  engine::PoolVector<Action> OnFinish;  // pooled: every hit flash makes a timer
   /// Called on every update that is not paused; may change the time left.
   std::function<void(Timer&)> OnTick;
 

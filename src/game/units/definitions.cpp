@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "ecs/world.h"
+#include "engine/core/block_pool.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/renderer.h"
@@ -37,7 +38,8 @@ void EntitySo::ReadFields(FieldReader& in) {
 
 // ---- units ----
 
-UnitSo::UnitSo() : wallet(std::make_shared<Wallet>(0)), germons(std::make_shared<GermonMap>()) {}
+UnitSo::UnitSo()
+    : wallet(engine::MakePooled<Wallet>(0)), germons(engine::MakePooled<GermonMap>()) {}
 
 UnitSo::UnitSo(const UnitSo& other)
     : EntitySo(other),
@@ -52,8 +54,8 @@ UnitSo::UnitSo(const UnitSo& other)
       reviveDefenseTimer(other.reviveDefenseTimer),
       createMobs(other.createMobs),
       lootStart(other.lootStart),
-      wallet(std::make_shared<Wallet>(0)),
-      germons(std::make_shared<GermonMap>()) {}
+      wallet(engine::MakePooled<Wallet>(0)),
+      germons(engine::MakePooled<GermonMap>()) {}
 
 void UnitSo::SetUp() {
   status.AddStat(StatId::hp, static_cast<float>(hp), 0, static_cast<float>(hpUp));
@@ -70,7 +72,7 @@ std::shared_ptr<UnitSo> UnitSo::CopySo() const {
 }
 
 std::shared_ptr<UnitSo> UnitSo::Clone() const {
-  return std::make_shared<UnitSo>(CopyKey{}, *this);
+  return engine::MakePooled<UnitSo>(CopyKey{}, *this);
 }
 
 ecs::Entity UnitSo::BuildEntity(ecs::World& world, engine::Scene& scene) {
@@ -90,8 +92,9 @@ ecs::Entity UnitSo::BuildEntity(ecs::World& world, engine::Scene& scene) {
   unit.charRig = object.GetBehaviourInChildren<CharacterRig>();
   unit.body = object.GetBehaviour<engine::Rigidbody2D>();
   unit.collider = object.GetBehaviour<engine::Collider2D>();
-  for (engine::SpriteRenderer* r : object.GetBehavioursInChildren<engine::SpriteRenderer>())
-    if (r->enabled) unit.rens.emplace_back(r);
+  object.ForEachBehaviourInChildren<engine::SpriteRenderer>(false, [&](engine::SpriteRenderer& r) {
+    if (r.enabled) unit.rens.emplace_back(&r);
+  });
   return e;
 }
 
@@ -117,7 +120,7 @@ void PlayerSo::SetUp() {
 }
 
 std::shared_ptr<UnitSo> PlayerSo::Clone() const {
-  return std::make_shared<PlayerSo>(CopyKey{}, *this);
+  return engine::MakePooled<PlayerSo>(CopyKey{}, *this);
 }
 
 ecs::Entity PlayerSo::BuildEntity(ecs::World& world, engine::Scene& scene) {
@@ -138,7 +141,7 @@ void PlayerSo::ReadFields(FieldReader& in) {
 }
 
 std::shared_ptr<UnitSo> BotSo::Clone() const {
-  return std::make_shared<BotSo>(CopyKey{}, *this);
+  return engine::MakePooled<BotSo>(CopyKey{}, *this);
 }
 
 ecs::Entity BotSo::BuildEntity(ecs::World& world, engine::Scene& scene) {
@@ -168,7 +171,7 @@ std::shared_ptr<ItemSo> ItemSo::CopySo() const {
 }
 
 std::shared_ptr<ItemSo> ItemSo::Clone() const {
-  return std::make_shared<ItemSo>(CopyKey{}, *this);
+  return engine::MakePooled<ItemSo>(CopyKey{}, *this);
 }
 
 int ItemSo::GetUpgradePrice() const {
@@ -211,7 +214,7 @@ void WeaponSo::ReadFields(FieldReader& in) {
 }
 
 std::shared_ptr<ItemSo> SwordSo::Clone() const {
-  return std::make_shared<SwordSo>(CopyKey{}, *this);
+  return engine::MakePooled<SwordSo>(CopyKey{}, *this);
 }
 
 ecs::Entity SwordSo::BuildEntity(ecs::World& world, engine::Scene& scene) {
@@ -225,7 +228,7 @@ ecs::Entity SwordSo::BuildEntity(ecs::World& world, engine::Scene& scene) {
 }
 
 std::shared_ptr<ItemSo> BowSo::Clone() const {
-  return std::make_shared<BowSo>(CopyKey{}, *this);
+  return engine::MakePooled<BowSo>(CopyKey{}, *this);
 }
 
 ecs::Entity BowSo::BuildEntity(ecs::World& world, engine::Scene& scene) {
@@ -240,7 +243,7 @@ ecs::Entity BowSo::BuildEntity(ecs::World& world, engine::Scene& scene) {
 }
 
 std::shared_ptr<ItemSo> ArmorSo::Clone() const {
-  return std::make_shared<ArmorSo>(CopyKey{}, *this);
+  return engine::MakePooled<ArmorSo>(CopyKey{}, *this);
 }
 
 ecs::Entity ArmorSo::BuildEntity(ecs::World& world, engine::Scene& scene) {

@@ -14,8 +14,8 @@ namespace game {
 /// The units of `filter` (a filter whose first component is UnitComponent) that follow `leader`,
 /// in filter order.
 template <class F>
-[[nodiscard]] std::vector<Unit*> MinionsOf(const Unit& leader, F& filter) {
-  std::vector<Unit*> out;
+[[nodiscard]] UnitList MinionsOf(const Unit& leader, F& filter) {
+  UnitList out;
   for (const int i : filter.Iterate()) {
     Unit& other = filter.Get1(i).value;
     if (other.leader == &leader) out.push_back(&other);
@@ -27,7 +27,7 @@ template <class F>
 /// and satisfy `belongs`, with their filter index, in filter order: what a walk over the filter
 /// testing `belongs` finds. Reuses `out`.
 template <class F, class Belongs>
-void InFilterOrder(const std::vector<Unit*>& candidates, F& filter, Belongs belongs,
+void InFilterOrder(const UnitList& candidates, F& filter, Belongs belongs,
                    std::vector<std::pair<int, Unit*>>& out) {
   out.clear();
   for (Unit* c : candidates) {

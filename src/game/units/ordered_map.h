@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/block_pool.h"
+
 namespace game {
 
 template <class V>
@@ -83,8 +85,9 @@ class OrderedMap {
     return added;
   }
 
-  std::vector<Entry> entries_;
-  std::vector<std::uint64_t> tags_;  // by entry
+  // Pooled: every monster that comes back copies its stat lines and purse.
+  engine::PoolVector<Entry> entries_;
+  engine::PoolVector<std::uint64_t> tags_;  // by entry
 };
 
 }  // namespace game

@@ -63,7 +63,7 @@ namespace {
 // Notes a unit in a list of candidates; a full list first drops those that no longer belong, so
 // it stays near the size of what it stands for.
 template <class Belongs>
-void Note(std::vector<Unit*>& seen, Unit* unit, Belongs belongs) {
+void Note(UnitList& seen, Unit* unit, Belongs belongs) {
   if (!seen.empty() && seen.back() == unit) return;
   if (seen.size() >= 8 && seen.size() == seen.capacity())
     std::erase_if(seen, [&](const Unit* c) { return !belongs(*c); });

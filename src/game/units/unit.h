@@ -25,6 +25,7 @@
 #include "game/units/germon.h"
 #include "game/units/ids.h"
 #include "game/units/stat.h"
+#include "game/units/unit_list.h"
 
 namespace engine {
 class Collider2D;
@@ -71,10 +72,10 @@ class Unit {
   Unit* leader = nullptr;
   /// Every unit given this one as leader, some of them since gone or following another: the
   /// minion queries look at these instead of at all units.
-  std::vector<Unit*> followersSeen;
+  UnitList followersSeen;
   engine::Ref<engine::Rigidbody2D> body;
-  std::vector<Unit*> atkTargets;
-  std::vector<Unit*> viewTargets;
+  UnitList atkTargets;
+  UnitList viewTargets;
   engine::Ref<engine::Collider2D> collider;
   bool startAttack = false;
   engine::Vec3 walkingPoint;

@@ -12,6 +12,7 @@
 #include "engine/scene/behaviour.h"
 #include "engine/scene/object.h"
 #include "engine/scene/transform.h"
+#include "game/units/unit_list.h"
 
 namespace game {
 
@@ -66,7 +67,7 @@ struct UnitSpawnerComponent {
   engine::Ref<Spawner> value;
   /// Every unit given this spawner while it was registered, some of them since gone or moved to
   /// another: the spawner system looks at these instead of at all units (Unit::spawner fills it).
-  std::vector<Unit*> unitsSeen;
+  UnitList unitsSeen;
 };
 
 }  // namespace game

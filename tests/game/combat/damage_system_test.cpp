@@ -211,14 +211,14 @@ TEST_F(DamageSystemTest, ADeadLeaderHandsItsPackToItsFirstMinion) {
   Unit& leader = Mon("man", kArena);
   for (int i = 0; i < 3; ++i)
     factory->CreateMinion("slime", leader, 1);
-  const std::vector<Unit*> pack = units.GetAllMinions(leader);
+  const UnitList pack = units.GetAllMinions(leader);
   ASSERT_EQ(pack.size(), 3u);
   Hit(Mon("man", kArena + Vec3{20, 0, 0}, 2), leader, 1000);
   Frame();
   Unit& next = *pack[0];
   EXPECT_TRUE(next.IsLeader());
   EXPECT_EQ(next.body->mass(), Unit::kLeaderMass);
-  EXPECT_EQ(units.GetAllMinions(next), (std::vector<Unit*>{pack[1], pack[2]}));
+  EXPECT_EQ(units.GetAllMinions(next), (UnitList{pack[1], pack[2]}));
   for (const Unit* member : pack)
     EXPECT_EQ(member->team, 1) << "the pack keeps its team";
   EXPECT_EQ(pack[1]->body->mass(), 1.0f);
@@ -228,7 +228,7 @@ TEST_F(DamageSystemTest, AMinionSlainInTheSameFrameIsNeverPromoted) {
   Unit& leader = Mon("man", kArena);
   for (int i = 0; i < 3; ++i)
     factory->CreateMinion("slime", leader, 1);
-  const std::vector<Unit*> pack = units.GetAllMinions(leader);
+  const UnitList pack = units.GetAllMinions(leader);
   const Unit& attacker = Mon("man", kArena + Vec3{20, 0, 0}, 2);
   // The first minion falls before its leader, in one frame.
   Hit(attacker, *pack[0], 1000);
@@ -236,7 +236,7 @@ TEST_F(DamageSystemTest, AMinionSlainInTheSameFrameIsNeverPromoted) {
   Frame();
   Unit& next = *pack[1];
   EXPECT_TRUE(next.IsLeader());
-  EXPECT_EQ(units.GetAllMinions(next), (std::vector<Unit*>{pack[2]})) << "the living follow";
+  EXPECT_EQ(units.GetAllMinions(next), (UnitList{pack[2]})) << "the living follow";
   for (int i = 0; i < 30; ++i)
     Frame();
   EXPECT_TRUE(next.entity.IsAlive());

@@ -152,7 +152,7 @@ TEST_F(UnitSystemTest, TargetsAreInFilterOrderNotNearestFirst) {
   far.go->transform.setPosition({reach - 0.1f, 0, 0});
   units.UpdateTargets(u);
   ASSERT_EQ(u.viewTargets.size(), 2u);
-  std::vector<Unit*> order;
+  UnitList order;
   for (const int i : units.units->Iterate())
     if (Unit* o = &units.units->Get1(i).value; o == &far || o == &near) order.push_back(o);
   EXPECT_EQ(u.viewTargets, order);
@@ -161,7 +161,7 @@ TEST_F(UnitSystemTest, TargetsAreInFilterOrderNotNearestFirst) {
 
 TEST_F(UnitSystemTest, TheGridFindsWhatTheFullScanFindsInTheSameOrder) {
   engine::Rng rng(7);
-  std::vector<Unit*> all;
+  UnitList all;
   // Three teams packed close, a few far out, some on the grid's cell edges and at view range.
   for (int i = 0; i < 60; ++i)
     all.push_back(&Mon(i % 2 ? "man" : "slime",
@@ -178,7 +178,7 @@ TEST_F(UnitSystemTest, TheGridFindsWhatTheFullScanFindsInTheSameOrder) {
       if (!u->go) continue;
       units.targetSearch = TargetSearch::indexed;
       units.UpdateTargets(*u);
-      const std::vector<Unit*> view = u->viewTargets, attack = u->atkTargets;
+      const UnitList view = u->viewTargets, attack = u->atkTargets;
       units.targetSearch = TargetSearch::naive;
       units.UpdateTargets(*u);
       ASSERT_EQ(view, u->viewTargets) << when;
@@ -204,7 +204,7 @@ TEST_F(UnitSystemTest, TheGridFindsWhatTheFullScanFindsInTheSameOrder) {
 TEST_F(UnitSystemTest, MinionListsAreTheFullScansThroughHandOversAndDeaths) {
   Unit& hero = UnitOf(factory->CreatePlayer("player"));
   Unit& boss = Mon("man", {5, 5, 0}, 2);
-  std::vector<Unit*> made;
+  UnitList made;
   for (int i = 0; i < 12; ++i)
     made.push_back(&factory->CreateMinion(i % 2 ? "slime" : "man", i % 3 ? hero : boss, 1));
   (*factory->germons->Find("bee"))->equipped(true);
@@ -268,7 +268,7 @@ TEST_F(UnitSystemTest, QueuedMinionsAreCreatedBesideTheHeroAfterHisFirstUpdate) 
   hero.so->createMobs = {{"slime", 1}, {"man", 2}, {"bee", 3}};
   Frame();
   EXPECT_TRUE(hero.so->createMobs.empty());
-  const std::vector<Unit*> minions = units.GetCommonMinions(hero);
+  const UnitList minions = units.GetCommonMinions(hero);
   ASSERT_EQ(minions.size(), 3u);
   std::vector<std::string> ids;
   for (const Unit* m : minions) {

@@ -148,7 +148,7 @@ TEST_F(CorpseSystemTest, TamingStopsAtTheHerosLimitOfOrdinaryMinions) {
 
     corpse.tameBtn->Click();
 
-    const std::vector<Unit*> common = units.GetCommonMinions(hero);
+    const UnitList common = units.GetCommonMinions(hero);
     EXPECT_EQ(static_cast<int>(common.size()), c.common + (c.tamed ? 1 : 0));
     EXPECT_EQ(static_cast<int>(units.GetAllMinions(hero).size()),
               c.common + c.companions + (c.tamed ? 1 : 0));
@@ -178,7 +178,7 @@ TEST_F(CorpseSystemTest, ACorpseTamesIntoAFreshUnitOfItsKindAndLevelAtFullHitPoi
   Unit& hero = Hero();
   const ecs::Entity e = Slay("hedgehog", 7);
   corpses.Tame(e);
-  const std::vector<Unit*> minions = units.GetCommonMinions(hero);
+  const UnitList minions = units.GetCommonMinions(hero);
   ASSERT_EQ(minions.size(), 1u);
   const Unit& minion = *minions.front();
   EXPECT_EQ(minion.level(), 7);

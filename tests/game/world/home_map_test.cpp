@@ -54,7 +54,7 @@ TEST_F(HomeMapTest, ANewGameStartsWithTheHeroAtHisSpawnerAndThreePracticePacks) 
     ASSERT_NE(s, nullptr) << p.name;
     EXPECT_TRUE(s->canRespawn) << p.name;
     EXPECT_EQ(s->radius, 5.0f);
-    const std::vector<Unit*> pack = Pack(*s);
+    const UnitList pack = Pack(*s);
     ASSERT_EQ(pack.size(), p.units) << p.name;
     EXPECT_EQ(pack.front()->so->name, p.name);
     EXPECT_EQ(pack.front()->team, 1);

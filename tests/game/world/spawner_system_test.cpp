@@ -73,7 +73,7 @@ TEST_F(SpawnerSystemTest, OnlyTheFirstTwoMinionsOfAMonsterPackMayLeaveACorpse) {
                              .minionsCount = c.minionsCount,
                              .level = 3});
     Frame();
-    const std::vector<Unit*> pack = Pack(s);
+    const UnitList pack = Pack(s);
     ASSERT_EQ(pack.size(), c.marked.size() + 1) << c.minionsCount;
     const Unit& leader = *pack.front();
     EXPECT_TRUE(leader.IsLeader());
@@ -106,7 +106,7 @@ TEST_F(SpawnerSystemTest, TheHerosSpawnerMakesHimFromHisOwnDefinitionAndMarksNoM
   heroSpawner.transform().localPosition = {20, 20, 0};
   KillAll(heroSpawner);
   Frame();
-  const std::vector<Unit*> pack = Pack(heroSpawner);
+  const UnitList pack = Pack(heroSpawner);
   ASSERT_EQ(pack.size(), 4u);
   const Unit& hero = *pack.front();
   EXPECT_TRUE(hero.entity.Has<PlayerComponent>());
@@ -124,7 +124,7 @@ TEST_F(SpawnerSystemTest, TheHerosSpawnerMakesHimFromHisOwnDefinitionAndMarksNoM
 TEST_F(SpawnerSystemTest, APackWhoseLeaderDiesButMinionsLiveIsNotCleared) {
   Spawner& s = AddSpawner({.minionsCount = 2});
   Frame();
-  const std::vector<Unit*> pack = Pack(s);
+  const UnitList pack = Pack(s);
   ASSERT_EQ(pack.size(), 3u);
   unitSystem->DestroyUnit(pack.front()->entity);
   Frame();
@@ -157,7 +157,7 @@ TEST_F(SpawnerSystemTest, RestartKillsThePackThroughDamageAndMayStartANewOneInTh
     Spawner& s = AddSpawner(
         {.name = canRespawn ? "restarts" : "ends", .minionsCount = 2, .canRespawn = canRespawn});
     Frame();
-    const std::vector<Unit*> old = Pack(s);
+    const UnitList old = Pack(s);
     ASSERT_EQ(old.size(), 3u);
     std::vector<ecs::Entity> oldEntities;
     for (const Unit* u : old)

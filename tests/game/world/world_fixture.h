@@ -82,8 +82,8 @@ class WorldFixture : public testsupport::TestDataRoot, public SceneFixture {
   }
 
   /// The spawner's units in creation order (their names end in the running number).
-  std::vector<Unit*> Pack(const Spawner& s) {
-    std::vector<Unit*> out;
+  UnitList Pack(const Spawner& s) {
+    UnitList out;
     for (const ecs::Entity e : spawnerSystem->GetSpawnerUnits(s))
       out.push_back(&UnitOf(e));
     std::sort(out.begin(), out.end(),

@@ -1,0 +1,103 @@
+#include "engine/core/block_pool.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define PW_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PW_ASAN 1
+#endif
+#endif
+
+namespace engine {
+namespace {
+// The sanitizers see each object's life only when it has a heap block of its own.
+#ifdef PW_ASAN
+constexpr bool kPooling = false;
+#else
+constexpr bool kPooling = true;
+#endif
+}  // namespace
+
+void* BlockPool::Allocate(std::size_t size) {
+  if (size > kLargest) throw std::length_error("a pooled block is at most 1024 bytes");
+  const std::size_t cls = size == 0 ? 0 : (size + kGrain - 1) / kGrain - 1;
+  const std::lock_guard lock(mutex_);
+  if (free_[cls] == nullptr) {
+    // A fresh chunk, cut into blocks of this size and listed as free.
+    const std::size_t block = (cls + 1) * kGrain;
+    const std::size_t count = kChunkBytes / block;
+    auto chunk = std::make_unique<std::byte[]>(count * block);
+    for (std::size_t i = count; i-- > 0;) {
+      auto* b = reinterpret_cast<FreeBlock*>(chunk.get() + i * block);
+      b->next = free_[cls];
+      free_[cls] = b;
+    }
+    chunks_.push_back({std::move(chunk), count * block});
+  }
+  FreeBlock* b = free_[cls];
+  free_[cls] = b->next;
+  return b;
+}
+
+void BlockPool::Free(void* block, std::size_t size) noexcept {
+  const std::size_t cls = size == 0 ? 0 : (size + kGrain - 1) / kGrain - 1;
+  const std::lock_guard lock(mutex_);
+  auto* b = static_cast<FreeBlock*>(block);
+  b->next = free_[cls];
+  free_[cls] = b;
+}
+
+std::size_t BlockPool::chunkCount() const {
+  const std::lock_guard lock(mutex_);
+  return chunks_.size();
+}
+
+bool BlockPool::Owns(const void* p) const {
+  const auto* byte = static_cast<const std::byte*>(p);
+  const std::lock_guard lock(mutex_);
+  return std::any_of(chunks_.begin(), chunks_.end(), [&](const Chunk& c) {
+    return std::less_equal<>{}(c.bytes.get(), byte) && std::less<>{}(byte, c.bytes.get() + c.size);
+  });
+}
+
+namespace {
+
+BlockPool& ObjectPool() {
+  // Never destroyed: objects held by other static data may go after this file's statics.
+  alignas(BlockPool) static std::byte storage[sizeof(BlockPool)];
+  static BlockPool* pool = std::construct_at(reinterpret_cast<BlockPool*>(storage));
+  return *pool;
+}
+
+bool Pooled(std::size_t size) {
+  return kPooling && size != 0 && size <= BlockPool::kLargest;
+}
+
+}  // namespace
+
+void* PoolAllocate(std::size_t size) {
+  return Pooled(size) ? ObjectPool().Allocate(size) : ::operator new(size);
+}
+
+void PoolFree(void* block, std::size_t size) noexcept {
+  if (block == nullptr) return;
+  if (Pooled(size))
+    ObjectPool().Free(block, size);
+  else
+    ::operator delete(block);
+}
+
+bool PoolOwns(const void* p) {
+  return kPooling && ObjectPool().Owns(p);
+}
+
+std::size_t PoolChunkCount() {
+  return kPooling ? ObjectPool().chunkCount() : 0;
+}
+
+}  // namespace engine
