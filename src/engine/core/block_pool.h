@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -63,6 +64,9 @@ struct PoolAllocator {
   static_assert(alignof(T) <= alignof(std::max_align_t),
                 "the pool's blocks are not aligned for this type");
   using value_type = T;
+  // As std::allocator: one pool behind every instance, so containers move their blocks.
+  using propagate_on_container_move_assignment = std::true_type;
+  using is_always_equal = std::true_type;
 
   PoolAllocator() = default;
   template <class U>
