@@ -13,7 +13,7 @@
 #endif
 
 // With the C library's heap calls counted (below), operator new's malloc is counted there.
-#if defined(__GLIBC__) && !defined(PW_ASAN)
+#if defined(PACKWARDEN_COUNT_MALLOC) && defined(__GLIBC__) && !defined(PW_ASAN)
 #define PW_COUNT_MALLOC 1
 #endif
 

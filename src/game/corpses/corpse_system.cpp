@@ -151,13 +151,13 @@ Corpse* CorpseSystem::CorpseOf(ecs::Entity corpseEntity) const {
   return corpseEntity.Get<CorpseComponent>().value.Get();
 }
 
-void CorpseSystem::ShowKind(Corpse& corpse) const {
+void CorpseSystem::ShowKind(Corpse& corpse) {
   // The kind's own remains and figure where our art has them; the template's otherwise.
   if (corpse.body)
-    if (auto remains = core->sprites.Find("corpse_" + corpse.unitId))
+    if (auto remains = core->sprites.Find(artName_.assign("corpse_").append(corpse.unitId)))
       corpse.body->sprite = std::move(remains);
   if (corpse.tameIcon) {
-    if (auto figure = core->sprites.Find(corpse.unitId + "_idle_0"))
+    if (auto figure = core->sprites.Find(artName_.assign(corpse.unitId).append("_idle_0")))
       corpse.tameIcon->sprite = std::move(figure);
     corpse.tameIcon->gameObject().SetActive(corpse.tameIcon->sprite != nullptr);
   }

@@ -5,6 +5,8 @@
 // collect hands the hero the currencies the monster carried. Both do nothing while there is no
 // hero (after his death, before a revive or the return home).
 
+#include <string>
+
 #include "ecs/filter.h"
 #include "ecs/systems.h"
 #include "game/combat/corpse_maker.h"
@@ -57,7 +59,9 @@ class CorpseSystem : public ecs::System, public CorpseMaker {
 
  private:
   [[nodiscard]] Corpse* CorpseOf(ecs::Entity corpseEntity) const;
-  void ShowKind(Corpse& corpse) const;
+  void ShowKind(Corpse& corpse);
+
+  std::string artName_;  // the names of a kind's pictures, its room kept from corpse to corpse
 };
 
 }  // namespace game
