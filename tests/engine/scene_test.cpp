@@ -150,6 +150,33 @@ TEST_F(SceneTest, LaterListenersUpdateInTreeOrder) {
                                                  "b:late", "last:late"}));
 }
 
+// The update pass passes over an object whose behaviours all started and have no Update; one
+// added to it later starts and updates in the object's place, and one that goes is dropped.
+TEST_F(SceneTest, AnObjectQuietForUpdatesIsHeardAgainOnceItGainsABehaviour) {
+  GameObject& a = scene.CreateObject("a");
+  a.AddBehaviour<LateLeaf>();
+  GameObject& b = scene.CreateObject("b");
+  b.AddBehaviour<Probe>(&journal, "b");
+  for (int i = 0; i < 3; ++i) {
+    scene.Update();
+    scene.LateUpdate();
+  }
+  journal.clear();
+  a.AddBehaviour<Probe>(&journal, "a");
+  scene.Update();
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:awake", "a:start", "a:update", "b:update"}));
+  for (int i = 0; i < 2; ++i) {
+    scene.Update();
+    scene.LateUpdate();
+  }
+  a.Destroy();
+  scene.FlushDestroyed();
+  journal.clear();
+  scene.Update();
+  scene.LateUpdate();
+  EXPECT_EQ(journal, (std::vector<std::string>{"b:update", "b:late"}));
+}
+
 TEST_F(SceneTest, InactiveObjectsSleepUntilActivated) {
   GameObject& go = scene.CreateObject("a");
   go.SetActive(false);

@@ -178,14 +178,20 @@ void Scene::ListenersAdopted(GameObject& go) {
 
 void Scene::ListenerJoined(Behaviour& b) {
   GameObject& go = *b.owner_;
-  if (!listenersValid_ || go.listed_ || !go.listenNumbered_ || !b.HearsFrames()) return;
+  if (!listenersValid_ || !go.listenNumbered_) return;
+  const auto at =
+      std::lower_bound(listeners_.begin(), listeners_.end(), go.listenIndex_,
+                       [](const ListenerEntry& e, std::uint32_t index) { return e.index < index; });
+  if (go.listed_) {
+    // The newcomer has yet to start: the update pass must look at its object again.
+    if (at != listeners_.end() && at->index == go.listenIndex_) at->quietForUpdate = false;
+    return;
+  }
+  if (!b.HearsFrames()) return;
   // An object that had nothing to listen for goes back in at its place.
   GameObject* top = &go;
   while (top->parent_)
     top = top->parent_;
-  const auto at =
-      std::lower_bound(listeners_.begin(), listeners_.end(), go.listenIndex_,
-                       [](const ListenerEntry& e, std::uint32_t index) { return e.index < index; });
   listeners_.insert(at, {&go, go.listenIndex_, top->listenIndex_});
   go.listed_ = true;
 }
@@ -204,6 +210,12 @@ void Scene::SnapshotListeners(bool late) {
   auto doomed = doomedAt_.begin();
   std::size_t kept = 0;
   for (std::size_t i = 0; i < listeners_.size(); ++i) {
+    if (!late && listeners_[i].quietForUpdate) {
+      // It would add nothing; whether it went is seen by the late pass.
+      if (kept != i) listeners_[kept] = std::move(listeners_[i]);
+      ++kept;
+      continue;
+    }
     GameObject* go = listeners_[i].object.Get();
     if (go == nullptr) continue;  // gone
     if (std::none_of(go->behaviours_.begin(), go->behaviours_.end(),
@@ -218,13 +230,16 @@ void Scene::SnapshotListeners(bool late) {
     // The nearest destroyed object at or before this one, in the same top-level tree.
     if (doomed != doomedAt_.begin() && *std::prev(doomed) >= l.rootStart) continue;
     if (!go->activeInHierarchy()) continue;
+    bool quiet = true;  // for Update: every behaviour started, switched off ones too
     for (const auto& owned : go->behaviours_) {
       Behaviour* b = owned.get();
+      quiet = quiet && b->started_ && b->quietUpdate_;
       if (!b->enabled || b->doomed_) continue;
       const bool wanted =
           late ? b->started_ && !b->quietLateUpdate_ : !b->started_ || !b->quietUpdate_;
       if (wanted) out.push_back(b);
     }
+    if (!late) listeners_[kept - 1].quietForUpdate = quiet;
   }
   listeners_.resize(kept);
   SortSnapshot();

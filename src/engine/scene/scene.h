@@ -143,6 +143,9 @@ class Scene {
     Ref<GameObject> object;
     std::uint32_t index;      // the object's listenIndex_
     std::uint32_t rootStart;  // its top-level object's listenIndex_
+    // Every behaviour of the object started and has no Update: the update pass passes it by
+    // without a look (the late pass still does its checks). A behaviour added clears it.
+    bool quietForUpdate = false;
   };
   std::vector<ListenerEntry> listeners_;
   std::uint32_t nextListenIndex_ = 0;
