@@ -27,20 +27,21 @@ void* BlockPool::Allocate(std::size_t size) {
   if (size > kLargest) throw std::length_error("a pooled block is at most 1024 bytes");
   const std::size_t cls = size == 0 ? 0 : (size + kGrain - 1) / kGrain - 1;
   const std::lock_guard lock(mutex_);
-  if (free_[cls] == nullptr) {
-    // A fresh chunk, cut into blocks of this size and listed as free.
-    const std::size_t block = (cls + 1) * kGrain;
-    const std::size_t count = kChunkBytes / block;
-    auto chunk = std::make_unique<std::byte[]>(count * block);
-    for (std::size_t i = count; i-- > 0;) {
-      auto* b = reinterpret_cast<FreeBlock*>(chunk.get() + i * block);
-      b->next = free_[cls];
-      free_[cls] = b;
-    }
-    chunks_.push_back({std::move(chunk), count * block});
+  if (FreeBlock* b = free_[cls]) {
+    free_[cls] = b->next;
+    return b;
   }
-  FreeBlock* b = free_[cls];
-  free_[cls] = b->next;
+  const std::size_t block = (cls + 1) * kGrain;
+  Fresh& fresh = fresh_[cls];
+  if (fresh.next == fresh.end) {
+    // A new chunk, handed out block by block: memory that no block has used yet stays untouched.
+    const std::size_t bytes = kChunkBytes / block * block;
+    ChunkBytes chunk(static_cast<std::byte*>(::operator new(bytes)));
+    fresh = {chunk.get(), chunk.get() + bytes};
+    chunks_.push_back({std::move(chunk), bytes});
+  }
+  void* b = fresh.next;
+  fresh.next += block;
   return b;
 }
 

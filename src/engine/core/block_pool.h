@@ -36,15 +36,25 @@ class BlockPool {
   [[nodiscard]] bool Owns(const void* p) const;
 
  private:
+  static constexpr std::size_t kClasses = kLargest / kGrain;
   struct FreeBlock {
     FreeBlock* next;
   };
-  mutable std::mutex mutex_;  // the ad and config workers may make lists too
-  std::array<FreeBlock*, kLargest / kGrain> free_{};
+  struct Fresh {  // the part of a size's newest chunk that no block has used yet
+    std::byte* next = nullptr;
+    std::byte* end = nullptr;
+  };
+  struct ReleaseBytes {
+    void operator()(std::byte* p) const noexcept { ::operator delete(p); }
+  };
+  using ChunkBytes = std::unique_ptr<std::byte, ReleaseBytes>;
   struct Chunk {
-    std::unique_ptr<std::byte[]> bytes;
+    ChunkBytes bytes;
     std::size_t size;
   };
+  mutable std::mutex mutex_;  // the ad and config workers may make lists too
+  std::array<FreeBlock*, kClasses> free_{};
+  std::array<Fresh, kClasses> fresh_{};
   std::vector<Chunk> chunks_;
 };
 
