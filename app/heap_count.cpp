@@ -4,16 +4,10 @@
 #include <cstdlib>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define PW_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PW_ASAN 1
-#endif
-#endif
+#include "engine/core/sanitizers.h"
 
 // With the C library's heap calls counted (below), operator new's malloc is counted there.
-#if defined(PACKWARDEN_COUNT_MALLOC) && defined(__GLIBC__) && !defined(PW_ASAN)
+#if defined(PACKWARDEN_COUNT_MALLOC) && defined(__GLIBC__) && !defined(PACKWARDEN_ASAN)
 #define PW_COUNT_MALLOC 1
 #endif
 

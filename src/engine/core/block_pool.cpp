@@ -5,18 +5,12 @@
 #include <memory>
 #include <stdexcept>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define PW_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PW_ASAN 1
-#endif
-#endif
+#include "engine/core/sanitizers.h"
 
 namespace engine {
 namespace {
 // The sanitizers see each object's life only when it has a heap block of its own.
-#ifdef PW_ASAN
+#ifdef PACKWARDEN_ASAN
 constexpr bool kPooling = false;
 #else
 constexpr bool kPooling = true;
