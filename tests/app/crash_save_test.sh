@@ -140,12 +140,14 @@ failed_write() {  # failed_write WHAT SYSCALL ERROR NTH
       hit=1
       break
     fi
-    # Aim the next try at the ordinal the save's call had in this run, among its thread's calls.
-    nth=$(awk -v call="$name(" 'index($2, call) == 1 {
+    # Aim the next try at the ordinal the save's call had in this run, among its thread's calls;
+    # a run that never made it (the failure struck a call before it and ended the run) tries the
+    # next call.
+    saved_at=$(awk -v call="$name(" 'index($2, call) == 1 {
         if (index($0, ".gamesave.dat.")) { print n[$1] + 1; exit }
         n[$1]++
       }' "$dir/strace.out")
-    [ -n "$nth" ] || break
+    nth=${saved_at:-$((nth + 1))}
   done
   check "$what: the failure strikes the save's file" test $hit -eq 1
   check "$what: the run exits 1" test $code -eq 1
