@@ -15,11 +15,16 @@ constexpr bool kPooling = false;
 #else
 constexpr bool kPooling = true;
 #endif
+
+// Sizes 0 to 16 bytes share the first list, 17 to 32 the second, and so on.
+std::size_t SizeClass(std::size_t size) {
+  return size == 0 ? 0 : (size + BlockPool::kGrain - 1) / BlockPool::kGrain - 1;
+}
 }  // namespace
 
 void* BlockPool::Allocate(std::size_t size) {
   if (size > kLargest) throw std::length_error("a pooled block is at most 1024 bytes");
-  const std::size_t cls = size == 0 ? 0 : (size + kGrain - 1) / kGrain - 1;
+  const std::size_t cls = SizeClass(size);
   const std::lock_guard lock(mutex_);
   if (FreeBlock* b = free_[cls]) {
     free_[cls] = b->next;
@@ -40,7 +45,7 @@ void* BlockPool::Allocate(std::size_t size) {
 }
 
 void BlockPool::Free(void* block, std::size_t size) noexcept {
-  const std::size_t cls = size == 0 ? 0 : (size + kGrain - 1) / kGrain - 1;
+  const std::size_t cls = SizeClass(size);
   const std::lock_guard lock(mutex_);
   auto* b = static_cast<FreeBlock*>(block);
   b->next = free_[cls];

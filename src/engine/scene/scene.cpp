@@ -178,7 +178,7 @@ void Scene::ListenersAdopted(GameObject& go) {
 
 void Scene::ListenerJoined(Behaviour& b) {
   GameObject& go = *b.owner_;
-  if (!listenersValid_ || !go.listenNumbered_) return;
+  if (!listenersValid_ || !go.listenNumbered_ || (!go.listed_ && !b.HearsFrames())) return;
   const auto at =
       std::lower_bound(listeners_.begin(), listeners_.end(), go.listenIndex_,
                        [](const ListenerEntry& e, std::uint32_t index) { return e.index < index; });
@@ -187,7 +187,6 @@ void Scene::ListenerJoined(Behaviour& b) {
     if (at != listeners_.end() && at->index == go.listenIndex_) at->quietForUpdate = false;
     return;
   }
-  if (!b.HearsFrames()) return;
   // An object that had nothing to listen for goes back in at its place.
   GameObject* top = &go;
   while (top->parent_)
