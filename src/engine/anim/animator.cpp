@@ -19,17 +19,21 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 }
 
 void Animator::Rebind() {
-  layers_.clear();
-  floats_.clear();
-  triggers_.clear();
+  layerCount_ = 0;
+  baseLayer_ = {};
+  upperLayers_.clear();
+  parameters_.clear();
   if (!controller_) return;
   for (const auto& p : controller_->parameters)
-    floats_.push_back(p.type == AnimatorParameter::Type::kFloat ? p.defaultValue : 0.0f);
-  triggers_.assign(controller_->parameters.size(), false);
+    parameters_.push_back({p.type == AnimatorParameter::Type::kFloat ? p.defaultValue : 0.0f});
   for (const auto& layer : controller_->layers) {
     LayerState ls;
     ls.state = layer.defaultState;
-    layers_.push_back(ls);
+    if (layerCount_ == 0)
+      baseLayer_ = ls;
+    else
+      upperLayers_.push_back(ls);
+    ++layerCount_;
   }
 }
 
@@ -44,42 +48,42 @@ int ParameterOfType(const Controller& c, int hash, AnimatorParameter::Type type)
 
 void Animator::SetFloat(int hash, float value) {
   const int p = ParameterOfType(controller_, hash, AnimatorParameter::Type::kFloat);
-  if (p >= 0) floats_[p] = value;
+  if (p >= 0) parameters_[p].number = value;
 }
 
 float Animator::GetFloat(int hash) const {
   const int p = ParameterOfType(controller_, hash, AnimatorParameter::Type::kFloat);
-  return p >= 0 ? floats_[p] : 0.0f;
+  return p >= 0 ? parameters_[p].number : 0.0f;
 }
 
 void Animator::SetTrigger(int hash) {
   const int p = ParameterOfType(controller_, hash, AnimatorParameter::Type::kTrigger);
-  if (p >= 0) triggers_[p] = true;
+  if (p >= 0) parameters_[p].trigger = true;
 }
 
 void Animator::ResetTrigger(int hash) {
   const int p = ParameterOfType(controller_, hash, AnimatorParameter::Type::kTrigger);
-  if (p >= 0) triggers_[p] = false;
+  if (p >= 0) parameters_[p].trigger = false;
 }
 
 bool Animator::IsTriggerSet(int hash) const {
   const int p = ParameterOfType(controller_, hash, AnimatorParameter::Type::kTrigger);
-  return p >= 0 && triggers_[p];
+  return p >= 0 && parameters_[p].trigger;
 }
 
 int Animator::GetCurrentStateShortNameHash(int layer) const {
   if (layer < 0 || layer >= layerCount()) return 0;
-  return controller_->layers[layer].states[layers_[layer].state].shortNameHash;
+  return controller_->layers[layer].states[layerState(layer).state].shortNameHash;
 }
 
 std::string_view Animator::GetCurrentStateName(int layer) const {
   if (layer < 0 || layer >= layerCount()) return {};
-  return controller_->layers[layer].states[layers_[layer].state].name;
+  return controller_->layers[layer].states[layerState(layer).state].name;
 }
 
 float Animator::GetCurrentStateTime(int layer) const {
   if (layer < 0 || layer >= layerCount()) return 0;
-  return layers_[layer].stateTime;
+  return layerState(layer).stateTime;
 }
 
 std::span<const AnimationClip> Animator::clips() const {
@@ -97,11 +101,11 @@ void Animator::Enter(LayerState& ls, int state) {
 bool Animator::Holds(const AnimatorCondition& c) const {
   switch (c.mode) {
     case AnimatorCondition::Mode::kGreater:
-      return floats_[c.parameter] > c.threshold;
+      return parameters_[c.parameter].number > c.threshold;
     case AnimatorCondition::Mode::kLess:
-      return floats_[c.parameter] < c.threshold;
+      return parameters_[c.parameter].number < c.threshold;
     case AnimatorCondition::Mode::kTrigger:
-      return triggers_[c.parameter];
+      return parameters_[c.parameter].trigger;
   }
   return false;
 }
@@ -120,13 +124,14 @@ void Animator::StepLayer(const AnimatorLayer& layer, LayerState& ls, float dt,
                      [&](const AnimatorCondition& c) { return Holds(c); }))
       continue;
     for (const auto& c : t.conditions)
-      if (c.mode == AnimatorCondition::Mode::kTrigger) triggers_[c.parameter] = false;
+      if (c.mode == AnimatorCondition::Mode::kTrigger) parameters_[c.parameter].trigger = false;
     Enter(ls, t.to);
     break;
   }
 
   const AnimatorState& state = layer.states[ls.state];
-  const float rate = speed * (state.speedParameter >= 0 ? floats_[state.speedParameter] : 1.0f);
+  const float rate =
+      speed * (state.speedParameter >= 0 ? parameters_[state.speedParameter].number : 1.0f);
   const float step = std::max(0.0f, dt * rate);
   ls.stateTime += step;
   const AnimationClip* clip = clipOf(ls.state);
@@ -171,10 +176,10 @@ void Animator::Advance(float dt) {
     }
   } giveBack{events, eventsRoom_};
   std::shared_ptr<const Sprite> shown;
-  for (size_t i = 0; i < layers_.size(); ++i) {
+  for (int i = 0; i < layerCount_; ++i) {
     const AnimatorLayer& layer = controller->layers[i];
-    StepLayer(layer, layers_[i], dt, events);
-    const LayerState& ls = layers_[i];
+    LayerState& ls = layerState(i);
+    StepLayer(layer, ls, dt, events);
     const int c = layer.states[ls.state].clip;
     if (c < 0) continue;  // a state without a clip leaves the sprite to the layers below
     const AnimationClip& clip = controller->clips[c];

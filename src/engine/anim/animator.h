@@ -52,7 +52,7 @@ class Animator final : public BehaviourOf<Animator> {
   void ResetTrigger(int hash);
   [[nodiscard]] bool IsTriggerSet(int hash) const;
 
-  [[nodiscard]] int layerCount() const { return static_cast<int>(layers_.size()); }
+  [[nodiscard]] int layerCount() const { return layerCount_; }
   /// StringToHash of the name of the layer's current state; 0 for a layer that does not exist.
   [[nodiscard]] int GetCurrentStateShortNameHash(int layer) const;
   /// The name of the layer's current state; empty for a layer that does not exist.
@@ -77,16 +77,28 @@ class Animator final : public BehaviourOf<Animator> {
     bool passStart = true;  // events at clipTime have not fired yet
   };
 
+  struct ParameterValue {
+    float number = 0;
+    bool trigger = false;
+  };
+
+  [[nodiscard]] LayerState& layerState(int i) { return i == 0 ? baseLayer_ : upperLayers_[i - 1]; }
+  [[nodiscard]] const LayerState& layerState(int i) const {
+    return i == 0 ? baseLayer_ : upperLayers_[i - 1];
+  }
   void Enter(LayerState& ls, int state);
   bool Holds(const AnimatorCondition& c) const;
   void StepLayer(const AnimatorLayer& layer, LayerState& ls, float dt,
                  PoolVector<std::string_view>& events);
 
-  // Pooled lists: every monster that comes back copies an animator.
+  // Every figure's animator is read each frame: the first layer's state lies in the animator
+  // itself and the parameters in one list, so that a frame touches few places for it. Pooled
+  // lists: every monster that comes back copies an animator.
   std::shared_ptr<const AnimatorController> controller_;
-  PoolVector<LayerState> layers_;
-  PoolVector<float> floats_;                 // by parameter index
-  PoolVector<bool> triggers_;                // by parameter index
+  int layerCount_ = 0;
+  LayerState baseLayer_;
+  PoolVector<LayerState> upperLayers_;       // layers after the first
+  PoolVector<ParameterValue> parameters_;    // by parameter index
   bool asleep_ = false;                      // seen inactive or disabled by AdvanceAnimators
   PoolVector<std::string_view> eventsRoom_;  // a frame's events, the room kept between frames
 };

@@ -133,4 +133,31 @@ template <class T>
   }
 }
 
+/// A behaviour that an object owns, with its kind kept beside it: a search for a final kind reads
+/// the object's list alone instead of every behaviour it passes over.
+class OwnedBehaviour {
+ public:
+  OwnedBehaviour(std::unique_ptr<Behaviour> b)  // NOLINT: the list takes behaviours as they come
+      : kind_(b->Kind()), behaviour_(std::move(b)) {}
+  [[nodiscard]] Behaviour* get() const { return behaviour_.get(); }
+  Behaviour* operator->() const { return behaviour_.get(); }
+  Behaviour& operator*() const { return *behaviour_; }
+  [[nodiscard]] const void* kind() const { return kind_; }
+
+ private:
+  const void* kind_;
+  std::unique_ptr<Behaviour> behaviour_;
+};
+
+template <class T>
+[[nodiscard]] T* BehaviourAs(const OwnedBehaviour& b) {
+  if constexpr (std::is_final_v<T>) {
+    static_assert(std::is_same_v<typename T::BehaviourKind, T>,
+                  "a final behaviour kind derives from BehaviourOf<itself>");
+    return b.kind() == &KindKeyOf<T> ? static_cast<T*>(b.get()) : nullptr;
+  } else {
+    return dynamic_cast<T*>(b.get());
+  }
+}
+
 }  // namespace engine

@@ -57,7 +57,7 @@ class GameObject final : public Object {
   template <class T>
   [[nodiscard]] T* GetBehaviour() const {
     for (const auto& b : behaviours_)
-      if (auto* t = BehaviourAs<T>(b.get()); t && !b->doomed_) return t;
+      if (auto* t = BehaviourAs<T>(b); t && !b->doomed_) return t;
     return nullptr;
   }
   template <class T>
@@ -70,7 +70,7 @@ class GameObject final : public Object {
   template <class T>
   void AppendBehaviours(std::vector<T*>& out) const {
     for (const auto& b : behaviours_)
-      if (auto* t = BehaviourAs<T>(b.get()); t && !b->doomed_) out.push_back(t);
+      if (auto* t = BehaviourAs<T>(b); t && !b->doomed_) out.push_back(t);
   }
   /// The first T on this object or below it, depth first; inactive objects only on request.
   template <class T>
@@ -96,7 +96,7 @@ class GameObject final : public Object {
   void ForEachBehaviourInChildren(bool includeInactive, F&& visit) const {
     Walk(includeInactive, [&](const GameObject& go) {
       for (const auto& b : go.behaviours_)
-        if (auto* t = BehaviourAs<T>(b.get()); t && !b->doomed_) visit(*t);
+        if (auto* t = BehaviourAs<T>(b); t && !b->doomed_) visit(*t);
       return true;
     });
   }
@@ -146,7 +146,7 @@ class GameObject final : public Object {
   bool listed_ = false;
   Scene* scene_ = nullptr;
   GameObject* parent_ = nullptr;
-  PoolVector<std::unique_ptr<Behaviour>> behaviours_;
+  PoolVector<OwnedBehaviour> behaviours_;
   PoolVector<std::unique_ptr<GameObject>> children_;
 };
 

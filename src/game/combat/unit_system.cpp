@@ -49,8 +49,11 @@ void UnitSystem::Advance(Unit& u, float dt) {
     if (engine::GameObject* stun = rig->stun.Get()) stun->SetActive(so.reviveDefenseTimer > 0);
     if (engine::GameObject* buff = rig->buff.Get()) buff->SetActive(u.buffTimer > 0);
   }
+  // Emptied only when it holds something: writing an empty string each frame would touch its
+  // characters for every unit.
   if (UnitUI* ui = u.unitUI.Get())
-    if (engine::ui::Text* label = ui->label.Get()) label->text.clear();
+    if (engine::ui::Text* label = ui->label.Get(); label && !label->text.empty())
+      label->text.clear();
   // Where a revive puts the hero back.
   if (u.go) so.lastPosition = u.go->transform.position();
   so.reviveDefenseTimer -= dt;

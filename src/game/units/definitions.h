@@ -84,11 +84,12 @@ class UnitSo : public EntitySo {
   std::vector<MobSave> createMobs;
   float lootStart = 1;  // base of the gold loot
 
-  // Run-time.
-  Status status;
+  // Run-time. The records come before the stat lines: every frame reads them with the fields
+  // above.
   std::shared_ptr<Wallet> wallet;
   /// A leader's companion records; the hero's is the factory's map.
   std::shared_ptr<GermonMap> germons;
+  Status status;
 
   /// Builds the hp, dmg, mve_spd and view_dst lines from the stored numbers. Runs when the
   /// definition is loaded and on every copy.
