@@ -111,6 +111,8 @@ TEST(BlockPoolTest, ObjectsComeFromThePoolAndThoseMadeAfterOthersWentTakeTheirRo
   scene.FlushDestroyed();
   for (const auto& f : figures)
     EXPECT_FALSE(f) << "a pooled object's handle must still turn empty";
+  // The handles go too (their cells are pooled blocks as well), as a game's would.
+  figures.clear();
   figures = makeAll();
   EXPECT_EQ(PoolChunkCount(), grown) << "new objects took new room instead of that of the old";
 }

@@ -145,8 +145,12 @@ class OwnedBehaviour {
   [[nodiscard]] const void* kind() const { return kind_; }
 
  private:
+  friend class Scene;
   const void* kind_;
   std::unique_ptr<Behaviour> behaviour_;
+  // Started and found to hear neither Update nor LateUpdate: nothing brings either back, so the
+  // frame's passes skip it without reading the behaviour.
+  bool settled_ = false;
 };
 
 template <class T>

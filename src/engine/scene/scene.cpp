@@ -218,7 +218,7 @@ void Scene::SnapshotListeners(bool late) {
     GameObject* go = listeners_[i].object.Get();
     if (go == nullptr) continue;  // gone
     if (std::none_of(go->behaviours_.begin(), go->behaviours_.end(),
-                     [](const auto& b) { return MayListen(*b); })) {
+                     [](const OwnedBehaviour& b) { return !b.settled_ && MayListen(*b); })) {
       go->listed_ = false;
       continue;
     }
@@ -230,8 +230,10 @@ void Scene::SnapshotListeners(bool late) {
     if (doomed != doomedAt_.begin() && *std::prev(doomed) >= l.rootStart) continue;
     if (!go->activeInHierarchy()) continue;
     bool quiet = true;  // for Update: every behaviour started, switched off ones too
-    for (const auto& owned : go->behaviours_) {
+    for (OwnedBehaviour& owned : go->behaviours_) {
+      if (owned.settled_) continue;  // started and quiet for both passes
       Behaviour* b = owned.get();
+      owned.settled_ = b->started_ && b->quietUpdate_ && b->quietLateUpdate_;
       quiet = quiet && b->started_ && b->quietUpdate_;
       if (!b->enabled || b->doomed_) continue;
       const bool wanted =
