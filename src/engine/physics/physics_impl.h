@@ -125,6 +125,8 @@ class PhysicsImpl final : public b2ContactListener {
   std::unordered_map<std::uint32_t, b2Fixture*> wallFixtures_;
   std::uint32_t nextWall_ = 1;
   std::vector<TriggerNotice> notices_;
+  // Trigger fixtures in the world: only their contacts give notices.
+  std::size_t triggerFixtures_ = 0;
   // Removals asked for while Box2D holds the world; nothing of ours runs then, but a body must
   // never go while the step or a contact callback uses it.
   std::vector<b2Fixture*> deferredFixtures_;

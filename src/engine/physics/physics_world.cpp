@@ -320,12 +320,14 @@ void PhysicsImpl::Attach(std::uint32_t slot, std::uint32_t bodySlot, const Shape
   s.fixture = body->CreateFixture(&def);
   s.bodySlot = bodySlot;
   s.key = key;
+  if (key.trigger) ++triggerFixtures_;
   if (bodySlot) ApplyMass(bodySlot);
 }
 
 void PhysicsImpl::Detach(std::uint32_t slot, bool silent) {
   ColliderSlot& s = colliders_[slot];
   if (s.fixture) {
+    if (s.key.trigger) --triggerFixtures_;
     if (silent) s.fixture->GetUserData().pointer = 0;
     if (s.ownBody) {
       DestroyBody(s.ownBody);
@@ -389,7 +391,10 @@ void PhysicsImpl::Step(float dt) {
   world_.Step(dt, kVelocityIterations, kPositionIterations);
   // Box2D updates contacts at the start of a step, before it moves the bodies. A step of no time
   // updates them for the positions this step produced, so the notices describe where things are.
-  world_.Step(0, kVelocityIterations, kPositionIterations);
+  // Only a trigger's contacts give notices: without one that step would tell nothing, and the
+  // next step updates every contact again anyway (for a crowd, that second pass over all its
+  // contacts was a tenth of the frame).
+  if (triggerFixtures_ > 0) world_.Step(0, kVelocityIterations, kPositionIterations);
   FlushDeferred();
   SyncAfterStep();
   Deliver();

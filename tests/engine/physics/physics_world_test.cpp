@@ -37,6 +37,54 @@ TEST_F(TriggerTest, WalkingThroughGivesOneEnterThenOneExitAfterTheirSteps) {
   EXPECT_NEAR(xAtEnter, -0.7f, 1e-4f) << "the notice comes after the transforms took the step";
 }
 
+// The world skips its after-step contact pass while it holds no trigger; a gate that becomes one
+// later must still hear the runner in the step that moved it in (@23, as above).
+struct LateGateCase {
+  const char* name;
+  std::function<void(BoxCollider2D&)> atStart;
+  std::function<void(BoxCollider2D&)> atFrame10;
+  std::function<void(BoxCollider2D&)> atFrame15;  // may be empty
+};
+
+class LateGateTest : public PhysicsTest, public ::testing::WithParamInterface<LateGateCase> {};
+
+TEST_P(LateGateTest, ATriggerThatAppearsLaterHearsTheStepThatReachedIt) {
+  const LateGateCase& c = GetParam();
+  auto& gate = *TriggerBox("gate", {0, 0}).GetBehaviour<BoxCollider2D>();
+  c.atStart(gate);
+  Mover("runner", {-3, 0}, {6, 0});
+  Frames(10);
+  c.atFrame10(gate);
+  Frames(5);
+  if (c.atFrame15) c.atFrame15(gate);
+  Frames(45);
+  EXPECT_EQ(journal, (std::vector<std::string>{"enter runner @23", "exit runner @38"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, LateGateTest,
+    ::testing::Values(
+        LateGateCase{"Enabled", [](BoxCollider2D& g) { g.enabled = false; },
+                     [](BoxCollider2D& g) { g.enabled = true; }, nullptr},
+        // Solid, it stands away from the path; it moves onto it as a trigger.
+        LateGateCase{"MadeATrigger",
+                     [](BoxCollider2D& g) {
+                       g.isTrigger = false;
+                       g.transform().localPosition = Vec3{0, 5, 0};
+                     },
+                     [](BoxCollider2D& g) {
+                       g.isTrigger = true;
+                       g.transform().localPosition = Vec3{0, 0, 0};
+                     },
+                     nullptr},
+        // Frames 11 to 15 have no trigger at all; then a new one stands in the old one's place.
+        LateGateCase{"AddedAfterTheLastOneWent", [](BoxCollider2D&) {},
+                     [](BoxCollider2D& g) { g.enabled = false; },
+                     [](BoxCollider2D& g) {
+                       g.gameObject().AddBehaviour<BoxCollider2D>().isTrigger = true;
+                     }}),
+    CaseName());
+
 TEST_F(TriggerTest, TwoTriggersNotifyEachOther) {
   TriggerBox("gate", {0, 0});
   GameObject& sensor = Mover("sensor", {0, 0});
