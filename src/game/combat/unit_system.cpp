@@ -44,6 +44,8 @@ void UnitSystem::Run() {
 
 void UnitSystem::Advance(Unit& u, float dt) {
   UnitSo& so = *u.so;
+  // Read near the end for every unit, and almost always empty: asked for now, it is there by then.
+  __builtin_prefetch(so.germons.get());
   if (CharacterRig* rig = u.charRig.Get()) {
     // The stun marker shows the protected spell after a revive.
     if (engine::GameObject* stun = rig->stun.Get()) stun->SetActive(so.reviveDefenseTimer > 0);
