@@ -2,8 +2,10 @@
 // Base of everything that lives in a scene, and Ref<T>: a handle to such a thing that turns empty
 // when it is destroyed, so holders never dangle.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -11,13 +13,55 @@
 
 namespace engine {
 
+class Object;
+
+namespace detail {
+
+/// The cell that an object and its handles share. It outlives the object and reads nullptr once
+/// the object is gone. The object and every handle count as one holder each; the count is atomic
+/// because a closure that holds a handle may end on a worker's thread.
+struct Anchor {
+  Object* object;
+  std::atomic<std::uint32_t> holders;
+};
+
+/// One holder of an anchor: a plain pointer to it, so that handles and their cells stay small
+/// (a crowd's handles are read every frame).
+class AnchorHold {
+ public:
+  AnchorHold() = default;
+  /// A new anchor for `object`, held by this.
+  explicit AnchorHold(Object* object)
+      : anchor_(new (PoolAllocate(sizeof(Anchor))) Anchor{object, 1}) {}
+  AnchorHold(const AnchorHold& other) noexcept : anchor_(other.anchor_) {
+    if (anchor_) anchor_->holders.fetch_add(1, std::memory_order_relaxed);
+  }
+  AnchorHold(AnchorHold&& other) noexcept : anchor_(std::exchange(other.anchor_, nullptr)) {}
+  AnchorHold& operator=(AnchorHold other) noexcept {
+    std::swap(anchor_, other.anchor_);
+    return *this;
+  }
+  ~AnchorHold() {
+    if (anchor_ && anchor_->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+      anchor_->~Anchor();
+      PoolFree(anchor_, sizeof(Anchor));
+    }
+  }
+  [[nodiscard]] Anchor* get() const { return anchor_; }
+
+ private:
+  Anchor* anchor_ = nullptr;
+};
+
+}  // namespace detail
+
 class Object {
  public:
-  Object() : anchor_(std::allocate_shared<Object*>(PoolAllocator<Object*>{}, this)) {}
+  Object() : anchor_(this) {}
   // A copy is a new object: it shares no identity with the original.
   Object(const Object&) : Object() {}
   Object& operator=(const Object&) { return *this; }
-  virtual ~Object() { *anchor_ = nullptr; }
+  virtual ~Object() { anchor_.get()->object = nullptr; }
 
   // Objects come and go all game long: their memory is pooled.
   static void* operator new(std::size_t size) { return PoolAllocate(size); }
@@ -31,7 +75,7 @@ class Object {
   }
 
  private:
-  std::shared_ptr<Object*> anchor_;
+  detail::AnchorHold anchor_;
   template <class>
   friend class Ref;
 };
@@ -49,7 +93,10 @@ class Ref {
   requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}  // NOLINT
 
   /// The object, or nullptr once it has been destroyed (or if the handle is empty).
-  [[nodiscard]] T* Get() const { return cell_ && *cell_ ? static_cast<T*>(*cell_) : nullptr; }
+  [[nodiscard]] T* Get() const {
+    const detail::Anchor* a = cell_.get();
+    return a && a->object ? static_cast<T*>(a->object) : nullptr;
+  }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
@@ -59,7 +106,7 @@ class Ref {
  private:
   // The handle keeps the object's cell, not the object: the cell outlives it and reads nullptr
   // once it is gone, so a lookup is a plain load (handles are read every frame, copied rarely).
-  std::shared_ptr<Object*> cell_;
+  detail::AnchorHold cell_;
 };
 
 /// Originals to copies, filled while a template is instantiated, so that a copied behaviour can
