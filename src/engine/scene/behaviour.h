@@ -121,16 +121,24 @@ class BehaviourOf : public Base {
   }
 };
 
-/// The behaviour as a T, or nullptr. A final kind is told by its key, any other by a cast.
-template <class T>
-[[nodiscard]] T* BehaviourAs(Behaviour* b) {
+namespace detail {
+// A final kind is told by its key (asked of `kindOf` only then), any other by a cast.
+template <class T, class KindOf>
+[[nodiscard]] T* AsKind(Behaviour* b, KindOf kindOf) {
   if constexpr (std::is_final_v<T>) {
     static_assert(std::is_same_v<typename T::BehaviourKind, T>,
                   "a final behaviour kind derives from BehaviourOf<itself>");
-    return b->Kind() == &KindKeyOf<T> ? static_cast<T*>(b) : nullptr;
+    return kindOf() == &KindKeyOf<T> ? static_cast<T*>(b) : nullptr;
   } else {
     return dynamic_cast<T*>(b);
   }
+}
+}  // namespace detail
+
+/// The behaviour as a T, or nullptr.
+template <class T>
+[[nodiscard]] T* BehaviourAs(Behaviour* b) {
+  return detail::AsKind<T>(b, [b] { return b->Kind(); });
 }
 
 /// A behaviour that an object owns, with its kind kept beside it: a search for a final kind reads
@@ -155,13 +163,7 @@ class OwnedBehaviour {
 
 template <class T>
 [[nodiscard]] T* BehaviourAs(const OwnedBehaviour& b) {
-  if constexpr (std::is_final_v<T>) {
-    static_assert(std::is_same_v<typename T::BehaviourKind, T>,
-                  "a final behaviour kind derives from BehaviourOf<itself>");
-    return b.kind() == &KindKeyOf<T> ? static_cast<T*>(b.get()) : nullptr;
-  } else {
-    return dynamic_cast<T*>(b.get());
-  }
+  return detail::AsKind<T>(b.get(), [&b] { return b.kind(); });
 }
 
 }  // namespace engine
