@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "ecs/world.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
@@ -54,7 +57,22 @@ TEST(SceneExtensions, RollBoundsAndFairness) {
     wins += SE::Roll(50) ? 1 : 0;
   }
   EXPECT_NEAR(wins / 2000.0, 50.0 / 99.0, 0.05);
-  EXPECT_EQ(SE::Roll50(std::string("a"), std::string("a")), "a");
+}
+
+TEST(SceneExtensions, Roll50PicksTheFirstExactlyWhenARollOf50Succeeds) {
+  Random::InitState(5);
+  std::vector<bool> rolls;
+  for (int i = 0; i < 400; ++i)
+    rolls.push_back(SE::Roll(50));
+  Random::InitState(5);
+  int firsts = 0;
+  for (int i = 0; i < 400; ++i) {
+    const std::string pick = SE::Roll50(std::string("a"), std::string("b"));
+    ASSERT_EQ(pick, rolls[static_cast<size_t>(i)] ? "a" : "b") << "draw " << i;
+    firsts += pick == "a" ? 1 : 0;
+  }
+  EXPECT_GT(firsts, 150);
+  EXPECT_LT(firsts, 250);
 }
 
 TEST(SceneExtensions, ShuffleOfTwoSwapsAboutHalfTheTimeAndLeavesSmallListsAlone) {
