@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
@@ -154,6 +155,32 @@ TEST_F(HeroWindowTest, TwoFingersInOneFrameBuyAndUpgradeOnce) {
   Step();
   EXPECT_EQ(So("slime").level, 2) << "one level for one price";
   EXPECT_EQ(Gold(), 0);
+}
+
+TEST_F(HeroWindowTest, AnUpgradeNeverPaysThePlayerNorRaisesPastTheHighestLevel) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  struct Case {
+    int level, gold;
+    bool offered;
+    int levelAfter, goldAfter;
+  };
+  const Case cases[] = {
+      {-5, 100, true, -4, 100},         // below 1: free, not paid for
+      {kMax - 1, kMax, true, kMax, 0},  // the price stops at the limit
+      {kMax, kMax, false, kMax, kMax},  // the highest level is the last
+  };
+  So("slime").sold = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    So("slime").level = c.level;
+    SetGold(c.gold);
+    Open();
+    EXPECT_EQ(Row("slime").upgrade->interactable, c.offered);
+    Press(*Row("slime").upgrade);
+    EXPECT_EQ(So("slime").level, c.levelAfter);
+    EXPECT_EQ(Gold(), c.goldAfter);
+    Press(ButtonNamed("Close"));
+  }
 }
 
 TEST_F(HeroWindowTest, TheListScrollsByDragAndByTheWheel) {

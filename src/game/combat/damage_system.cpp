@@ -117,7 +117,7 @@ void DamageSystem::Die(Unit& defender, const DamageRequest& r, ecs::Entity credi
     ++kills;
     // Kills level up the companion of the slain kind, whether it is along or not.
     if (GermonMap* records = creditedUnit->so->germons.get())
-      if (auto* record = records->Find(defender.so->name)) (*record)->kills((*record)->kills() + 1);
+      if (auto* record = records->Find(defender.so->name)) (*record)->AddKill();
   }
 
   r.defender.Get<DestroyRequest>();

@@ -30,7 +30,8 @@ void Play(const char* sound) {
 }
 
 std::string KillsText(const Germon& g) {
-  std::string text = "kills " + std::to_string(g.kills()) + "/" + std::to_string(g.level() + 10);
+  std::string text =
+      "kills " + std::to_string(g.kills()) + "/" + std::to_string(g.KillsToNextLevel());
   if (g.level() < 1) return text + "\n" + kUnknown + "\n" + kUnknown;
   const Status& status = g.so->status;
   return text + "\nhp: " + FloatText(status.GetResult(StatId::hp, g.level())) +

@@ -1,6 +1,7 @@
 #include "game/interface/player_window_sub_system.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/scene/scene.h"
 #include "game/frame/ecs_startup.h"
@@ -100,22 +101,21 @@ void PlayerWindowSubSystem::Update(int playerIndex) {
       // item are asked again at the press, so the second buys nothing.
       SceneExtensions::UpdateListener(*row.buy, [hero, so, buyWalletId, buyPrice] {
         if (!hero.IsAlive() || so->sold) return;
-        std::int32_t* amount = hero.Get<UnitComponent>().value.wallet().dict.Find(buyWalletId);
-        if (amount == nullptr || *amount < buyPrice) return;
-        *amount -= buyPrice;
+        if (!hero.Get<UnitComponent>().value.wallet().Buy(buyWalletId, buyPrice)) return;
         so->sold = true;
         hero.Get<UpdateUIComponent>();
         Play("craft");
       });
     }
     if (row.upgrade) {
-      row.upgrade->interactable = owned && balance(WalletId::gold) >= upgradePrice;
+      // Nothing is sold past the highest level: the gold would go for no rise.
+      const bool top = so->level == std::numeric_limits<int>::max();
+      row.upgrade->interactable = owned && !top && balance(WalletId::gold) >= upgradePrice;
       // The same for an upgrade, which must also still be the one the row offered.
       SceneExtensions::UpdateListener(*row.upgrade, [hero, so, upgradePrice, level = so->level] {
-        if (!hero.IsAlive() || so->level != level) return;
-        std::int32_t* gold = hero.Get<UnitComponent>().value.wallet().dict.Find(WalletId::gold);
-        if (gold == nullptr || *gold < upgradePrice) return;
-        *gold -= upgradePrice;
+        if (!hero.IsAlive() || so->level != level || level == std::numeric_limits<int>::max())
+          return;
+        if (!hero.Get<UnitComponent>().value.wallet().Buy(WalletId::gold, upgradePrice)) return;
         so->level += 1;
         hero.Get<UpdateUIComponent>();
         Play("craft");

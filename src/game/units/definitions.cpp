@@ -176,9 +176,9 @@ std::shared_ptr<ItemSo> ItemSo::Clone() const {
 
 int ItemSo::GetUpgradePrice() const {
   // The last items of the list cost hundreds of millions per level: keep the product in range.
+  // A price below 0 would pay the player for the upgrade.
   const std::int64_t price = std::int64_t{upPrice} * level;
-  return static_cast<int>(std::clamp<std::int64_t>(price, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
+  return static_cast<int>(std::clamp<std::int64_t>(price, 0, std::numeric_limits<int>::max()));
 }
 
 ecs::Entity ItemSo::BuildEntity(ecs::World& world, engine::Scene& /*scene*/) {

@@ -167,7 +167,7 @@ class ItemSo : public EntitySo {
 
   /// Stored fields copied, status empty. Items have no set-up step.
   [[nodiscard]] std::shared_ptr<ItemSo> CopySo() const;
-  /// upPrice x level, saturating at the 32-bit limit.
+  /// upPrice x level, saturating at the 32-bit limit and never below 0.
   [[nodiscard]] int GetUpgradePrice() const;
 
   /// A new entity with an ItemComponent whose item has this definition.

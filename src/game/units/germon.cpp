@@ -1,9 +1,12 @@
 #include "game/units/germon.h"
 
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
 #include "game/units/definitions.h"
+#include "game/units/saturate.h"
 
 namespace game {
 
@@ -40,17 +43,22 @@ const std::string& Germon::id() const {
 }
 
 int Germon::KillsToNextLevel() const {
-  return level() + 10;
+  return SaturatedAdd(level(), 10);
 }
 
 bool Germon::CanLevelUp() const {
-  return kills() >= level() + 10;
+  // The highest level is the last: past it the count would wrap.
+  return level() < std::numeric_limits<int>::max() && kills() >= KillsToNextLevel();
 }
 
 void Germon::LevelUp() {
   const int cost = KillsToNextLevel();
-  kills(kills() - cost);
-  level(level() + 1);
+  kills(SaturatedAdd(kills(), -std::int64_t{cost}));
+  level(SaturatedAdd(level(), 1));
+}
+
+void Germon::AddKill() {
+  kills(SaturatedAdd(kills(), 1));
 }
 
 }  // namespace game

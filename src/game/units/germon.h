@@ -34,11 +34,15 @@ class Germon {
   /// The definition's name: the monster kind's id.
   [[nodiscard]] const std::string& id() const;
 
+  /// level + 10; the counts stop at the 32-bit limits rather than wrap.
   [[nodiscard]] int KillsToNextLevel() const;
+  /// Enough kills, and a level below the highest.
   [[nodiscard]] bool CanLevelUp() const;
   /// Pays level + 10 kills (at the old level) and raises the level; extra kills carry over. The
   /// caller checks CanLevelUp.
   void LevelUp();
+  /// One more kill of this kind.
+  void AddKill();
 };
 
 /// Companion records by monster id, in the order they were created.

@@ -193,6 +193,12 @@ TEST_F(DefinitionsTest, UpgradePriceIsPricePerLevelTimesLevel) {
   so->upPrice = 167772160;
   so->level = 13;
   EXPECT_EQ(so->GetUpgradePrice(), std::numeric_limits<int>::max());
+  // A level below 1, or a negative price per level, would pay the player for an upgrade.
+  for (const auto& [upPrice, level] : {std::pair{167772160, -13}, {20, -1}, {-20, 3}}) {
+    so->upPrice = upPrice;
+    so->level = level;
+    EXPECT_EQ(so->GetUpgradePrice(), 0) << upPrice << " x " << level;
+  }
 }
 
 TEST_F(DefinitionsTest, ItemStateLivesOnTheDefinition) {
