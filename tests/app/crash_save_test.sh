@@ -33,8 +33,8 @@ fresh() {  # the data folder holding the previous save only
   cp "$dir/previous.dat" "$dir/data/gamesave.dat"
 }
 
-# The previous save holds an item this build does not know: the game drops it, so the new save
-# differs from the previous one.
+# The previous save holds only an item this build does not know, which the game writes back as
+# it came beside the items it knows, so the new save differs from the previous one.
 printf '%s' '{"wave":3,"playerSave":{"items":[{"id":"no_such_item","level":2,"equipped":false,"sold":false}],"germons":[],"gold":777,"mobs":[]}}' \
   >"$dir/previous.json"
 "$tool" write "$dir/previous.json" "$dir/previous.dat" || exit 1

@@ -13,9 +13,14 @@
 #include "engine/core/content_error.h"
 #include "engine/core/log.h"
 #include "engine/core/storage.h"
+#include "engine/core/time.h"
 #include "game/combat/unit_system.h"
 #include "game/factory/factory_system.h"
+#include "game/interface/lose_window.h"
 #include "game/units/definitions.h"
+#include "game/units/unit.h"
+#include "game/world/level.h"
+#include "game/world/level_system.h"
 #include "nrbf/file.h"
 #include "nrbf/format.h"
 
@@ -43,8 +48,63 @@ void ForEachRecord(const nrbf::SaveList<T>& list, const char* what, F&& apply) {
   }
 }
 
-void SkipUnknown(const char* what, const std::string& id) {
-  engine::log::Info("load: skipped the {} record \"{}\": no such {} in this build", what, id, what);
+// The lowest level of each kind of record: an item has at least level 1, a companion record 0
+// (a kind not yet unlocked), the portal 1.
+constexpr std::int32_t kLeastItemLevel = 1;
+constexpr std::int32_t kLeastGermonLevel = 0;
+constexpr std::int32_t kLeastPortalLevel = 1;
+// What a death in a dungeon costs on the way home.
+constexpr std::int32_t kHomePenalty = 5;
+// How many entries a warning names before it only counts the rest.
+constexpr std::size_t kNamedInWarning = 10;
+
+// "a, b, c and 7 more".
+std::string Listed(const std::vector<std::string>& entries) {
+  std::string text;
+  const std::size_t named = std::min(entries.size(), kNamedInWarning);
+  for (std::size_t i = 0; i < named; ++i)
+    text += (i == 0 ? "" : ", ") + entries[i];
+  if (entries.size() > named) text += " and " + std::to_string(entries.size() - named) + " more";
+  return text;
+}
+
+// Notes on what a load changed or kept aside, each said in one warning at the end.
+struct LoadNotes {
+  std::vector<std::string> foreign;  // records of ids this build lacks
+  std::vector<std::string> raised;   // levels below the least
+  std::size_t minionsDropped = 0;
+
+  void Raise(std::int32_t& level, std::int32_t least, const std::string& what) {
+    if (level >= least) return;
+    raised.push_back(what + " " + std::to_string(level) + " -> " + std::to_string(least));
+    level = least;
+  }
+  void Tell(std::size_t minionsKept) const {
+    if (!foreign.empty())
+      engine::log::Warn(
+          "load: {} record(s) of ids this build does not know are kept as they are for the next "
+          "save: {}",
+          foreign.size(), Listed(foreign));
+    if (!raised.empty())
+      engine::log::Warn("load: level(s) below the least raised to it: {}", Listed(raised));
+    if (minionsDropped > 0)
+      engine::log::Warn(
+          "load: the save holds {} minions, more than the {} a hero leads; the last {} are left "
+          "out",
+          minionsKept + minionsDropped, Unit::DefaultMaxMons, minionsDropped);
+  }
+};
+
+std::string Quoted(const char* what, const std::string& id) {
+  return std::string(what) + " \"" + id + "\"";
+}
+
+// The records of `from` appended to `to`, as they were.
+template <class T>
+void Append(nrbf::SaveList<T>& to, const nrbf::SaveList<T>& from) {
+  if (!from || from->empty()) return;
+  if (!to) to.emplace();
+  to->insert(to->end(), from->begin(), from->end());
 }
 
 }  // namespace
@@ -98,6 +158,8 @@ void SaveSystem::Inject(ecs::Injector& in) {
   in(_factorySystem);
   in(players);
   in(_unitSystem);
+  in(_levelSystem);
+  in(levels);
 }
 
 void SaveSystem::Init() {
@@ -116,6 +178,24 @@ void SaveSystem::Init() {
     return;
   }
   Load();
+}
+
+void SaveSystem::Run() {
+  if (!active_) return;
+  sinceSave_ += engine::Time::unscaledDeltaTime();
+  // A dungeon starts when it joins those in play and ends when it leaves them (cleared, lost or
+  // left); the level system changed them in the frame before.
+  inPlayNow_.clear();
+  if (levels != nullptr)
+    for (const int i : levels->Iterate()) {
+      const Level* level = levels->Get1(i).Value.Get();
+      if (level != nullptr && level->isDungeon && level->state == Level::PLAYING &&
+          !level->canBeDestroyed)
+        inPlayNow_.push_back(levels->GetEntity(i));
+    }
+  const bool dungeonChanged = inPlayNow_ != inPlay_;
+  std::swap(inPlay_, inPlayNow_);
+  if (dungeonChanged || sinceSave_ >= kPlaySaveSeconds) Save();
 }
 
 std::filesystem::path SaveSystem::GetFilePath(std::string_view fileName) {
@@ -178,6 +258,8 @@ void SaveSystem::RemoveSaves(std::string_view fileName) {
 void SaveSystem::Save() {
   // A frame built without content has no definitions to save; it must not replace a real save.
   if (!active_) return;
+  // A save that fails is tried again a minute later, not every frame.
+  sinceSave_ = 0;
   auto failed = [&](const std::string& why) {
     ++saveErrors;
     if (why == lastError_) return;
@@ -186,11 +268,15 @@ void SaveSystem::Save() {
   };
   if (!blocked_.empty()) return failed(blocked_);
   nrbf::GameSave s;
-  s.wave = _factorySystem != nullptr ? _factorySystem->portalLevel : 1;
+  s.wave = SavedPortalLevel();
   // Between a death and the return the definitions hold everything the hero earned: his purse,
   // his items' levels and his companions; his minions fell with him.
   s.playerSave = players != nullptr && players->Count() > 0 ? CollectHero(players->Get2(0).value)
                                                             : CollectDefinitions();
+  // What another version of the game wrote goes back as it came.
+  Append(s.playerSave->items, foreign_.items);
+  Append(s.playerSave->germons, foreign_.germons);
+  Append(s.playerSave->mobs, foreign_.mobs);
   engine::log::Debug("save gold: {}", s.playerSave->gold);
   try {
     SaveObject(s, FILE_NAME);
@@ -207,10 +293,15 @@ nrbf::PlayerSave SaveSystem::CollectHero(Unit& hero) const {
     part.items->emplace_back(ItemSaveOf(*itemEntity.Get<ItemComponent>().value.so));
   for (const auto& [id, germon] : hero.germons())
     part.germons->emplace_back(GermonSaveOf(*germon->so));
-  // The hero's followers that are not companions, in filter order.
+  // The hero's followers that are not companions, in filter order, then those still to come at
+  // his next update (a save made before his first one holds the loaded minions only there). The
+  // unit system empties the queue as it makes them, so none is saved twice.
   if (_unitSystem != nullptr)
     for (const Unit* unit : _unitSystem->GetCommonMinions(hero))
       part.mobs->emplace_back(MobSaveOf(*unit->so));
+  if (hero.so)
+    for (const MobSave& mob : hero.so->createMobs)
+      part.mobs->emplace_back(nrbf::MobSave{mob.id, mob.level});
   part.gold = Gold(hero.wallet());
   return part;
 }
@@ -249,28 +340,70 @@ void SaveSystem::Load() {
     return;
   }
   if (!s) return;
+  if (s->wave < kLeastPortalLevel) {
+    engine::log::Warn("load: portal level {} raised to {}", s->wave, kLeastPortalLevel);
+    s->wave = kLeastPortalLevel;
+  }
   _factorySystem->portalLevel = s->wave;
   if (s->playerSave) Apply(*s->playerSave);
 }
 
+int SaveSystem::SavedPortalLevel() const {
+  const int level = _factorySystem != nullptr ? _factorySystem->portalLevel : 1;
+  // A restart is at home, where no revive can be watched any more: the fall costs what the way
+  // home costs, so that leaving the game on the death window does not dodge it.
+  if (!HeroDownInDungeon()) return level;
+  return level > kLeastPortalLevel + kHomePenalty ? level - kHomePenalty : kLeastPortalLevel;
+}
+
+bool SaveSystem::HeroDownInDungeon() const {
+  if (players == nullptr || players->Count() > 0) return false;
+  const bool deciding =
+      _levelSystem != nullptr && _levelSystem->timer && !_levelSystem->timer->Finished();
+  const bool windowShown =
+      core != nullptr && core->loseWindow && core->loseWindow->gameObject().activeSelf();
+  return deciding || windowShown;
+}
+
 void SaveSystem::Apply(const nrbf::PlayerSave& part) {
   PlayerSo& h = _factorySystem->GetPlayerSo();
-  ForEachRecord(part.items, "item", [&](const nrbf::ItemSave& r) {
+  LoadNotes notes;
+  foreign_ = nrbf::PlayerSave{};
+  ForEachRecord(part.items, "item", [&](nrbf::ItemSave r) {
     const auto it = _factorySystem->itemMap.find(*r.id);
-    if (it == _factorySystem->itemMap.end()) return SkipUnknown("item", *r.id);
+    if (it == _factorySystem->itemMap.end()) {
+      notes.foreign.push_back(Quoted("item", *r.id));
+      foreign_.items->emplace_back(std::move(r));
+      return;
+    }
+    notes.Raise(r.level, kLeastItemLevel, Quoted("item", *r.id));
     SetToSo(r, *it->second);
   });
-  ForEachRecord(part.germons, "companion", [&](const nrbf::GermonSave& r) {
+  ForEachRecord(part.germons, "companion", [&](nrbf::GermonSave r) {
     std::shared_ptr<Germon>* germon = _factorySystem->germons->Find(*r.id);
-    if (germon == nullptr) return SkipUnknown("companion", *r.id);
+    if (germon == nullptr) {
+      notes.foreign.push_back(Quoted("companion", *r.id));
+      foreign_.germons->emplace_back(std::move(r));
+      return;
+    }
+    notes.Raise(r.level, kLeastGermonLevel, Quoted("companion", *r.id));
     SetToSo(r, *(*germon)->so);
   });
-  // The unit system creates these beside the hero on his next update and empties the list.
+  // The unit system creates these beside the hero on his next update and empties the list; no
+  // more than a hero leads, or every frame would carry them.
   h.createMobs.clear();
-  ForEachRecord(part.mobs, "minion", [&](const nrbf::MobSave& r) {
-    if (!_factorySystem->unitMap.contains(*r.id)) return SkipUnknown("minion", *r.id);
-    h.createMobs.push_back(MobSave{*r.id, r.level});
+  ForEachRecord(part.mobs, "minion", [&](nrbf::MobSave r) {
+    if (!_factorySystem->unitMap.contains(*r.id)) {
+      notes.foreign.push_back(Quoted("minion", *r.id));
+      foreign_.mobs->emplace_back(std::move(r));
+      return;
+    }
+    if (std::ssize(h.createMobs) < Unit::DefaultMaxMons)
+      h.createMobs.push_back(MobSave{*r.id, r.level});
+    else
+      ++notes.minionsDropped;
   });
+  notes.Tell(h.createMobs.size());
   if (h.wallet) h.wallet->dict.Set(WalletId::gold, part.gold);
   engine::log::Debug("load gold: {}", part.gold);
 }

@@ -1,22 +1,27 @@
 #pragma once
 // The save game: the portal level, the hero's items, companion records, plain minions and gold,
 // kept in "gamesave.dat" of the persistent data folder. Read once at start into the definitions,
-// before any unit exists; written whenever the game loses focus.
+// before any unit exists; written whenever the game loses focus, and while it plays: when a
+// dungeon starts or ends and once a minute, so that a game killed loses at most that minute.
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ecs/filter.h"
 #include "ecs/systems.h"
 #include "game/frame/ecs_startup.h"
+#include "game/frame/scene_component.h"
 #include "game/units/components.h"
 #include "nrbf/game_save.h"
 
 namespace game {
 
 class FactorySystem;
+class Level;
+class LevelSystem;
 class UnitSystem;
 class ItemSo;
 class UnitSo;
@@ -49,6 +54,13 @@ class SaveSystem : public ecs::System, public Saver {
   ecs::Filter<ecs::Inc<PlayerComponent, UnitComponent>>* players = nullptr;
   /// Lists the hero's plain minions, companions left out.
   UnitSystem* _unitSystem = nullptr;
+  /// Its death flow tells whether the hero lies dead in a dungeon.
+  LevelSystem* _levelSystem = nullptr;
+  /// The dungeons, watched for their start and their end.
+  ecs::Filter<ecs::Inc<SceneComponent<Level>>>* levels = nullptr;
+
+  /// Seconds of play, counted on the game's own clock, after which the game saves again.
+  static constexpr double kPlaySaveSeconds = 60;
 
   /// The library name written into saves; Init reads it from the content's settings.
   std::string library{nrbf::kDefaultLibrary};
@@ -57,15 +69,23 @@ class SaveSystem : public ecs::System, public Saver {
   /// Reads the library setting, then Load(). A frame without a content folder loads nothing and
   /// never saves.
   void Init() override;
+  /// Saves when a dungeon has started or ended since the last frame, and when kPlaySaveSeconds
+  /// have passed since the last save of any kind.
+  void Run() override;
 
   /// Collects the state and writes "gamesave.dat". While no hero exists the hero part comes from
-  /// the definitions as they are now: purse, items, companions, and the minions still to come. A
-  /// write that fails leaves the previous file as it was, counts in saveErrors and logs one error
-  /// line (the same failure again logs nothing more).
+  /// the definitions as they are now: purse, items, companions, and the minions still to come.
+  /// The minions queued for the hero's next update are saved with those that follow him. While
+  /// the hero lies dead in a dungeon, the portal level is the one his way home leaves, since a
+  /// restart is at home. Records that the loaded save held for ids this build lacks are written
+  /// back as they were. A write that fails leaves the previous file as it was, counts in
+  /// saveErrors and logs one error line (the same failure again logs nothing more).
   void Save() override;
   /// Reads "gamesave.dat" and applies it to the definitions. Records whose id names no
-  /// definition or companion record are skipped with one line each. A file that cannot be read
-  /// or holds no readable save is moved aside (see SetAside) before anything new is written.
+  /// definition or companion record are kept for the next save, with one warning naming them.
+  /// Levels below the least are raised to it, and minions beyond the most a hero leads are left
+  /// out, each with one warning. A file that cannot be read or holds no readable save is moved
+  /// aside (see SetAside) before anything new is written.
   void Load();
 
   /// Moves an unreadable save to "NAME.unreadable-<UTC time>" beside it, where the player can
@@ -96,6 +116,19 @@ class SaveSystem : public ecs::System, public Saver {
   [[nodiscard]] nrbf::PlayerSave CollectHero(Unit& hero) const;
   [[nodiscard]] nrbf::PlayerSave CollectDefinitions() const;
   void Apply(const nrbf::PlayerSave& part);
+  /// The level a save stores: the portal level, or while the hero lies dead in a dungeon, the
+  /// level that going home gives.
+  [[nodiscard]] int SavedPortalLevel() const;
+  /// No hero, and the death flow runs: the two seconds after his fall or the death window.
+  [[nodiscard]] bool HeroDownInDungeon() const;
+
+  /// Records of the loaded save whose ids this build lacks, written back by every save.
+  nrbf::PlayerSave foreign_;
+  /// The dungeons in play at the last run, and this run's (kept to spare a list every frame).
+  std::vector<ecs::Entity> inPlay_, inPlayNow_;
+  /// Seconds of frames since the last save, on the game's fixed step whatever the time scale: a
+  /// window that stops the game is still play, and the count is the same in every run.
+  double sinceSave_ = 0;
 
   /// Init ran with content.
   bool active_ = false;

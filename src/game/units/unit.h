@@ -85,7 +85,9 @@ class Unit {
   std::string state;
   std::string location{LocationId::home};
   bool _canCorpse = false;
-  int MaxMons = 10;
+  /// The most plain minions a unit leads.
+  static constexpr int DefaultMaxMons = 10;
+  int MaxMons = DefaultMaxMons;
   float buffTimer = 0;
   float MaxBuffTimer = 300;
   /// Seconds for which the hit-point bar stays shown.

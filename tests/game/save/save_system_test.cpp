@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -202,6 +203,9 @@ TEST_F(SaveSystemTest, AShorterSaveOverALongerOneLoadsTheNewContentAndLeavesNoTa
     GameRun run;
     ASSERT_EQ(run.factory->GetPlayerSo().createMobs.size(), 10u);
     Unit& hero = run.CreateHero();
+    Frame(run);  // his ten minions come, and are sent away
+    run.startup->systems->Find<UnitSystem>()->DestroyPlayer();
+    Frame(run);
     run.factory->CreateMinion("slime", hero, 2);
     hero.wallet().dict.Set(WalletId::gold, 5);
     run.factory->portalLevel = 3;
@@ -429,35 +433,194 @@ TEST_F(SaveSystemTest, AnEmptyHeroPartSetsTheGoldAndChangesNoItemOrCompanion) {
   EXPECT_TRUE(log.Contains("load gold: 0"));
 }
 
-TEST_F(SaveSystemTest, RecordsWithUnknownIdsAreSkippedWithOneLineEachAndTheOthersApply) {
+// The records of a part that name `id`, as the file holds them.
+template <class T>
+std::vector<T> RecordsNamed(const nrbf::SaveList<T>& list, const std::string& id) {
+  std::vector<T> out;
+  for (const std::optional<T>& r : *list)
+    if (r && r->id == id) out.push_back(*r);
+  return out;
+}
+
+TEST_F(SaveSystemTest, RecordsOfIdsThisBuildLacksComeBackUnchangedWithOneWarningNamingThem) {
+  const nrbf::ItemSave sword{"sword_of_elsewhere", 9, true, true};
+  const nrbf::GermonSave dragon{"dragon", 3, 17, true};
+  const nrbf::MobSave ghost{"ghost", 4};
   nrbf::GameSave s;
   s.wave = 2;
   auto& part = *s.playerSave;
-  part.items = {{nrbf::ItemSave{"sword_of_elsewhere", 9, true, true}},
-                {nrbf::ItemSave{"fish", 6, false, true}},
-                std::nullopt};
-  part.germons = {{nrbf::GermonSave{"dragon", 1, 1, true}}, {nrbf::GermonSave{"bee", 4, 2, true}}};
-  part.mobs = {{nrbf::MobSave{"ghost", 1}}, {nrbf::MobSave{"slime", 3}}};
+  part.items = {{sword}, {nrbf::ItemSave{"fish", 6, false, true}}, std::nullopt};
+  part.germons = {{dragon}, {nrbf::GermonSave{"bee", 4, 2, true}}};
+  part.mobs = {{ghost}, {nrbf::MobSave{"slime", 3}}};
   part.gold = 42;
   WriteSave(s);
 
-  engine::log::Capture log;
+  // Twice through the game, without a hero and then with one, each start loading the save that
+  // the one before wrote: each save holds them once, as they were.
+  for (const bool withHero : {false, true}) {
+    SCOPED_TRACE(withHero ? "a save of the hero" : "a save before the hero");
+    engine::log::Capture log;
+    GameRun run;
+    const std::vector<std::string> warnings = log.Texts(Level::kWarn);
+    ASSERT_EQ(warnings.size(), 1u);
+    for (const char* id : {"sword_of_elsewhere", "dragon", "ghost"})
+      EXPECT_NE(warnings[0].find(id), std::string::npos) << id << " in " << warnings[0];
+    EXPECT_EQ(std::ranges::count_if(
+                  log.Texts(Level::kInfo),
+                  [](const std::string& line) { return line.starts_with("load: skipped"); }),
+              withHero ? 0 : 1)
+        << "the null record, which the first file holds";
+    EXPECT_TRUE(log.Texts(Level::kError).empty());
+    // The others apply.
+    EXPECT_EQ(run.factory->OriginalItemSo("fish")->level, 6);
+    EXPECT_TRUE(run.factory->OriginalItemSo("fish")->sold);
+    EXPECT_EQ(run.factory->germons->At("bee")->level(), 4);
+    EXPECT_EQ(run.factory->GetPlayerSo().createMobs, (std::vector<MobSave>{{"slime", 3}}));
+    EXPECT_EQ(run.Gold(), 42);
+    if (withHero) {
+      run.CreateHero();
+      Frame(run);
+    }
+    run.save->Save();
+    const nrbf::GameSave after = nrbf::ReadGameSave(FileBytes());
+    EXPECT_EQ(RecordsNamed(after.playerSave->items, "sword_of_elsewhere"),
+              std::vector<nrbf::ItemSave>{sword});
+    EXPECT_EQ(RecordsNamed(after.playerSave->germons, "dragon"),
+              std::vector<nrbf::GermonSave>{dragon});
+    EXPECT_EQ(RecordsNamed(after.playerSave->mobs, "ghost"), std::vector<nrbf::MobSave>{ghost});
+    EXPECT_EQ(RecordsNamed(after.playerSave->mobs, "slime"),
+              (std::vector<nrbf::MobSave>{{"slime", 3}}));
+  }
+}
+
+TEST_F(SaveSystemTest, MinionsQueuedForTheHerosFirstUpdateAreSavedAndOnlyOnceAfterIt) {
+  nrbf::GameSave s;
+  s.wave = 3;
+  for (int i = 1; i <= 8; ++i)
+    s.playerSave->mobs->push_back(nrbf::MobSave{i % 2 ? "man" : "bee", i});
+  WriteSave(s);
+  const auto eight = *s.playerSave->mobs;
+  auto savedMobs = [] { return *nrbf::ReadGameSave(FileBytes()).playerSave->mobs; };
+
   GameRun run;
-  std::vector<std::string> skipped;
-  for (const std::string& line : log.Texts(Level::kInfo))
-    if (line.find("skipped") != std::string::npos) skipped.push_back(line);
-  EXPECT_EQ(skipped.size(), 4u) << "three unknown ids and one null record";
-  for (const char* id : {"sword_of_elsewhere", "dragon", "ghost"})
-    EXPECT_EQ(std::count_if(skipped.begin(), skipped.end(),
-                            [&](const std::string& l) { return l.find(id) != std::string::npos; }),
-              1)
-        << id;
-  EXPECT_TRUE(log.Texts(Level::kError).empty());
-  EXPECT_EQ(run.factory->OriginalItemSo("fish")->level, 6);
-  EXPECT_TRUE(run.factory->OriginalItemSo("fish")->sold);
-  EXPECT_EQ(run.factory->germons->At("bee")->level(), 4);
-  EXPECT_EQ(run.factory->GetPlayerSo().createMobs, (std::vector<MobSave>{{"slime", 3}}));
-  EXPECT_EQ(run.Gold(), 42);
+  Unit& hero = run.CreateHero();  // not yet updated: his minions wait in the queue
+  run.save->Save();
+  EXPECT_EQ(savedMobs(), eight);
+  Frame(run);
+  ASSERT_TRUE(run.factory->GetPlayerSo().createMobs.empty());
+  ASSERT_EQ(run.startup->systems->Find<UnitSystem>()->GetCommonMinions(hero).size(), 8u);
+  run.save->Save();
+  EXPECT_EQ(savedMobs(), eight) << "the same eight, now standing beside him";
+}
+
+TEST_F(SaveSystemTest, MinionsBeyondTheMostAHeroLeadsAreLeftOutWithOneWarning) {
+  struct Case {
+    int saved;
+    std::size_t kept;
+  };
+  for (const Case c : {Case{10, 10}, Case{11, 10}, Case{1000, 10}}) {
+    SCOPED_TRACE(c.saved);
+    nrbf::GameSave s;
+    s.wave = 1;
+    for (int i = 0; i < c.saved; ++i)
+      s.playerSave->mobs->push_back(nrbf::MobSave{"hedgehog", i + 1});
+    WriteSave(s);
+    engine::log::Capture log;
+    GameRun run;
+    const std::vector<MobSave>& queued = run.factory->GetPlayerSo().createMobs;
+    ASSERT_EQ(queued.size(), c.kept);
+    EXPECT_EQ(queued.back().level, static_cast<int>(c.kept)) << "the first ones in the file";
+    const std::vector<std::string> warnings = log.Texts(Level::kWarn);
+    if (static_cast<std::size_t>(c.saved) == c.kept) {
+      EXPECT_TRUE(warnings.empty());
+    } else {
+      ASSERT_EQ(warnings.size(), 1u);
+      EXPECT_NE(warnings[0].find(std::to_string(c.saved)), std::string::npos) << warnings[0];
+    }
+    run.CreateHero();
+    run.save->Save();
+    EXPECT_EQ(nrbf::ReadGameSave(FileBytes()).playerSave->mobs->size(), c.kept);
+  }
+}
+
+TEST_F(SaveSystemTest, LevelsBelowTheLeastAreRaisedToItWithOneWarning) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  struct Case {
+    int wave, item, germon;  // in the file
+    int waveAfter, itemAfter, germonAfter;
+    bool warned;
+  };
+  const Case cases[] = {
+      {1, 1, 0, 1, 1, 0, false},  // a fresh game: a companion at 0 is one not yet unlocked
+      {7, 4, 2, 7, 4, 2, false},   {kMax, kMax, kMax, kMax, kMax, kMax, false},
+      {1, 0, 0, 1, 1, 0, true},    {1, -5, 0, 1, 1, 0, true},
+      {1, kMin, 0, 1, 1, 0, true}, {1, 1, -3, 1, 1, 0, true},
+      {-113, 1, 0, 1, 1, 0, true}, {0, -1, kMin, 1, 1, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.wave) + " " + std::to_string(c.item) + " " +
+                 std::to_string(c.germon));
+    nrbf::GameSave s;
+    s.wave = c.wave;
+    s.playerSave->items->push_back(nrbf::ItemSave{"fish", c.item, false, true});
+    s.playerSave->germons->push_back(nrbf::GermonSave{"bee", c.germon, 5, false});
+    WriteSave(s);
+    engine::log::Capture log;
+    GameRun run;
+    EXPECT_EQ(run.factory->portalLevel, c.waveAfter);
+    EXPECT_EQ(run.factory->OriginalItemSo("fish")->level, c.itemAfter);
+    EXPECT_EQ(run.factory->germons->At("bee")->level(), c.germonAfter);
+    EXPECT_EQ(run.factory->germons->At("bee")->kills(), 5);
+    EXPECT_EQ(!log.Texts(Level::kWarn).empty(), c.warned);
+    EXPECT_LE(log.Texts(Level::kWarn).size(), 2u) << "the portal's line and the records' line";
+  }
+}
+
+TEST_F(SaveSystemTest, APlayingGameSavesOnceAMinuteOfItsFrames) {
+  GameRun run;
+  Unit& hero = run.CreateHero();
+  const auto secondsOfFrames = [&](double seconds) {
+    for (double t = 0; t < seconds; t += engine::Time::kFixedStep)
+      Frame(run);
+  };
+  const auto savedGold = [] { return nrbf::ReadGameSave(FileBytes()).playerSave->gold; };
+  hero.wallet().dict.Set(WalletId::gold, 10);
+  secondsOfFrames(59);
+  EXPECT_FALSE(fs::exists(SavePath())) << "not before a minute";
+  secondsOfFrames(1 + engine::Time::kFixedStep);
+  ASSERT_TRUE(fs::exists(SavePath()));
+  EXPECT_EQ(savedGold(), 10);
+  hero.wallet().dict.Set(WalletId::gold, 20);
+  // A window that stops the game's time is still play.
+  engine::Time::setTimeScale(0);
+  secondsOfFrames(59);
+  EXPECT_EQ(savedGold(), 10);
+  secondsOfFrames(1 + engine::Time::kFixedStep);
+  EXPECT_EQ(savedGold(), 20);
+  engine::Time::setTimeScale(1);
+
+  // Any save starts the minute again.
+  hero.wallet().dict.Set(WalletId::gold, 30);
+  secondsOfFrames(30);
+  run.scene.NotifyFocus(false);
+  EXPECT_EQ(savedGold(), 30);
+  hero.wallet().dict.Set(WalletId::gold, 40);
+  secondsOfFrames(59);
+  EXPECT_EQ(savedGold(), 30);
+  secondsOfFrames(1 + engine::Time::kFixedStep);
+  EXPECT_EQ(savedGold(), 40);
+}
+
+TEST_F(SaveSystemTest, ASaveInPlayThatFailsCountsAndIsTriedAgainAMinuteLater) {
+  GameRun run;
+  run.CreateHero();
+  fs::create_directories(SavePath() / "in_the_way");
+  engine::log::Capture log;
+  for (int i = 0; i < 3 * 3600 + 10; ++i)
+    Frame(run);
+  EXPECT_EQ(run.save->saveErrors, 3);
+  EXPECT_EQ(log.Texts(Level::kError).size(), 1u);
 }
 
 TEST_F(SaveSystemTest, LosingFocusThroughTheSceneSavesRegainingDoesNot) {
