@@ -29,15 +29,22 @@ check "a run of one frame keeps the eight minions" test "$(mobs "$dir/one/gamesa
 check "once beside the hero they are saved once" test "$(mobs "$dir/one/gamesave.dat")" = "$eight"
 
 # Autoplay with no end, killed once its report of frame 7200 (two minutes) is out.
-"$bin" --headless --autoplay --seed 1 --data-dir "$dir/kill" --report-every 3600 \
-  >"$dir/kill.out" 2>&1 &
-pid=$!
+# In a subshell, so that the shell's "Killed" notice stays out of the log.
+(
+  "$bin" --headless --autoplay --seed 1 --data-dir "$dir/kill" --report-every 3600 \
+    >"$dir/kill.out" 2>&1 &
+  echo $! >"$dir/pid"
+  wait
+) 2>/dev/null &
+runner=$!
 for _ in $(seq 1 1200); do
-  grep -q '"frames":7200' "$dir/kill.out" && break
+  [ -z "$pid" ] && [ -s "$dir/pid" ] && pid=$(cat "$dir/pid")
+  grep -q '"frames":7200' "$dir/kill.out" 2>/dev/null && break
   sleep 0.1
 done
+[ -z "$pid" ] && pid=$(cat "$dir/pid")
 kill -KILL "$pid" 2>/dev/null
-wait "$pid" 2>/dev/null
+wait "$runner"
 pid=
 check "the run reached two minutes" grep -q '"frames":7200' "$dir/kill.out"
 "$tool" dump "$dir/kill/gamesave.dat" >"$dir/kill.dump" 2>&1
