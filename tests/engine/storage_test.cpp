@@ -23,10 +23,13 @@ namespace fs = std::filesystem;
 class StorageTest : public testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("pw-storage-" +
-             std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root_);
+    std::string path =
+        (fs::temp_directory_path() /
+         ("pw-storage-" +
+          std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".XXXXXX"))
+            .string();
+    ASSERT_NE(::mkdtemp(path.data()), nullptr);
+    root_ = path;
     Storage::SetRoot(root_ / "nested" / "data");
     PlayerPrefs::Unload();
   }
