@@ -82,8 +82,8 @@ ln "$data/gamesave.dat" "$dir/elsewhere/hard-link.json"
 cp "$data/gamesave.dat" "$dir/save.before"
 while IFS='|' read -r args; do
   # shellcheck disable=SC2086
-  (cd "$dir/elsewhere" && timeout 60 "$bin" --headless --frames 1000000000 --data-dir "$data" \
-    $args >"$dir/out" 2>&1)
+  (cd "$dir/elsewhere" && timeout 60 "$bin" --headless --frames 30 --data-dir "$data" $args \
+    >"$dir/out" 2>&1)
   code=$?
   check "'$args' exits 2" test $code -eq 2
   check "'$args' says the path is in the data folder" grep -q "it is in the data folder" "$dir/out"
@@ -98,8 +98,8 @@ done <<EOF_CASES
 --record ../data-link/prefs.json
 --report $data/anything-else.json
 EOF_CASES
-(cd "$dir/elsewhere" && timeout 60 "$bin" --frames 1000000000 --data-dir "$data" \
-  --screenshot "10:../data/gamesave.dat" >"$dir/out" 2>&1)
+(cd "$dir/elsewhere" && SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software timeout 60 "$bin" \
+  --frames 30 --data-dir "$data" --screenshot "10:../data/gamesave.dat" >"$dir/out" 2>&1)
 check "a screenshot over the save exits 2" test $? -eq 2
 check "... and leaves the save as it was" cmp -s "$data/gamesave.dat" "$dir/save.before"
 
