@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -13,6 +12,7 @@
 #include "app/content_folder.h"
 #include "app/frame_loop.h"
 #include "app/input_script.h"
+#include "app/recording_file.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -143,6 +143,8 @@ struct GameRun::Session {
   Session& operator=(const Session&) = delete;
   // One line of the report, for a run that never ends by itself (the browser's).
   void LogReport();
+  // The counts of the files the run writes as it plays.
+  void ReadOutputs(RunResult& r) const;
 
   RunResult& result;
   engine::Scene scene{"Game"};
@@ -157,7 +159,7 @@ struct GameRun::Session {
   std::optional<engine::TiledMap> stressMap;
   std::optional<AutoPlayer> autoplayer;
   std::optional<FrameMeter> meter;
-  std::ofstream record;
+  std::optional<RecordingFile> record;
 };
 
 GameRun::Session::Session(GameRun& owner, const Options& options, const HeapCounter& heap)
@@ -211,20 +213,25 @@ GameRun::Session::Session(GameRun& owner, const Options& options, const HeapCoun
     result.stress.emplace();
     meter.emplace(options.frames.value_or(kUnboundedStressFrames), heap);
   }
-  if (meter || options.reportEvery) {
+  if (!options.recordPath.empty()) {
+    record.emplace(options.recordPath);
+    engine::Input::SetListener([this](const engine::InputEvent& e) {
+      record->Write(FormatScriptedEvent({loop->currentFrame(), e}));
+    });
+  }
+  if (meter || options.reportEvery || record) {
     loop->SetAfterFrame([this, every = options.reportEvery.value_or(0)] {
       if (meter) meter->Record(loop->lastSimulationMs());
       if (every > 0 && loop->framesRun() % every == 0) LogReport();
+      // The first frame has read the save: the recording may now replace what its file held.
+      if (record) record->Begin();
     });
   }
-  if (!options.recordPath.empty()) {
-    record.open(options.recordPath);
-    if (!record)
-      throw std::runtime_error("cannot write the recording " + options.recordPath.string());
-    engine::Input::SetListener([this](const engine::InputEvent& e) {
-      record << FormatScriptedEvent({loop->currentFrame(), e}) << '\n';
-    });
-  }
+}
+
+void GameRun::Session::ReadOutputs(RunResult& r) const {
+  r.analyticsErrors = services->analytics.writeErrors();
+  if (record) r.recordErrors = record->errors();
 }
 
 void GameRun::Session::LogReport() {
@@ -232,6 +239,7 @@ void GameRun::Session::LogReport() {
   now.frames = loop->framesRun();
   if (startup != nullptr) ReadGame(*startup, now);
   if (autoplayer) now.goldSpent = autoplayer->goldSpent();
+  ReadOutputs(now);
   engine::log::Info("report {}", ReportJson(now).dump());
 }
 
@@ -239,6 +247,15 @@ GameRun::GameRun(const Options& options, const HeapCounter& heap) {
   engine::log::SetConsoleLevel(options.logLevel);
   stressFolder_ = std::make_unique<StressFolder>(options);
   engine::Storage::SetRoot(stressFolder_->path().empty() ? options.dataDir : stressFolder_->path());
+  // The folder is held for the whole run before anything reads or writes in it; a second copy
+  // stops here, having touched nothing. A folder that cannot be used at all still lets the game
+  // play: the save system says why.
+  try {
+    (void)engine::Storage::PersistentDataPath();
+  } catch (const engine::DataFolderInUse&) {
+    throw;
+  } catch (const std::runtime_error&) {
+  }
   constexpr std::uint32_t kStressSeed = 1;
   result_.seed = options.seed     ? *options.seed
                  : options.stress ? kStressSeed
@@ -264,6 +281,8 @@ RunResult GameRun::Finish() {
   result_.frames = session_->loop->framesRun();
   result_.screenshotsOk = session_->loop->screenshotsOk();
   if (session_->meter) session_->meter->Fill(*result_.stress);
+  if (session_->record) session_->record->Begin();
+  session_->ReadOutputs(result_);
   session_.reset();
   if (result_.stress) result_.stress->peakRssMb = PeakRssMb();
   return result_;
@@ -293,7 +312,9 @@ nlohmann::json ReportJson(const RunResult& result) {
                            {"upgrades", result.upgrades},
                            {"companions", result.companions},
                            {"gold_spent", result.goldSpent},
-                           {"save_errors", result.saveErrors}};
+                           {"save_errors", result.saveErrors},
+                           {"analytics_errors", result.analyticsErrors},
+                           {"record_errors", result.recordErrors}};
   if (const auto& s = result.stress) {
     report["ms_per_frame_p50"] = s->msPerFrameP50;
     report["ms_per_frame_p99"] = s->msPerFrameP99;

@@ -34,7 +34,9 @@ struct RunResult {
   int corpsesTamed = 0;
   int minions = 0;  // the hero's ordinary minions alive at exit
   int maxPortalLevel = 0;
-  int saveErrors = 0;  // saves that could not be written
+  int saveErrors = 0;       // saves that could not be written
+  int analyticsErrors = 0;  // analytics events that could not be written to their file
+  int recordErrors = 0;     // writes of the recording that failed
   int itemsOwned = 0;
   int upgrades = 0;    // levels bought for the items owned
   int companions = 0;  // companion kinds obtained

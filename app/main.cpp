@@ -35,7 +35,7 @@ int Play(const app::Options& options) {
 #else
 int Play(const app::Options& options) {
   const app::RunResult result = app::RunGame(options, app::HeapAllocations);
-  int code = result.screenshotsOk && result.saveErrors == 0 ? 0 : 1;
+  int code = result.screenshotsOk && result.saveErrors == 0 && result.recordErrors == 0 ? 0 : 1;
   if (!options.reportPath.empty()) {
     try {
       engine::Storage::WriteAtomic(options.reportPath, app::ReportJson(result).dump(2) + "\n");

@@ -1,6 +1,8 @@
 // The web build played in a real browser: headless Chromium as a 540x960 touch phone loads the
 // page, a finger drags the hero into the home packs, kills must happen, a screenshot is taken,
-// the gold must survive a reload, and a page hidden by another tab must store its data at once.
+// the gold must survive a reload (whose address names the save as an output, which the page must
+// leave out), a page hidden by another tab must store its data at once, and the same page in
+// that second tab must wait instead of playing.
 //   node web/browser_test.js BUILD_DIR [SCREENSHOT]
 // Writes SCREENSHOT (default BUILD_DIR/browser-test.png), the same turned on its side
 // (-landscape.png) and the save the page kept (browser-test-gamesave.dat beside them).
@@ -175,15 +177,23 @@ async function main() {
                              hasTouch: true });
     await until('the canvas turned back', () => canvasFits(kWidth, kHeight), 10);
 
-    // Reloaded while it plays: the game saves as the page is left.
+    // Reloaded while it plays: the game saves as the page is left. The new address names the save
+    // as a recording and a report: a link may not, so the page leaves both out.
     reports.length = 0;
-    await page.reload({ waitUntil: 'load' });
+    const warnings = [];
+    const noteWarning = (msg) => warnings.push(msg.text());
+    page.on('console', noteWarning);
+    await page.goto(`${url}&record=/data/gamesave.dat&report=/data/prefs.json`, { waitUntil: 'load' });
     await until('the first frame after the reload',
       () => page.evaluate(() => window.packwardenFirstFrameMs), 60);
     await until('a report line after the reload', () => reports.length > 0, 20);
     const after = reports[0];
     if (after.gold < before.gold)
       fail(`the gold did not survive the reload: ${before.gold} before, ${after.gold} after`);
+    page.off('console', noteWarning);
+    for (const key of ['record', 'report'])
+      if (!warnings.some((w) => w.includes(`"${key}" in the address is not an option`)))
+        fail(`the page did not say it left out ?${key}=: ${JSON.stringify(warnings)}`);
 
     // The player switches to another tab: the hidden page saves and stores its data at once.
     const storedBefore = stored;
@@ -194,6 +204,15 @@ async function main() {
     // The save as the browser keeps it, for the desktop's save tool to read.
     const saved = await page.evaluate(() => Array.from(window.FS.readFile('/data/gamesave.dat')));
     fs.writeFileSync(savePath, Buffer.from(saved));
+
+    // The same page in that second tab: it says the game is open in the first and waits, with no
+    // game of its own, so it writes no save over the first's.
+    await other.goto(url, { waitUntil: 'load' });
+    await until('the second tab saying the game is open elsewhere', () => other.evaluate(
+      () => document.getElementById('note').textContent.includes('open in another tab')), 20);
+    await sleep(3000);
+    if (await other.evaluate(() => window.packwardenFirstFrameMs !== undefined))
+      fail('a second tab of the page started a game of its own');
     await other.close();
     if (problems.length > 0) fail(`the page reported errors:\n  ${problems.join('\n  ')}`);
 

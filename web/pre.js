@@ -1,15 +1,71 @@
 // The page's side of the game in the browser: the command line from the page's address, the data
 // folder kept in IndexedDB, and sound once the player has touched the page.
 
-// "?seed=3&autoplay" is "--seed 3 --autoplay".
+// "?seed=3&autoplay" is "--seed 3 --autoplay". A link is anyone's to make, so it carries only the
+// options that choose how the game plays; an option that names a file (a report, a recording, a
+// screenshot, another data or content folder) could write over the player's save, and is dropped.
+var packwardenLinkOptions = ['seed', 'autoplay', 'frames', 'stress', 'headless', 'ads', 'ad-seconds',
+                             'report-every', 'log-level', 'targets', 'gallery', 'debug-ui'];
 Module['arguments'] = (function () {
   var args = [];
   new URLSearchParams(window.location.search).forEach(function (value, key) {
+    if (packwardenLinkOptions.indexOf(key) < 0) {
+      console.warn('packwarden: "' + key + '" in the address is not an option a link may give; ' +
+                   'it is left out');
+      return;
+    }
     args.push('--' + key);
     if (value !== '') args.push(value);
   });
   return args;
 })();
+
+// One tab plays at a time: two would each write their own game over the other's save. The first
+// holds a lock while its page lives; another tab says the game is open elsewhere and waits, without
+// reading or writing anything, until that tab is closed (a reload waits the moment the old page
+// takes to go). Without locks (a page served over plain http), tabs ask each other on a channel.
+function packwardenHoldTheGame(play) {
+  var name = 'packwarden-game';
+  var forever = function () { return new Promise(function () {}); };
+  var elsewhere = function () {
+    if (Module['packwardenOpenElsewhere']) Module['packwardenOpenElsewhere']();
+  };
+  if (navigator.locks && navigator.locks.request) {
+    navigator.locks.request(name, { ifAvailable: true }, function (lock) {
+      if (lock) {
+        play();
+        return forever();
+      }
+      elsewhere();
+      return navigator.locks.request(name, function () {
+        if (Module['packwardenOpenHere']) Module['packwardenOpenHere']();
+        play();
+        return forever();
+      });
+    });
+    return;
+  }
+  if (typeof BroadcastChannel !== 'function') {
+    play();
+    return;
+  }
+  var channel = new BroadcastChannel(name);
+  var playing = false;
+  var answered = false;
+  channel.onmessage = function (e) {
+    if (e.data === 'who plays?' && playing) channel.postMessage('I play');
+    if (e.data === 'I play') answered = true;
+  };
+  channel.postMessage('who plays?');
+  setTimeout(function () {
+    if (answered) {
+      elsewhere();  // a reload once the other tab is closed plays here
+      return;
+    }
+    playing = true;
+    play();
+  }, 300);
+}
 
 // The game keeps its data in /data (engine/core/storage.cpp). It is read from IndexedDB before
 // the game starts and written back after every save and whenever the page is hidden or left: a
@@ -18,9 +74,12 @@ Module['preRun'] = (Module['preRun'] || []).concat(function () {
   FS.mkdir('/data');
   FS.mount(IDBFS, {}, '/data');
   addRunDependency('packwarden-data');
-  FS.syncfs(true, function (err) {
-    if (err) console.error('packwarden: the saved data could not be read from IndexedDB: ' + err);
-    removeRunDependency('packwarden-data');
+  // Read only once this tab holds the game: the tab before it has then stored its last save.
+  packwardenHoldTheGame(function () {
+    FS.syncfs(true, function (err) {
+      if (err) console.error('packwarden: the saved data could not be read from IndexedDB: ' + err);
+      removeRunDependency('packwarden-data');
+    });
   });
 });
 

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cctype>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "engine/core/storage.h"
@@ -18,8 +21,11 @@ struct TestDataRoot {
     std::string name = std::string("pw_") + info->test_suite_name() + "_" + info->name();
     for (char& c : name)
       if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    root = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(root);
+    // A name of this process's own: another run of the same test at the same time (a second
+    // ctest on the machine) must not share, or remove, this one's folder.
+    std::string path = (std::filesystem::temp_directory_path() / (name + ".XXXXXX")).string();
+    if (::mkdtemp(path.data()) == nullptr) throw std::runtime_error("cannot make " + path);
+    root = path;
     engine::Storage::SetRoot(root);
   }
   ~TestDataRoot() {

@@ -5,9 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
+#include <system_error>
+#include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/storage.h"
 
 namespace engine {
 namespace {
@@ -18,6 +23,48 @@ SDL_Renderer* R(void* r) {
 
 Uint8 Channel(float v) {
   return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+// An SDL stream into a byte vector: the PNG is made in memory and then written the one safe way,
+// so a screenshot is never seen half written.
+struct MemoryFile {
+  std::vector<std::uint8_t> bytes;
+  std::size_t at = 0;
+};
+
+MemoryFile& Of(SDL_RWops* rw) {
+  return *static_cast<MemoryFile*>(rw->hidden.unknown.data1);
+}
+
+SDL_RWops* OpenMemoryFile(MemoryFile& file) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &file;
+  rw->size = [](SDL_RWops* c) { return static_cast<Sint64>(Of(c).bytes.size()); };
+  rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
+    MemoryFile& f = Of(c);
+    const Sint64 base = whence == RW_SEEK_SET   ? 0
+                        : whence == RW_SEEK_CUR ? static_cast<Sint64>(f.at)
+                                                : static_cast<Sint64>(f.bytes.size());
+    if (base + offset < 0) return SDL_SetError("seek before the start of the picture");
+    f.at = static_cast<std::size_t>(base + offset);
+    return base + offset;
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* c, const void* data, size_t size, size_t count) -> size_t {
+    MemoryFile& f = Of(c);
+    const std::size_t n = size * count;
+    if (f.bytes.size() < f.at + n) f.bytes.resize(f.at + n);
+    if (n > 0) std::memcpy(f.bytes.data() + f.at, data, n);
+    f.at += n;
+    return count;
+  };
+  rw->close = [](SDL_RWops* c) {
+    SDL_FreeRW(c);
+    return 0;
+  };
+  return rw;
 }
 
 }  // namespace
@@ -180,10 +227,23 @@ bool Window::SaveScreenshot(const std::filesystem::path& path) {
   bool ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
                                  surface->pitch) == 0;
   SDL_SetRenderTarget(r, was);
-  if (ok) ok = IMG_SavePNG(surface, path.c_str()) == 0;
-  if (!ok) log::Error("screenshot {}: {}", path.string(), SDL_GetError());
+  MemoryFile png;
+  if (ok) {
+    SDL_RWops* out = OpenMemoryFile(png);
+    ok = out != nullptr && IMG_SavePNG_RW(surface, out, 1) == 0;
+  }
   SDL_FreeSurface(surface);
-  return ok;
+  if (!ok) {
+    log::Error("screenshot {}: {}", path.string(), SDL_GetError());
+    return false;
+  }
+  try {
+    Storage::WriteAtomic(path, png.bytes);
+  } catch (const std::system_error& e) {
+    log::Error("screenshot not written: {}", e.what());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace engine

@@ -1,5 +1,10 @@
 #include "engine/services/analytics_sink.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
@@ -8,6 +13,10 @@
 namespace engine::services {
 
 AnalyticsSink::AnalyticsSink(std::filesystem::path file) : file_(std::move(file)) {}
+
+AnalyticsSink::~AnalyticsSink() {
+  if (fd_ >= 0) ::close(fd_);
+}
 
 void AnalyticsSink::LogEvent(const std::string& name,
                              const std::vector<AnalyticsParameter>& parameters) {
@@ -22,25 +31,46 @@ void AnalyticsSink::LogEvent(const std::string& name,
 
   std::lock_guard lock(mutex_);
   sent_.push_back(text);
-  if (file_.empty() || failed_) return;
-  if (!out_.is_open()) {
+  if (file_.empty()) return;
+  if (failed_) {  // the file could not be opened: every event missing from it is counted
+    ++writeErrors_;
+    return;
+  }
+  auto failed = [&](const char* what, int err) {
+    if (writeErrors_++ == 0)
+      log::Warn("analytics: cannot {} {}: {}; events go to the log only", what, file_.string(),
+                err == ELOOP ? "it is a symbolic link, which the game does not follow"
+                             : std::strerror(err));
+  };
+  if (fd_ < 0) {
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
-    out_.open(file_, std::ios::app);
-    if (!out_) {
+    fd_ = ::open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
       failed_ = true;
-      log::Warn("analytics: cannot write {}; events go to the log only", file_.string());
-      return;
+      return failed("open", errno);
     }
   }
-  // One whole line per write, flushed at once: a crash loses at most the line being written.
-  out_ << text << '\n';
-  out_.flush();
+  // One whole line per write, straight to the file: a crash loses at most the line being
+  // written.
+  const std::string lineText = text + '\n';
+  std::size_t done = 0;
+  while (done < lineText.size()) {
+    const ssize_t n = ::write(fd_, lineText.data() + done, lineText.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return failed("write", n < 0 ? errno : EIO);
+    done += static_cast<std::size_t>(n);
+  }
 }
 
 std::vector<std::string> AnalyticsSink::events() const {
   std::lock_guard lock(mutex_);
   return sent_;
+}
+
+int AnalyticsSink::writeErrors() const {
+  std::lock_guard lock(mutex_);
+  return writeErrors_;
 }
 
 }  // namespace engine::services

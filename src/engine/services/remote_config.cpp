@@ -2,9 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/core/storage.h"
 
 namespace engine::services {
 
@@ -46,10 +47,16 @@ void RemoteConfig::FetchAndActivate() {
 #endif
   fetch_ = std::async(kLaunch, [file = file_] {
     nlohmann::json out = {{"values", nlohmann::json::object()}, {"problem", ""}};
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return out;
-    std::ifstream in(file);
-    const nlohmann::json parsed = nlohmann::json::parse(in, nullptr, false);
+    std::optional<std::vector<std::uint8_t>> bytes;
+    try {
+      bytes = Storage::Read(file);
+    } catch (const std::system_error& e) {
+      out["problem"] = "cannot be read: " + e.code().message();
+      return out;
+    }
+    if (!bytes) return out;
+    const nlohmann::json parsed =
+        nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object())
       out["problem"] = "is not a JSON object of keys and values";
     else

@@ -212,7 +212,9 @@ std::optional<nrbf::GameSave> SaveSystem::LoadObject(std::string_view fileName) 
   if (!std::filesystem::exists(path, ec) && !std::filesystem::is_symlink(path, ec))
     return std::nullopt;
   try {
-    return nrbf::ReadGameSave(nrbf::ReadFileBytes(path));
+    const auto bytes = engine::Storage::Read(path);
+    if (!bytes) return std::nullopt;
+    return nrbf::ReadGameSave(*bytes);
   } catch (const nrbf::FormatError& e) {
     throw std::runtime_error(std::string("not a readable save: ") + e.what());
   }
@@ -220,6 +222,8 @@ std::optional<nrbf::GameSave> SaveSystem::LoadObject(std::string_view fileName) 
 
 std::optional<std::filesystem::path> SaveSystem::SetAside(const std::filesystem::path& file) {
   namespace fs = std::filesystem;
+  // A link in the save's place is the player's own: it is neither moved nor followed.
+  if (std::error_code ec; fs::is_symlink(file, ec)) return std::nullopt;
   // UTC to the nanosecond, so that names sort in the order the files were set aside.
   const auto now = std::chrono::system_clock::now();
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
