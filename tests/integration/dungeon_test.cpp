@@ -170,6 +170,47 @@ TEST_F(Dungeon, ADeathOffersOneReviveThenTheWayHomeLowersThePortalLevel) {
             0);
 }
 
+// A revive moves the hero's spawn point to where he fell; whichever way he then goes home, a
+// death there brings him back at home, not at the place of a dungeon that is gone.
+TEST_F(Dungeon, AfterAReviveEveryWayHomeBringsTheNextLifeBackAtHome) {
+  game::UISystem::GoToHomeCount = 0;
+  enum class Way { kTeleport, kHudHome };
+  for (const Way way : {Way::kTeleport, Way::kHudHome}) {
+    SCOPED_TRACE(way == Way::kTeleport ? "by the teleport home" : "by the HUD's Home");
+    Step(100);  // a video is ready
+    Level& dungeon = Generate(3);
+    Step(2);
+    KillHero();
+    Step(125);
+    game::LoseWindow& window = *startup->loseWindow;
+    ASSERT_TRUE(window.revive->gameObject().activeInHierarchy());
+    Click(*window.revive);
+    Step(5 * 60 + 60);  // the whole video
+    ASSERT_NE(Hero(), nullptr) << "back where he fell";
+    const Vec3 fell = Hero()->go->transform.position();
+    if (way == Way::kTeleport) {
+      ClearPacks(dungeon);
+      ASSERT_EQ(dungeon.state, Level::FINISHED);
+      startup->teleportHome->GetBehaviour<game::Teleport>()->Button->Click();
+    } else {
+      Click(*startup->home);
+    }
+    Step(2);
+    ASSERT_TRUE(Dungeons().empty());
+    Step(5 * 60);  // the protection after the revive runs out
+    const ecs::Entity fallen = Hero()->entity;
+    game::CreateDamage(*startup->world, fallen, fallen, 1000000);
+    Step(3);
+    ASSERT_NE(Hero(), nullptr) << "a death at home starts no death flow";
+    ASSERT_NE(Hero()->entity, fallen) << "a new life";
+    const Vec3 home = startup->baseEnterPoint->transform.position();
+    EXPECT_EQ(startup->playerSpawner->transform.position(), home);
+    // Physics may have nudged him off whoever stood on the point.
+    EXPECT_LT(Vec3::Distance(Hero()->go->transform.position(), home), 1)
+        << "not at " << fell.x << ", " << fell.y;
+  }
+}
+
 TEST_F(Dungeon, TheWayHomeNeverTakesThePortalBelowOne) {
   Generate(3);
   Step(2);

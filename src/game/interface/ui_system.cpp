@@ -188,10 +188,8 @@ void UISystem::Revive() {
 void UISystem::Home() {
   engine::log::Debug("home");
   if (core->loseWindow) core->loseWindow->gameObject().SetActive(false);
-  if (core->playerSpawner && core->baseEnterPoint) {
-    core->playerSpawner->transform.setPosition(core->baseEnterPoint->transform.position());
-    core->playerSpawner->SetActive(true);
-  }
+  // Ending the dungeons puts the spawn point back at home.
+  if (core->playerSpawner) core->playerSpawner->SetActive(true);
   _levelSystem->DestroyDungeon();
   _factorySystem->portalLevel = std::max(_factorySystem->portalLevel - 5, 1);
 }

@@ -109,6 +109,10 @@ void LevelSystem::ShowLoseWindow() {
 void LevelSystem::DestroyDungeon() {
   if (core->genPortal) core->genPortal->transform.setPosition(core->startGenPortalPos);
   if (core->teleportHome) core->teleportHome->transform.setPosition(kAway);
+  // A revive leaves the hero's spawn point where he fell; that place goes with the dungeons, so
+  // whichever way he leaves them, his next life at home starts at home.
+  if (core->playerSpawner && core->baseEnterPoint)
+    core->playerSpawner->transform.setPosition(core->baseEnterPoint->transform.position());
   for (const int i : levels->Iterate())
     if (Level* l = levels->Get1(i).Value.Get(); l != nullptr && l->isDungeon)
       l->canBeDestroyed = true;
