@@ -211,6 +211,33 @@ TEST_F(Dungeon, AfterAReviveEveryWayHomeBringsTheNextLifeBackAtHome) {
   }
 }
 
+TEST_F(Dungeon, TheHudsHomeCountsNothingForAFallenHeroAndIsTheDeathWindowsHomeOnceItShows) {
+  game::UISystem::GoToHomeCount = 0;
+  Step(100);  // an interstitial is ready
+  Generate(8);
+  Step(2);
+  KillHero();
+  for (int press = 0; press < 5; ++press)
+    Click(*startup->home);  // within the two seconds before the death window
+  EXPECT_EQ(game::UISystem::GoToHomeCount, 0);
+  EXPECT_EQ(engine::services::AdOverlay::Showing(), nullptr) << "no interstitial for nothing";
+  EXPECT_EQ(Dungeons().size(), 1u);
+  EXPECT_EQ(factory->portalLevel, 8);
+
+  Step(125);
+  ASSERT_TRUE(startup->loseWindow->gameObject().activeSelf());
+  startup->home->Click();  // the window's shade covers it on screen; its action still answers
+  EXPECT_FALSE(startup->loseWindow->gameObject().activeSelf());
+  EXPECT_EQ(factory->portalLevel, 3) << "the death window's way home";
+  EXPECT_EQ(game::UISystem::GoToHomeCount, 0);
+  Step(2);
+  ASSERT_NE(Hero(), nullptr);
+  EXPECT_TRUE(Dungeons().empty());
+  EXPECT_LT(Vec3::Distance(Hero()->go->transform.position(),
+                           startup->baseEnterPoint->transform.position()),
+            1);
+}
+
 TEST_F(Dungeon, TheWayHomeNeverTakesThePortalBelowOne) {
   Generate(3);
   Step(2);

@@ -195,6 +195,12 @@ void UISystem::Home() {
 }
 
 void UISystem::GoToHome() {
+  if (players->Count() == 0) {
+    // A fallen hero goes nowhere and nothing counts towards an ad; once the death window asks
+    // what comes next, this button is its Home.
+    if (core->loseWindow && core->loseWindow->gameObject().activeSelf()) Home();
+    return;
+  }
   if (_teleportSystem != nullptr) _teleportSystem->TeleportToHome();
   ++GoToHomeCount;
   engine::log::Debug("GoToHomeCount: " + std::to_string(GoToHomeCount));
