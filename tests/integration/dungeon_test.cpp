@@ -238,6 +238,41 @@ TEST_F(Dungeon, TheHudsHomeCountsNothingForAFallenHeroAndIsTheDeathWindowsHomeOn
             1);
 }
 
+// A revive asked for again while the next video loads, and then given up for the way home:
+// nothing the player left behind plays over the home later.
+TEST_F(Dungeon, GoingHomeFromTheDeathWindowWithdrawsTheReviveItAskedFor) {
+  engine::log::Capture log;
+  Step(100);  // a video is ready
+  Generate(8);
+  Step(2);
+  KillHero();
+  Step(125);
+  game::LoseWindow& window = *startup->loseWindow;
+  ASSERT_TRUE(window.revive->gameObject().activeInHierarchy());
+  Click(*window.revive);
+  engine::services::AdOverlay* video = engine::services::AdOverlay::Showing();
+  ASSERT_NE(video, nullptr);
+  Step(30);
+  Click(*video->closeButton());  // given up early: the next video starts to load
+  Step(2);
+  ASSERT_TRUE(window.gameObject().activeSelf()) << "no reward, the window stays";
+  ASSERT_TRUE(window.revive->gameObject().activeInHierarchy());
+  Click(*window.revive);  // again, while the next video loads
+  ASSERT_EQ(engine::services::AdOverlay::Showing(), nullptr) << "still loading";
+  Click(*window.home);
+  ASSERT_FALSE(window.gameObject().activeSelf());
+  const int revives = startup->systems->Find<game::UISystem>()->revives;
+  for (int frame = 0; frame < 10 * 60; ++frame) {
+    Step();
+    ASSERT_EQ(engine::services::AdOverlay::Showing(), nullptr) << "frame " << frame;
+  }
+  EXPECT_TRUE(log.Contains("ShowVideo: status: False")) << "the withdrawn revive hears no";
+  EXPECT_EQ(startup->systems->Find<game::UISystem>()->revives, revives) << "no revive at home";
+  const auto lines = log.Texts(engine::log::Level::kDebug);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Revive()"), 0);
+  ASSERT_NE(Hero(), nullptr);
+}
+
 TEST_F(Dungeon, TheWayHomeNeverTakesThePortalBelowOne) {
   Generate(3);
   Step(2);

@@ -162,10 +162,11 @@ void UISystem::BuffPlayer() {
 
 void UISystem::ShowVideoRevive() {
   engine::log::Debug("ShowVideoRevive()");
-  RewardVideoController::ShowVideo([this](bool status) {
+  _levelSystem->loseWindowVideos.push_back(RewardVideoController::ShowVideo([this](bool status) {
     engine::log::Debug(std::string("ShowVideo: status: ") + (status ? "True" : "False"));
-    if (status) Revive();
-  });
+    // Only a fallen hero gets up: a late answer finds nobody to revive.
+    if (status && players->Count() == 0) Revive();
+  }));
   Analytics::AdReward("revive");
 }
 
@@ -173,7 +174,7 @@ void UISystem::Revive() {
   engine::log::Debug("Revive()");
   ++revives;
   PlayerSo& hero = _factorySystem->GetPlayerSo();
-  if (core->loseWindow) core->loseWindow->gameObject().SetActive(false);
+  _levelSystem->HideLoseWindow();
   if (core->playerSpawner) {
     core->playerSpawner->transform.setPosition(hero.lastPosition);
     core->playerSpawner->SetActive(true);
@@ -187,7 +188,7 @@ void UISystem::Revive() {
 
 void UISystem::Home() {
   engine::log::Debug("home");
-  if (core->loseWindow) core->loseWindow->gameObject().SetActive(false);
+  _levelSystem->HideLoseWindow();
   // Ending the dungeons puts the spawn point back at home.
   if (core->playerSpawner) core->playerSpawner->SetActive(true);
   _levelSystem->DestroyDungeon();

@@ -49,6 +49,10 @@ void AdController::LoadVideo(std::shared_ptr<VideoRequest> request) {
   if (_adVideoReward) _adVideoReward->LoadVideo(std::move(request));
 }
 
+void AdController::Withdraw(const std::shared_ptr<VideoRequest>& request) {
+  if (_adVideoReward) _adVideoReward->Withdraw(request);
+}
+
 void AdController::ShowInterstitial() {
   if (_adInterstitial) _adInterstitial->Show();
 }

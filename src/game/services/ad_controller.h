@@ -26,6 +26,7 @@ class AdController : public Singleton<AdController> {
 
   void ShowVideo(std::shared_ptr<VideoRequest> request);
   void LoadVideo(std::shared_ptr<VideoRequest> request);
+  void Withdraw(const std::shared_ptr<VideoRequest>& request);
   void ShowInterstitial();
 
   /// Where the answers of requests go.

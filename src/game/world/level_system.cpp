@@ -101,9 +101,16 @@ void LevelSystem::ShowLoseWindow() {
   if (!core->loseWindow) return;
   core->loseWindow->gameObject().SetActive(true);
   engine::Ref<LoseWindow> window = core->loseWindow;
-  RewardVideoController::LoadVideo([window](bool status) {
+  loseWindowVideos.push_back(RewardVideoController::LoadVideo([window](bool status) {
     if (window && window->revive) window->revive->gameObject().SetActive(status);
-  });
+  }));
+}
+
+void LevelSystem::HideLoseWindow() {
+  if (core->loseWindow) core->loseWindow->gameObject().SetActive(false);
+  for (const RewardVideoController::Ticket& request : loseWindowVideos)
+    RewardVideoController::Withdraw(request);
+  loseWindowVideos.clear();
 }
 
 void LevelSystem::DestroyDungeon() {
