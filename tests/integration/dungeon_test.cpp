@@ -273,6 +273,33 @@ TEST_F(Dungeon, GoingHomeFromTheDeathWindowWithdrawsTheReviveItAskedFor) {
   ASSERT_NE(Hero(), nullptr);
 }
 
+// The revive's video is reported as watched when it paid, not when it was asked for.
+TEST_F(Dungeon, TheReviveIsReportedOnceItsVideoPaid) {
+  auto revivesReported = [this] {
+    int n = 0;
+    for (const std::string& e : services->analytics.events())
+      n += e.find(R"("event":"ad_reward","params":{"id":"revive"})") != std::string::npos;
+    return n;
+  };
+  Step(100);  // a video is ready
+  Generate(8);
+  Step(2);
+  KillHero();
+  Step(125);
+  game::LoseWindow& window = *startup->loseWindow;
+  ASSERT_TRUE(window.revive->gameObject().activeInHierarchy());
+  Click(*window.revive);
+  ASSERT_NE(engine::services::AdOverlay::Showing(), nullptr);
+  Step(30);
+  Click(*engine::services::AdOverlay::Showing()->closeButton());
+  Step(100);  // closed early, and the next video is ready
+  EXPECT_EQ(revivesReported(), 0) << "closed early: nothing watched";
+  Click(*window.revive);
+  Step(5 * 60 + 60);
+  ASSERT_NE(Hero(), nullptr);
+  EXPECT_EQ(revivesReported(), 1);
+}
+
 TEST_F(Dungeon, TheWayHomeNeverTakesThePortalBelowOne) {
   Generate(3);
   Step(2);

@@ -119,10 +119,20 @@ TEST_F(ServicesGame, TheFifthReturnHomeShowsAnInterstitialAndReportsIt) {
   game::UISystem::GoToHomeCount = 0;
   EXPECT_EQ(PressesUntilAnInterstitial(6), 5);
   EXPECT_EQ(AdOverlay::Showing()->spec().format, engine::services::AdFormat::kInterstitial);
+  Step();  // its opening reaches the game through the main-thread queue
   bool reported = false;
   for (const std::string& e : services->analytics.events())
     reported |= e.find(R"("event":"ad_inter","params":{"id":"gotohome"})") != std::string::npos;
   EXPECT_TRUE(reported);
+}
+
+TEST_F(FailingAdsGame, AReturnHomeWithNoInterstitialToShowReportsNone) {
+  game::UISystem::GoToHomeCount = 0;
+  EXPECT_EQ(PressesUntilAnInterstitial(5), 0);
+  Step(2);
+  EXPECT_EQ(game::UISystem::GoToHomeCount, 5) << "the fifth return asked for one";
+  for (const std::string& e : services->analytics.events())
+    EXPECT_EQ(e.find(R"("event":"ad_inter")"), std::string::npos) << e;
 }
 
 TEST_F(RemoteTunedGame, WithARemoteCountOfThreeTheThirdReturnHomeShowsOne) {

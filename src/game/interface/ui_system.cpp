@@ -164,10 +164,11 @@ void UISystem::ShowVideoRevive() {
   engine::log::Debug("ShowVideoRevive()");
   _levelSystem->loseWindowVideos.push_back(RewardVideoController::ShowVideo([this](bool status) {
     engine::log::Debug(std::string("ShowVideo: status: ") + (status ? "True" : "False"));
+    if (!status) return;
+    Analytics::AdReward("revive");  // a video watched, not merely asked for
     // Only a fallen hero gets up: a late answer finds nobody to revive.
-    if (status && players->Count() == 0) Revive();
+    if (players->Count() == 0) Revive();
   }));
-  Analytics::AdReward("revive");
 }
 
 void UISystem::Revive() {
@@ -209,10 +210,9 @@ void UISystem::GoToHome() {
   const int every = config != nullptr ? config->HomeCountToOpenInterstitial()
                                       : CloudConfig::kDefaultInterstitialCount;
   if (every == 0 || GoToHomeCount % every != 0) return;
-  if (AdController* ads = AdController::Instance()) {
-    ads->ShowInterstitial();
-    Analytics::AdInter("gotohome");
-  }
+  // Reported once it is on screen: a return home with no ad ready shows nothing to count.
+  if (AdController* ads = AdController::Instance())
+    ads->ShowInterstitial([] { Analytics::AdInter("gotohome"); });
 }
 
 std::string UISystem::ScoreShow(int Score) {
