@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/services/modal_pause.h"
 #include "game/combat/destroy_request.h"
 #include "game/combat/unit_system.h"
 #include "game/control/player_system.h"
@@ -122,8 +123,12 @@ void UISystem::Run() {
   }
   for (const int i : players->Iterate())
     UpdateHUD(i);
-  if (engine::Input::GetKeyUp(engine::Key::kN)) DisableMinimap();
-  if (engine::Input::GetKeyUp(engine::Key::kM)) EnableMinimap();
+  // Under a video, an ad or a window (the death window too) the map keys do nothing, as the
+  // covered Map button does nothing.
+  const bool covered = engine::services::ModalPause::active() > 0 ||
+                       (core->loseWindow && core->loseWindow->gameObject().activeSelf());
+  if (!covered && engine::Input::GetKeyUp(engine::Key::kN)) DisableMinimap();
+  if (!covered && engine::Input::GetKeyUp(engine::Key::kM)) EnableMinimap();
   if (minimapEnabled && core->minimapTarget && _playerSystem != nullptr)
     if (auto* body = core->minimapTarget->GetBehaviour<engine::Rigidbody2D>())
       body->setVelocity(_playerSystem->moveDir * MinimapSpeed);
