@@ -170,6 +170,136 @@ TEST_F(Dungeon, ADeathOffersOneReviveThenTheWayHomeLowersThePortalLevel) {
             0);
 }
 
+// A revive moves the hero's spawn point to where he fell; whichever way he then goes home, a
+// death there brings him back at home, not at the place of a dungeon that is gone.
+TEST_F(Dungeon, AfterAReviveEveryWayHomeBringsTheNextLifeBackAtHome) {
+  game::UISystem::GoToHomeCount = 0;
+  enum class Way { kTeleport, kHudHome };
+  for (const Way way : {Way::kTeleport, Way::kHudHome}) {
+    SCOPED_TRACE(way == Way::kTeleport ? "by the teleport home" : "by the HUD's Home");
+    Step(100);  // a video is ready
+    Level& dungeon = Generate(3);
+    Step(2);
+    KillHero();
+    Step(125);
+    game::LoseWindow& window = *startup->loseWindow;
+    ASSERT_TRUE(window.revive->gameObject().activeInHierarchy());
+    Click(*window.revive);
+    Step(5 * 60 + 60);  // the whole video
+    ASSERT_NE(Hero(), nullptr) << "back where he fell";
+    const Vec3 fell = Hero()->go->transform.position();
+    if (way == Way::kTeleport) {
+      ClearPacks(dungeon);
+      ASSERT_EQ(dungeon.state, Level::FINISHED);
+      startup->teleportHome->GetBehaviour<game::Teleport>()->Button->Click();
+    } else {
+      Click(*startup->home);
+    }
+    Step(2);
+    ASSERT_TRUE(Dungeons().empty());
+    Step(5 * 60);  // the protection after the revive runs out
+    const ecs::Entity fallen = Hero()->entity;
+    game::CreateDamage(*startup->world, fallen, fallen, 1000000);
+    Step(3);
+    ASSERT_NE(Hero(), nullptr) << "a death at home starts no death flow";
+    ASSERT_NE(Hero()->entity, fallen) << "a new life";
+    const Vec3 home = startup->baseEnterPoint->transform.position();
+    EXPECT_EQ(startup->playerSpawner->transform.position(), home);
+    // Physics may have nudged him off whoever stood on the point.
+    EXPECT_LT(Vec3::Distance(Hero()->go->transform.position(), home), 1)
+        << "not at " << fell.x << ", " << fell.y;
+  }
+}
+
+TEST_F(Dungeon, TheHudsHomeCountsNothingForAFallenHeroAndIsTheDeathWindowsHomeOnceItShows) {
+  game::UISystem::GoToHomeCount = 0;
+  Step(100);  // an interstitial is ready
+  Generate(8);
+  Step(2);
+  KillHero();
+  for (int press = 0; press < 5; ++press)
+    Click(*startup->home);  // within the two seconds before the death window
+  EXPECT_EQ(game::UISystem::GoToHomeCount, 0);
+  EXPECT_EQ(engine::services::AdOverlay::Showing(), nullptr) << "no interstitial for nothing";
+  EXPECT_EQ(Dungeons().size(), 1u);
+  EXPECT_EQ(factory->portalLevel, 8);
+
+  Step(125);
+  ASSERT_TRUE(startup->loseWindow->gameObject().activeSelf());
+  startup->home->Click();  // the window's shade covers it on screen; its action still answers
+  EXPECT_FALSE(startup->loseWindow->gameObject().activeSelf());
+  EXPECT_EQ(factory->portalLevel, 3) << "the death window's way home";
+  EXPECT_EQ(game::UISystem::GoToHomeCount, 0);
+  Step(2);
+  ASSERT_NE(Hero(), nullptr);
+  EXPECT_TRUE(Dungeons().empty());
+  EXPECT_LT(Vec3::Distance(Hero()->go->transform.position(),
+                           startup->baseEnterPoint->transform.position()),
+            1);
+}
+
+// A revive asked for again while the next video loads, and then given up for the way home:
+// nothing the player left behind plays over the home later.
+TEST_F(Dungeon, GoingHomeFromTheDeathWindowWithdrawsTheReviveItAskedFor) {
+  engine::log::Capture log;
+  Step(100);  // a video is ready
+  Generate(8);
+  Step(2);
+  KillHero();
+  Step(125);
+  game::LoseWindow& window = *startup->loseWindow;
+  ASSERT_TRUE(window.revive->gameObject().activeInHierarchy());
+  Click(*window.revive);
+  engine::services::AdOverlay* video = engine::services::AdOverlay::Showing();
+  ASSERT_NE(video, nullptr);
+  Step(30);
+  Click(*video->closeButton());  // given up early: the next video starts to load
+  Step(2);
+  ASSERT_TRUE(window.gameObject().activeSelf()) << "no reward, the window stays";
+  ASSERT_TRUE(window.revive->gameObject().activeInHierarchy());
+  Click(*window.revive);  // again, while the next video loads
+  ASSERT_EQ(engine::services::AdOverlay::Showing(), nullptr) << "still loading";
+  Click(*window.home);
+  ASSERT_FALSE(window.gameObject().activeSelf());
+  const int revives = startup->systems->Find<game::UISystem>()->revives;
+  for (int frame = 0; frame < 10 * 60; ++frame) {
+    Step();
+    ASSERT_EQ(engine::services::AdOverlay::Showing(), nullptr) << "frame " << frame;
+  }
+  EXPECT_TRUE(log.Contains("ShowVideo: status: False")) << "the withdrawn revive hears no";
+  EXPECT_EQ(startup->systems->Find<game::UISystem>()->revives, revives) << "no revive at home";
+  const auto lines = log.Texts(engine::log::Level::kDebug);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Revive()"), 0);
+  ASSERT_NE(Hero(), nullptr);
+}
+
+// The revive's video is reported as watched when it paid, not when it was asked for.
+TEST_F(Dungeon, TheReviveIsReportedOnceItsVideoPaid) {
+  auto revivesReported = [this] {
+    int n = 0;
+    for (const std::string& e : services->analytics.events())
+      n += e.find(R"("event":"ad_reward","params":{"id":"revive"})") != std::string::npos;
+    return n;
+  };
+  Step(100);  // a video is ready
+  Generate(8);
+  Step(2);
+  KillHero();
+  Step(125);
+  game::LoseWindow& window = *startup->loseWindow;
+  ASSERT_TRUE(window.revive->gameObject().activeInHierarchy());
+  Click(*window.revive);
+  ASSERT_NE(engine::services::AdOverlay::Showing(), nullptr);
+  Step(30);
+  Click(*engine::services::AdOverlay::Showing()->closeButton());
+  Step(100);  // closed early, and the next video is ready
+  EXPECT_EQ(revivesReported(), 0) << "closed early: nothing watched";
+  Click(*window.revive);
+  Step(5 * 60 + 60);
+  ASSERT_NE(Hero(), nullptr);
+  EXPECT_EQ(revivesReported(), 1);
+}
+
 TEST_F(Dungeon, TheWayHomeNeverTakesThePortalBelowOne) {
   Generate(3);
   Step(2);

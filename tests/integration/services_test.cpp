@@ -7,9 +7,15 @@
 
 #include "engine/core/log.h"
 #include "engine/services/ad_overlay.h"
+#include "game/interface/germon_window.h"
+#include "game/interface/player_window.h"
 #include "game/interface/ui_system.h"
+#include "game/services/ad_controller.h"
 #include "game/services/cloud_config.h"
 #include "game/services/privacy_controller.h"
+#include "game/services/reward_video_controller.h"
+#include "game/world/action_on_map.h"
+#include "game/world/healer.h"
 #include "live_game.h"
 
 namespace live {
@@ -100,6 +106,103 @@ class RemoteTunedGame : public ServicesGame {
         }) {}
 };
 
+// While something covers the game, the keys reach nothing under it: not the map objects the hero
+// stands at, not the minimap.
+TEST_F(ServicesGame, UnderAVideoAnAdOrAWindowNoKeyReachesTheGame) {
+  game::ActionOnMap* armory = nullptr;
+  for (game::ActionOnMap* a : scene.FindObjectsOfType<game::ActionOnMap>())
+    if (a->name() == "armory") armory = a;
+  ASSERT_NE(armory, nullptr);
+  game::Healer& healer = *scene.FindObjectOfType<game::Healer>();
+  game::Window& shop = *startup->playerWindow;
+  game::UISystem& ui = *startup->systems->Find<game::UISystem>();
+  enum class Cover { kVideo, kInterstitial, kWindow };
+  struct Case {
+    const char* what;
+    Cover cover;
+  };
+  const Case cases[] = {
+      {"the buff video", Cover::kVideo},
+      {"an interstitial", Cover::kInterstitial},
+      {"the companion window", Cover::kWindow},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Step(100);  // both ads are ready
+    game::Unit& hero = *Hero();
+    hero.curHp = 1;
+    hero.buffTimer = 0;
+    switch (c.cover) {
+      case Cover::kVideo:
+        Click(*startup->buffButton);
+        break;
+      case Cover::kInterstitial:
+        game::AdController::Instance()->ShowInterstitial();
+        break;
+      case Cover::kWindow:
+        ui.OpenWindow("open_companion_window");
+        break;
+    }
+    Step();
+    ASSERT_FLOAT_EQ(engine::Time::timeScale(), 0) << "covered";
+    for (const engine::Vec3 at : {armory->transform().position(), healer.transform().position()}) {
+      hero.go->transform.setPosition(at);
+      Step();
+      KeyUp(engine::Key::kE);
+      KeyUp(engine::Key::kM);
+      Step(2);
+    }
+    EXPECT_FALSE(shop.gameObject().activeSelf()) << "E at the armory opened no shop";
+    EXPECT_FALSE(ui.minimapEnabled) << "M did nothing";
+    if (c.cover == Cover::kWindow) {
+      startup->germonWindow->Hide();
+    } else {
+      for (int frame = 0; frame < 10 * 60 && engine::services::AdOverlay::Showing(); ++frame)
+        Step();
+      ASSERT_EQ(engine::services::AdOverlay::Showing(), nullptr);
+    }
+    Step(2);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1) << "the game runs again";
+    EXPECT_FALSE(shop.gameObject().activeSelf());
+    EXPECT_LE(healer.timer, 0) << "E at the healer asked for no heal";
+    EXPECT_EQ(hero.curHp, 1);
+    if (c.cover == Cover::kVideo) {
+      EXPECT_GT(hero.buffTimer, 0) << "the buff video paid the buff";
+    }
+    hero.go->transform.setPosition(startup->baseEnterPoint->transform.position());
+    Step();
+  }
+}
+
+// A window and a video over one another: game time stands still until the last of them closes,
+// whichever closes first.
+TEST_F(ServicesGame, NestedWindowAndVideoLeaveTimeStillUntilBothAreGone) {
+  game::UISystem& ui = *startup->systems->Find<game::UISystem>();
+  game::Window& shop = *startup->playerWindow;
+  for (const bool windowFirst : {false, true}) {
+    SCOPED_TRACE(windowFirst ? "window, then video" : "video, then window");
+    Step(100);  // a video is ready
+    if (windowFirst) ui.OpenWindow("open_hero_window");
+    game::RewardVideoController::ShowVideo([](bool) {});
+    Step();
+    ASSERT_NE(engine::services::AdOverlay::Showing(), nullptr);
+    if (!windowFirst) ui.OpenWindow("open_hero_window");
+    if (windowFirst) {
+      shop.Hide();  // the window goes while the video plays on
+      Step();
+      EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0) << "the video still covers the game";
+    }
+    for (int frame = 0; frame < 10 * 60 && engine::services::AdOverlay::Showing(); ++frame)
+      Step();
+    ASSERT_EQ(engine::services::AdOverlay::Showing(), nullptr);
+    if (!windowFirst) {
+      EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0) << "the window still stands open";
+      shop.Hide();
+    }
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
+  }
+}
+
 TEST_F(RemoteTunedGame, ARemoteCountOfThreeIsWhatTheGameReads) {
   ASSERT_NE(game::CloudConfig::Instance(), nullptr);
   EXPECT_EQ(game::CloudConfig::Instance()->HomeCountToOpenInterstitial(), 3);
@@ -119,10 +222,20 @@ TEST_F(ServicesGame, TheFifthReturnHomeShowsAnInterstitialAndReportsIt) {
   game::UISystem::GoToHomeCount = 0;
   EXPECT_EQ(PressesUntilAnInterstitial(6), 5);
   EXPECT_EQ(AdOverlay::Showing()->spec().format, engine::services::AdFormat::kInterstitial);
+  Step();  // its opening reaches the game through the main-thread queue
   bool reported = false;
   for (const std::string& e : services->analytics.events())
     reported |= e.find(R"("event":"ad_inter","params":{"id":"gotohome"})") != std::string::npos;
   EXPECT_TRUE(reported);
+}
+
+TEST_F(FailingAdsGame, AReturnHomeWithNoInterstitialToShowReportsNone) {
+  game::UISystem::GoToHomeCount = 0;
+  EXPECT_EQ(PressesUntilAnInterstitial(5), 0);
+  Step(2);
+  EXPECT_EQ(game::UISystem::GoToHomeCount, 5) << "the fifth return asked for one";
+  for (const std::string& e : services->analytics.events())
+    EXPECT_EQ(e.find(R"("event":"ad_inter")"), std::string::npos) << e;
 }
 
 TEST_F(RemoteTunedGame, WithARemoteCountOfThreeTheThirdReturnHomeShowsOne) {

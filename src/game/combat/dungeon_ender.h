@@ -6,8 +6,8 @@ namespace game {
 
 class DungeonEnder {
  public:
-  /// The portal goes home, the home teleport away, and every dungeon is removed at the level
-  /// system's next run.
+  /// The portal goes home, the home teleport away, the hero's spawn point back to the home's
+  /// arrival point, and every dungeon is removed at the level system's next run.
   virtual void DestroyDungeon() = 0;
 
  protected:

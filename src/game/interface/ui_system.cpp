@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/services/modal_pause.h"
 #include "game/combat/destroy_request.h"
 #include "game/combat/unit_system.h"
 #include "game/control/player_system.h"
@@ -122,8 +123,12 @@ void UISystem::Run() {
   }
   for (const int i : players->Iterate())
     UpdateHUD(i);
-  if (engine::Input::GetKeyUp(engine::Key::kN)) DisableMinimap();
-  if (engine::Input::GetKeyUp(engine::Key::kM)) EnableMinimap();
+  // Under a video, an ad or a window (the death window too) the map keys do nothing, as the
+  // covered Map button does nothing.
+  const bool covered = engine::services::ModalPause::active() > 0 ||
+                       (core->loseWindow && core->loseWindow->gameObject().activeSelf());
+  if (!covered && engine::Input::GetKeyUp(engine::Key::kN)) DisableMinimap();
+  if (!covered && engine::Input::GetKeyUp(engine::Key::kM)) EnableMinimap();
   if (minimapEnabled && core->minimapTarget && _playerSystem != nullptr)
     if (auto* body = core->minimapTarget->GetBehaviour<engine::Rigidbody2D>())
       body->setVelocity(_playerSystem->moveDir * MinimapSpeed);
@@ -162,18 +167,20 @@ void UISystem::BuffPlayer() {
 
 void UISystem::ShowVideoRevive() {
   engine::log::Debug("ShowVideoRevive()");
-  RewardVideoController::ShowVideo([this](bool status) {
+  _levelSystem->loseWindowVideos.push_back(RewardVideoController::ShowVideo([this](bool status) {
     engine::log::Debug(std::string("ShowVideo: status: ") + (status ? "True" : "False"));
-    if (status) Revive();
-  });
-  Analytics::AdReward("revive");
+    if (!status) return;
+    Analytics::AdReward("revive");  // a video watched, not merely asked for
+    // Only a fallen hero gets up: a late answer finds nobody to revive.
+    if (players->Count() == 0) Revive();
+  }));
 }
 
 void UISystem::Revive() {
   engine::log::Debug("Revive()");
   ++revives;
   PlayerSo& hero = _factorySystem->GetPlayerSo();
-  if (core->loseWindow) core->loseWindow->gameObject().SetActive(false);
+  _levelSystem->HideLoseWindow();
   if (core->playerSpawner) {
     core->playerSpawner->transform.setPosition(hero.lastPosition);
     core->playerSpawner->SetActive(true);
@@ -187,16 +194,20 @@ void UISystem::Revive() {
 
 void UISystem::Home() {
   engine::log::Debug("home");
-  if (core->loseWindow) core->loseWindow->gameObject().SetActive(false);
-  if (core->playerSpawner && core->baseEnterPoint) {
-    core->playerSpawner->transform.setPosition(core->baseEnterPoint->transform.position());
-    core->playerSpawner->SetActive(true);
-  }
+  _levelSystem->HideLoseWindow();
+  // Ending the dungeons puts the spawn point back at home.
+  if (core->playerSpawner) core->playerSpawner->SetActive(true);
   _levelSystem->DestroyDungeon();
   _factorySystem->portalLevel = std::max(_factorySystem->portalLevel - 5, 1);
 }
 
 void UISystem::GoToHome() {
+  if (players->Count() == 0) {
+    // A fallen hero goes nowhere and nothing counts towards an ad; once the death window asks
+    // what comes next, this button is its Home.
+    if (core->loseWindow && core->loseWindow->gameObject().activeSelf()) Home();
+    return;
+  }
   if (_teleportSystem != nullptr) _teleportSystem->TeleportToHome();
   ++GoToHomeCount;
   engine::log::Debug("GoToHomeCount: " + std::to_string(GoToHomeCount));
@@ -204,10 +215,9 @@ void UISystem::GoToHome() {
   const int every = config != nullptr ? config->HomeCountToOpenInterstitial()
                                       : CloudConfig::kDefaultInterstitialCount;
   if (every == 0 || GoToHomeCount % every != 0) return;
-  if (AdController* ads = AdController::Instance()) {
-    ads->ShowInterstitial();
-    Analytics::AdInter("gotohome");
-  }
+  // Reported once it is on screen: a return home with no ad ready shows nothing to count.
+  if (AdController* ads = AdController::Instance())
+    ads->ShowInterstitial([] { Analytics::AdInter("gotohome"); });
 }
 
 std::string UISystem::ScoreShow(int Score) {

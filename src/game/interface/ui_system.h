@@ -80,7 +80,8 @@ class UISystem : public ecs::System, public HomeReturn, public MapEvents {
   /// The hero comes back at home; the dungeon goes; the portal level drops by 5, to 1 at least.
   void Home() override;
   /// The HUD's home button: the hero and his followers go home, and on every n-th return an
-  /// interstitial shows (n from the remote tuning; 0 never).
+  /// interstitial shows (n from the remote tuning; 0 never). While the hero lies dead it does
+  /// nothing and counts nothing, until the death window shows: then it is the window's Home.
   void GoToHome();
   /// Logs the event and opens its window.
   void OnMapEvent(const std::string& name) override;

@@ -1,19 +1,18 @@
 #include "game/interface/window.h"
 
 #include "engine/core/log.h"
-#include "engine/core/time.h"
 
 namespace game {
 
 void Window::Show() {
   engine::log::Debug("win: {} show()", name());
-  engine::Time::setTimeScale(0);
+  if (!pause_) pause_ = std::make_shared<engine::services::ModalPause>();
   gameObject().SetActive(true);
 }
 
 void Window::Hide() {
   engine::log::Debug("win: {} hide()", name());
-  engine::Time::setTimeScale(1);
+  pause_.reset();
   gameObject().SetActive(false);
 }
 

@@ -49,8 +49,12 @@ void AdController::LoadVideo(std::shared_ptr<VideoRequest> request) {
   if (_adVideoReward) _adVideoReward->LoadVideo(std::move(request));
 }
 
-void AdController::ShowInterstitial() {
-  if (_adInterstitial) _adInterstitial->Show();
+void AdController::Withdraw(const std::shared_ptr<VideoRequest>& request) {
+  if (_adVideoReward) _adVideoReward->Withdraw(request);
+}
+
+void AdController::ShowInterstitial(std::function<void()> onShown) {
+  if (_adInterstitial) _adInterstitial->Show(std::move(onShown));
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 // first). It reaches the network and the main-thread queue through the active services; without
 // them every load fails, and answers still come on later frames.
 
+#include <functional>
 #include <memory>
 
 #include "engine/core/main_thread_queue.h"
@@ -26,7 +27,10 @@ class AdController : public Singleton<AdController> {
 
   void ShowVideo(std::shared_ptr<VideoRequest> request);
   void LoadVideo(std::shared_ptr<VideoRequest> request);
-  void ShowInterstitial();
+  void Withdraw(const std::shared_ptr<VideoRequest>& request);
+  /// Shows the interstitial if one is ready; `onShown` runs on the main thread once it is on
+  /// screen, and never when none could show.
+  void ShowInterstitial(std::function<void()> onShown = {});
 
   /// Where the answers of requests go.
   [[nodiscard]] engine::MainThreadQueue& queue() { return *queue_; }

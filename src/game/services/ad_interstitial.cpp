@@ -52,12 +52,16 @@ void AdInterstitial::Reload(const FullScreenAd* ad) {
   if (ad == _interstitialAd.get()) LoadInterstitialAd();
 }
 
-void AdInterstitial::Show() {
+void AdInterstitial::Show(std::function<void()> onShown) {
   if (!_interstitialAd || !_interstitialAd->CanShow()) {
     engine::log::Error("Interstitial ad is not ready yet.");
     return;
   }
   engine::log::Debug("Showing interstitial ad.");
+  // The network may tell of the opening on its own thread.
+  _interstitialAd->onOpened = [queue = queue_, onShown = std::move(onShown)] {
+    if (onShown) queue->Enqueue(onShown);
+  };
   _interstitialAd->Show({});
 }
 

@@ -3,6 +3,7 @@
 // show. A failed load is logged and leaves the slot empty. The network may answer on any thread;
 // the slot changes only on the main thread.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,7 +23,8 @@ class AdInterstitial : public std::enable_shared_from_this<AdInterstitial> {
   AdInterstitial& operator=(const AdInterstitial&) = delete;
 
   void LoadInterstitialAd();
-  void Show();
+  /// `onShown` runs on the main thread once the ad is on screen; a failed show never runs it.
+  void Show(std::function<void()> onShown = {});
   /// Destroys the held ad.
   void Dispose();
 

@@ -65,6 +65,14 @@ void AdVideoReward::LoadVideo(std::shared_ptr<VideoRequest> request) {
   if (!loading_) LoadRewardedAd();
 }
 
+void AdVideoReward::Withdraw(const std::shared_ptr<VideoRequest>& request) {
+  if (!request || request != _videoRequest) return;
+  if (pendingAnswered_)
+    _videoRequest.reset();
+  else
+    Answer(false);
+}
+
 void AdVideoReward::LoadRewardedAd() {
   if (_rewardedAd) {
     _rewardedAd->Destroy();

@@ -29,6 +29,9 @@ class AdVideoReward : public std::enable_shared_from_this<AdVideoReward> {
 
   void ShowVideo(std::shared_ptr<VideoRequest> request);
   void LoadVideo(std::shared_ptr<VideoRequest> request);
+  /// If `request` is the pending one, it is let go: answered false unless it has its answer
+  /// already, and a load it waits for shows nothing. A video on screen plays on, for nobody.
+  void Withdraw(const std::shared_ptr<VideoRequest>& request);
   void LoadRewardedAd();
   /// Main thread, every frame: counts a waiting request's time.
   void Tick(float unscaledDeltaTime);

@@ -22,7 +22,7 @@ class Analytics {
     static constexpr const char* index = "id";
   };
 
-  /// A rewarded video: "revive" as it is asked for, "buff" and "heal" once it paid.
+  /// A rewarded video watched to its end: "revive", "buff" or "heal".
   static void AdReward(const std::string& rewardId);
   /// An interstitial shown, "gotohome".
   static void AdInter(const std::string& rewardId);

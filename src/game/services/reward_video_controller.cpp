@@ -11,6 +11,14 @@ void Run(const RewardVideoController::Action& action) {
   if (action) action();
 }
 
+// Hands the request to the controller's rewarded slot and names it for a later withdrawal.
+RewardVideoController::Ticket Ask(AdController& ads, std::shared_ptr<VideoRequest> request,
+                                  void (AdController::*ask)(std::shared_ptr<VideoRequest>)) {
+  RewardVideoController::Ticket ticket = request;
+  (ads.*ask)(std::move(request));
+  return ticket;
+}
+
 }  // namespace
 
 void RewardVideoController::LoadVideoRequest::OnVideoLoaded(bool status) {
@@ -35,26 +43,42 @@ void RewardVideoController::ShowVideoRequest::OnReward(bool status) {
   });
 }
 
-void RewardVideoController::ShowVideo(Callback callback) {
-  if (AdController* ads = AdController::Instance())
-    ads->ShowVideo(std::make_shared<ShowSingleVideoRequest>(ads->queue(), std::move(callback), ""));
+RewardVideoController::Ticket RewardVideoController::ShowVideo(Callback callback) {
+  AdController* ads = AdController::Instance();
+  if (ads == nullptr) return {};
+  return Ask(*ads, std::make_shared<ShowSingleVideoRequest>(ads->queue(), std::move(callback), ""),
+             &AdController::ShowVideo);
 }
 
-void RewardVideoController::LoadVideo(Callback callback) {
-  if (AdController* ads = AdController::Instance())
-    ads->LoadVideo(std::make_shared<LoadSingleVideoRequest>(ads->queue(), std::move(callback)));
+RewardVideoController::Ticket RewardVideoController::LoadVideo(Callback callback) {
+  AdController* ads = AdController::Instance();
+  if (ads == nullptr) return {};
+  return Ask(*ads, std::make_shared<LoadSingleVideoRequest>(ads->queue(), std::move(callback)),
+             &AdController::LoadVideo);
 }
 
-void RewardVideoController::LoadVideo(Action hasVideo, Action noVideo) {
-  if (AdController* ads = AdController::Instance())
-    ads->LoadVideo(
-        std::make_shared<LoadVideoRequest>(ads->queue(), std::move(hasVideo), std::move(noVideo)));
+RewardVideoController::Ticket RewardVideoController::LoadVideo(Action hasVideo, Action noVideo) {
+  AdController* ads = AdController::Instance();
+  if (ads == nullptr) return {};
+  return Ask(
+      *ads,
+      std::make_shared<LoadVideoRequest>(ads->queue(), std::move(hasVideo), std::move(noVideo)),
+      &AdController::LoadVideo);
 }
 
-void RewardVideoController::ShowVideo(Action videoRewarded, Action videoCanceled) {
-  if (AdController* ads = AdController::Instance())
-    ads->ShowVideo(std::make_shared<ShowVideoRequest>(ads->queue(), std::move(videoRewarded),
-                                                      std::move(videoCanceled)));
+RewardVideoController::Ticket RewardVideoController::ShowVideo(Action videoRewarded,
+                                                               Action videoCanceled) {
+  AdController* ads = AdController::Instance();
+  if (ads == nullptr) return {};
+  return Ask(*ads,
+             std::make_shared<ShowVideoRequest>(ads->queue(), std::move(videoRewarded),
+                                                std::move(videoCanceled)),
+             &AdController::ShowVideo);
+}
+
+void RewardVideoController::Withdraw(const Ticket& ticket) {
+  if (std::shared_ptr<VideoRequest> request = ticket.lock())
+    if (AdController* ads = AdController::Instance()) ads->Withdraw(request);
 }
 
 }  // namespace game

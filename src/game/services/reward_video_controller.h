@@ -4,6 +4,7 @@
 // controller (the game is closing) nothing happens and nothing is answered.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "game/services/video_request.h"
@@ -14,6 +15,8 @@ class RewardVideoController {
  public:
   using Callback = std::function<void(bool)>;
   using Action = std::function<void()>;
+  /// Names a request once made, so that its caller can withdraw it; empty without a controller.
+  using Ticket = std::weak_ptr<VideoRequest>;
 
   /// Runs `hasVideo` when a video is ready, else `noVideo`; either may be empty.
   class LoadVideoRequest : public VideoRequest {
@@ -64,11 +67,14 @@ class RewardVideoController {
   };
 
   /// The revive, the buff and the heal: `callback(true)` once the video has paid.
-  static void ShowVideo(Callback callback);
+  static Ticket ShowVideo(Callback callback);
   /// The death window: `callback(true)` when a video can be shown.
-  static void LoadVideo(Callback callback);
-  static void LoadVideo(Action hasVideo, Action noVideo);
-  static void ShowVideo(Action videoRewarded, Action videoCanceled);
+  static Ticket LoadVideo(Callback callback);
+  static Ticket LoadVideo(Action hasVideo, Action noVideo);
+  static Ticket ShowVideo(Action videoRewarded, Action videoCanceled);
+  /// The caller no longer wants what it asked for: a request still waiting hears false, and the
+  /// video it waits for is not shown for it. Nothing for a request already answered.
+  static void Withdraw(const Ticket& ticket);
 };
 
 }  // namespace game

@@ -101,14 +101,25 @@ void LevelSystem::ShowLoseWindow() {
   if (!core->loseWindow) return;
   core->loseWindow->gameObject().SetActive(true);
   engine::Ref<LoseWindow> window = core->loseWindow;
-  RewardVideoController::LoadVideo([window](bool status) {
+  loseWindowVideos.push_back(RewardVideoController::LoadVideo([window](bool status) {
     if (window && window->revive) window->revive->gameObject().SetActive(status);
-  });
+  }));
+}
+
+void LevelSystem::HideLoseWindow() {
+  if (core->loseWindow) core->loseWindow->gameObject().SetActive(false);
+  for (const RewardVideoController::Ticket& request : loseWindowVideos)
+    RewardVideoController::Withdraw(request);
+  loseWindowVideos.clear();
 }
 
 void LevelSystem::DestroyDungeon() {
   if (core->genPortal) core->genPortal->transform.setPosition(core->startGenPortalPos);
   if (core->teleportHome) core->teleportHome->transform.setPosition(kAway);
+  // A revive leaves the hero's spawn point where he fell; that place goes with the dungeons, so
+  // whichever way he leaves them, his next life at home starts at home.
+  if (core->playerSpawner && core->baseEnterPoint)
+    core->playerSpawner->transform.setPosition(core->baseEnterPoint->transform.position());
   for (const int i : levels->Iterate())
     if (Level* l = levels->Get1(i).Value.Get(); l != nullptr && l->isDungeon)
       l->canBeDestroyed = true;

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "ecs/filter.h"
 #include "ecs/systems.h"
@@ -23,6 +24,7 @@ class CorpseSystem;
 class EcsStartup;
 class FactorySystem;
 class SpawnerSystem;
+class VideoRequest;
 
 class LevelSystem : public ecs::System, public DungeonEnder {
  public:
@@ -40,6 +42,9 @@ class LevelSystem : public ecs::System, public DungeonEnder {
   CorpseSystem* _corpseSystem = nullptr;
   /// The pending death decision; none at start.
   std::optional<Timer> timer;
+  /// The rewarded videos asked for while the death window shows (whether one is ready, the
+  /// revive); leaving the window withdraws them.
+  std::vector<std::weak_ptr<VideoRequest>> loseWindowVideos;
   // What the run's report tells.
   int dungeonsCleared = 0;
   int dungeonDeaths = 0;
@@ -57,6 +62,9 @@ class LevelSystem : public ecs::System, public DungeonEnder {
   void SetDungeonWaitPlayerSpawn();
   /// The death window, its revive button shown only when a rewarded video is ready.
   void ShowLoseWindow();
+  /// Hides the death window and withdraws the videos asked for there: once the player has
+  /// chosen, no video he asked for in it plays later.
+  void HideLoseWindow();
 
  private:
   void DeathDecision();

@@ -2,6 +2,7 @@
 
 #include "engine/input/input.h"
 #include "engine/scene/scene.h"
+#include "engine/services/modal_pause.h"
 #include "game/frame/ecs_startup.h"
 
 namespace game {
@@ -25,7 +26,10 @@ void ShowButtonIfPlayerSystem::Run() {
   const Unit& hero = players->Get2(0).value;
   if (!hero.go) return;
   const engine::Vec3 at = hero.go->transform.position();
-  const bool pressE = engine::Input::GetKeyUp(engine::Key::kE);
+  // A key is the player's hand on the map: while a video, an ad or a window covers the game,
+  // it reaches no map object, as a tap does not.
+  const bool pressE =
+      engine::Input::GetKeyUp(engine::Key::kE) && engine::services::ModalPause::active() == 0;
   for (const int i : filter->Iterate()) {
     ShowButtonIfPlayer* o = filter->Get1(i).Value.Get();
     if (o == nullptr || o->disableCollide || !o->Button) continue;

@@ -1,7 +1,7 @@
 #pragma once
 // Gives every map object of the scene an entity at start, and every frame shows each object's
 // button exactly while the hero stands nearer than RADIUS; releasing E then presses the first
-// such button.
+// such button, unless a video, an ad or a window covers the game.
 
 #include "ecs/filter.h"
 #include "ecs/systems.h"

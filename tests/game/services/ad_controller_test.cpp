@@ -150,6 +150,46 @@ TEST_F(AdsTest, AShowAfterAnAnsweredLoadRequestIsPaid) {
   EXPECT_EQ(ready.statuses, std::vector<bool>{true}) << "the load request heard once";
 }
 
+// A caller that no longer wants its video: a waiting request hears false once and nothing
+// plays for it; an answered or replaced one hears nothing more.
+TEST_F(AdsTest, AWithdrawnRequestHearsFalseOnceAndNothingPlaysForIt) {
+  struct Case {
+    const char* what;
+    bool show;           // a show request, else a load request
+    bool answerFirst;    // withdrawn only once the load has answered it
+    bool replacedFirst;  // a newer request took its place before
+    std::vector<bool> heard;
+  };
+  const Case cases[] = {
+      {"a show waiting for its load", true, false, false, {false}},
+      {"a load waiting for its answer", false, false, false, {false}},
+      {"a load already answered", false, true, false, {true}},
+      {"a show already replaced", true, false, true, {false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AdController& ads = StartAds(AdFill::kFill, 1);
+    Answers answers, newer;
+    const RewardVideoController::Ticket ticket =
+        c.show ? RewardVideoController::ShowVideo(answers.Callback())
+               : RewardVideoController::LoadVideo(answers.Callback());
+    if (c.answerFirst) Step(kLoadFrames + 1);
+    if (c.replacedFirst) RewardVideoController::LoadVideo(newer.Callback());
+    RewardVideoController::Withdraw(ticket);
+    for (long frame = 0; frame < kLoadFrames + 2 * 60; ++frame) {
+      Step();
+      ASSERT_EQ(AdOverlay::Showing(), nullptr) << "frame " << frame;
+    }
+    EXPECT_EQ(answers.statuses, c.heard);
+    EXPECT_TRUE(ads._adVideoReward->IsLoaded()) << "the loaded video waits for the next request";
+    if (c.replacedFirst) {
+      EXPECT_EQ(newer.statuses, std::vector<bool>{true}) << "untouched";
+    }
+    ads.gameObject().Destroy();
+    Step();
+  }
+}
+
 TEST_F(AdsTest, AFailedLoadAnswersTheWaitingLoadRequestWithFalse) {
   engine::log::Capture log;
   AdController& ads = StartAds(AdFill::kFail);
