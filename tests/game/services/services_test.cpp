@@ -104,10 +104,13 @@ TEST_F(CloudConfigTest, TheInterstitialCountComesFromTheRemoteFileWhenItIsAWhole
     engine::log::Capture log;
     StartServices();
     auto& config = scene.CreateObject("CloudConfig").AddBehaviour<CloudConfig>();
-    EXPECT_EQ(config.HomeCountToOpenInterstitial(), c.file ? 5 : 5) << "the default until active";
+    EXPECT_EQ(config.HomeCountToOpenInterstitial(), 5) << "the default until active";
     Step();
+    EXPECT_EQ(log.Texts(Level::kWarn).size(), c.warns ? 1u : 0u)
+        << "a bad value is told of as it becomes active, before the game reads it";
     EXPECT_EQ(config.HomeCountToOpenInterstitial(), c.count);
     EXPECT_EQ(config.HomeCountToOpenInterstitial(), c.count);
+    Step(3);
     EXPECT_EQ(log.Texts(Level::kWarn).size(), c.warns ? 1u : 0u) << "one warning per value";
     config.gameObject().Destroy();
     Step();
