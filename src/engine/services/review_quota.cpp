@@ -15,8 +15,9 @@ std::string DayKey(int slot) {
 }  // namespace
 
 int ReviewQuota::SystemDay() {
-  const auto now = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
-  return static_cast<int>(now.time_since_epoch().count());
+  using Days = std::chrono::duration<long long, std::ratio<86400>>;
+  const auto now = std::chrono::floor<Days>(std::chrono::system_clock::now().time_since_epoch());
+  return static_cast<int>(now.count());
 }
 
 ReviewQuota::ReviewQuota(Clock today) : today_(today ? std::move(today) : Clock(SystemDay)) {}
