@@ -184,6 +184,7 @@ GameRun::Session::Session(GameRun& owner, const Options& options, const HeapCoun
   } else {
     game::SceneContext context{content, *owner.audio_, sprites};
     context.debugUi = options.debugUi;
+    context.showFps = options.showFps;
     context.targets =
         options.naiveTargets ? game::TargetSearch::naive : game::TargetSearch::indexed;
     if (options.stress) {

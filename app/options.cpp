@@ -41,6 +41,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
   cli.add_flag("--headless", o.headless, "No window and no sound; fixed time step, full speed");
   cli.add_flag("--debug-ui", o.debugUi,
                "Show the debug panel: the currency shop, free heals, dismissal, a free buff");
+  cli.add_flag("--show-fps", o.showFps, "Show the frame-time readout (ms and fps) at the bottom");
   cli.add_flag("--gallery", o.gallery,
                "Show every figure, icon, tile and widget instead of the game");
   cli.add_flag("--autoplay", o.autoplay,

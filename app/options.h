@@ -21,6 +21,7 @@ struct Options {
   bool headless = false;
   bool gallery = false;               // show the gallery of our art instead of the game
   bool debugUi = false;               // the debug panel: currency shop, free heals, dismissal
+  bool showFps = false;               // the frame-time readout
   bool autoplay = false;              // a scripted player drives the game's input
   std::optional<long> frames;         // run forever when absent
   std::optional<std::uint32_t> seed;  // a fresh one per run when absent

@@ -92,5 +92,20 @@ TEST(Options, HelpExitsWith0AndShowsUsage) {
   EXPECT_NE(r.message.find("--headless"), std::string::npos);
 }
 
+TEST(Options, TheDebugSwitchesAreOffUnlessAsked) {
+  struct Case {
+    std::vector<const char*> args;
+    bool debugUi, showFps;
+  };
+  for (const Case& c :
+       {Case{{}, false, false}, Case{{"--debug-ui"}, true, false},
+        Case{{"--show-fps"}, false, true}, Case{{"--show-fps", "--debug-ui"}, true, true}}) {
+    const ParseResult r = Parse(c.args);
+    ASSERT_TRUE(r.options) << r.message;
+    EXPECT_EQ(r.options->debugUi, c.debugUi);
+    EXPECT_EQ(r.options->showFps, c.showFps);
+  }
+}
+
 }  // namespace
 }  // namespace app

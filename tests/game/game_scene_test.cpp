@@ -57,5 +57,33 @@ TEST(GameScene, StartsWithItsFrameTemplatesSoundAndSwitches) {
   std::filesystem::remove_all(data);
 }
 
+TEST(GameScene, TheSwitchesOfTheRunTurnOnTheDebugPanelAndTheFrameTimeReadout) {
+  const auto data = std::filesystem::temp_directory_path() / "pw-game-scene-switches-test";
+  std::filesystem::remove_all(data);
+  engine::Storage::SetRoot(data);
+  engine::SilentAudioDevice audio;
+  engine::SpriteLibrary sprites;
+  sprites.LoadFolder(PACKWARDEN_CONTENT "/sprites", nullptr);
+  for (const bool on : {false, true}) {
+    SCOPED_TRACE(on ? "on" : "off");
+    engine::Scene scene;
+    scene.MakeActive();
+    SceneContext context{PACKWARDEN_CONTENT, audio, sprites};
+    context.debugUi = on;
+    context.showFps = on;
+    BuildGameScene(scene, context);
+    scene.Update();
+    ASSERT_TRUE(ShowDebug::ins);
+    EXPECT_EQ(ShowDebug::ins->enableDebugUI, on);
+    EXPECT_EQ(ShowDebug::ins->showFps, on);
+    ASSERT_TRUE(ShowDebug::ins->FpsDisplay);
+    EXPECT_EQ(ShowDebug::ins->FpsDisplay->enabled, on);
+    EXPECT_FALSE(ShowDebug::ins->enableTestAd) << "the ads stay real";
+    scene.Clear();
+  }
+  engine::Storage::SetRoot({});
+  std::filesystem::remove_all(data);
+}
+
 }  // namespace
 }  // namespace game

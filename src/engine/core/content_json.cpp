@@ -1,5 +1,7 @@
 #include "engine/core/content_json.h"
 
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "engine/core/content_error.h"
@@ -89,6 +91,14 @@ Json ParseContentJson(std::string_view text, const std::string& file) {
     if (key.size() > kMaxKey) key = "..." + key.substr(key.size() - kMaxKey);
     throw ContentError(file, key.empty() ? "json" : key, WithoutJsonTag(e.what()));
   }
+}
+
+std::optional<Json> ReadContentJsonFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ParseContentJson(text.str(), path.string());
 }
 
 }  // namespace engine

@@ -76,6 +76,7 @@ void RemoteConfig::Tick() {
   }
   for (const auto& [key, value] : result["values"].items())
     active_[key] = value;
+  ++activations_;
   if (!result["values"].empty())
     log::Debug("remote config: {} value(s) active from {}", result["values"].size(),
                file_.string());

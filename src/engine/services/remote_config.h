@@ -41,6 +41,9 @@ class RemoteConfig {
 
   [[nodiscard]] ConfigValue GetValue(const std::string& key) const;
   [[nodiscard]] bool fetching() const { return fetch_.valid(); }
+  /// Fetches that have become active so far: a reader that keeps the last count it saw knows
+  /// when to check its values again.
+  [[nodiscard]] int activations() const { return activations_; }
 
  private:
   std::filesystem::path file_;
@@ -48,6 +51,7 @@ class RemoteConfig {
   std::map<std::string, nlohmann::json> defaults_;
   std::map<std::string, nlohmann::json> active_;
   std::future<nlohmann::json> fetch_;
+  int activations_ = 0;
 };
 
 }  // namespace engine::services

@@ -18,6 +18,13 @@ std::shared_ptr<ReviewOperation> ReviewService::RequestReviewFlow() {
 
 std::shared_ptr<ReviewOperation> ReviewService::LaunchReviewFlow(const ReviewInfo& /*info*/) {
   auto op = std::make_shared<ReviewOperation>();
+  if (!quota_.TryTake()) {
+    ++heldBack_;
+    log::Debug("review prompt held back: {} shown in the last {} days", quota_.recent(),
+               ReviewQuota::kPeriodDays);
+    op->isDone = true;
+    return op;
+  }
   Scene* scene = Scene::Active();
   if (!settings_.showPrompt || scene == nullptr) {
     ++launches_;

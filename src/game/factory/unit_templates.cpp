@@ -1,13 +1,13 @@
 #include "game/factory/unit_templates.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 #include <vector>
 
 #include "engine/anim/animator.h"
 #include "engine/core/content_error.h"
+#include "engine/core/content_json.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/renderer.h"
@@ -53,13 +53,10 @@ bool HasDieState(const engine::AnimatorController& controller) {
 std::vector<std::string> EquipmentNames(const fs::path& content) {
   const fs::path file = content / "sprites" / "equipment.json";
   std::vector<std::string> names;
-  std::ifstream in(file);
-  if (!in) return names;  // no equipment art: nobody wears anything
-  std::stringstream text;
-  text << in.rdbuf();
-  const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("sprites") ||
-      !doc["sprites"].is_object())
+  const std::optional<nlohmann::json> read = engine::ReadContentJsonFile(file);
+  if (!read) return names;  // no equipment art: nobody wears anything
+  const nlohmann::json& doc = *read;
+  if (!doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_object())
     throw engine::ContentError(file.string(), "sprites", "expected an object of sprites");
   for (const auto& [name, rect] : doc["sprites"].items())
     names.push_back(name);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/content_error.h"
+#include "engine/core/content_json.h"
 #include "engine/core/log.h"
 #include "engine/core/storage.h"
 #include "engine/core/time.h"
@@ -137,10 +138,10 @@ nrbf::MobSave MobSaveOf(const UnitSo& so) {
 
 std::string ReadSaveLibrary(const std::filesystem::path& contentFolder) {
   const std::filesystem::path path = contentFolder / kSettingsFile;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::string(nrbf::kDefaultLibrary);
-  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object())
+  const std::optional<nlohmann::json> read = engine::ReadContentJsonFile(path);
+  if (!read) return std::string(nrbf::kDefaultLibrary);
+  const nlohmann::json& doc = *read;
+  if (!doc.is_object())
     throw engine::ContentError(path.string(), kLibraryKey,
                                "the settings file is not a JSON object");
   const auto it = doc.find(kLibraryKey);

@@ -169,7 +169,7 @@ EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
     if (self) self->BuffPlayer();
   });
 
-  // Release switches: no test ads, no frame-time readout; the debug interface on request.
+  // Release switches: no test ads; the debug interface and the frame-time readout on request.
   engine::GameObject& fps = scene.CreateObject("FPSDisplay");
   auto& readout = fps.AddBehaviour<FPSDisplay>();
   engine::GameObject& debug = scene.CreateObject("ShowDebug");
@@ -177,6 +177,7 @@ EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
   auto& switches = debug.AddBehaviour<ShowDebug>();
   switches.FpsDisplay = readout;
   switches.enableDebugUI = context.debugUi;
+  switches.showFps = context.showFps;
   if (startup.DonateShopUi) switches.donate = startup.DonateShopUi->gameObject();
   debug.SetActive(true);
 

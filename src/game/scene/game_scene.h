@@ -30,6 +30,8 @@ struct SceneContext {
   TargetSearch targets = TargetSearch::indexed;
   /// Shows the debug interface: the currency shop, free heals, dismissal and a free buff.
   bool debugUi = false;
+  /// Shows the frame-time readout.
+  bool showFps = false;
 };
 
 /// Fills an empty scene with the game and returns its frame behaviour. Throws ContentError when

@@ -1,9 +1,10 @@
 #include "game/services/ad_keys.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/core/content_error.h"
+#include "engine/core/content_json.h"
 #include "game/interface/show_debug.h"
 
 namespace game {
@@ -32,11 +33,10 @@ ServiceSettings LoadServiceSettings(const std::filesystem::path& contentFolder) 
   const std::filesystem::path path = contentFolder / "settings.json";
   const std::string file = path.string();
   ServiceSettings out;
-  std::ifstream in(path);
-  if (!in) return out;
-  const nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
-  if (settings.is_discarded() || !settings.is_object())
-    throw engine::ContentError(file, "", "not a JSON object");
+  const std::optional<nlohmann::json> read = engine::ReadContentJsonFile(path);
+  if (!read) return out;
+  const nlohmann::json& settings = *read;
+  if (!settings.is_object()) throw engine::ContentError(file, "", "not a JSON object");
   if (settings.contains("ads")) {
     const nlohmann::json& ads = settings.at("ads");
     if (!ads.is_object()) throw engine::ContentError(file, "ads", "must be an object");

@@ -17,6 +17,13 @@ void CloudConfig::Awake() {
   }
 }
 
+void CloudConfig::Update() {
+  auto* services = engine::services::Services::Active();
+  if (services == nullptr || services->remoteConfig.activations() == checkedActivations_) return;
+  checkedActivations_ = services->remoteConfig.activations();
+  (void)HomeCountToOpenInterstitial();  // warns about a bad value
+}
+
 engine::services::ConfigValue CloudConfig::GetValue(const std::string& key) const {
   if (auto* services = engine::services::Services::Active())
     return services->remoteConfig.GetValue(key);

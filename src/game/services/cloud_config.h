@@ -1,6 +1,8 @@
 #pragma once
 // The game's remote tuning: installs its defaults with the remote-configuration service as it is
-// created and starts a fetch; reads see the default until a fetched value is active.
+// created and starts a fetch; reads see the default until a fetched value is active. Values are
+// checked as soon as they become active, so a bad one is reported at once, not when the game
+// first needs it.
 
 #include <optional>
 #include <string>
@@ -25,9 +27,11 @@ class CloudConfig : public Singleton<CloudConfig> {
 
  protected:
   void Awake() override;
+  void Update() override;
 
  private:
   std::optional<std::string> warnedAbout_;
+  int checkedActivations_ = 0;
 };
 
 }  // namespace game

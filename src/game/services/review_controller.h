@@ -1,7 +1,8 @@
 #pragma once
 // Asks the store to prompt the player for a rating on every second dungeon level. Each prompt is
 // a routine of two waiting steps (request a review flow, then launch it) that resumes on later
-// frames; a launch without error is reported to analytics.
+// frames; a launch without error is reported to analytics. How often a prompt really shows is
+// the store's to decide: it holds most of them back.
 
 #include <memory>
 #include <optional>

@@ -712,7 +712,9 @@ TEST_P(SaveSettingsTest, ReadsTheLibraryNameOrNamesFileAndKey) {
   } catch (const engine::ContentError& e) {
     const std::string what = e.what();
     EXPECT_NE(what.find("settings.json"), std::string::npos) << what;
-    EXPECT_NE(what.find("save_library"), std::string::npos) << what;
+    // A syntax error is told by its place in the file; a wrong value by its key.
+    const bool syntax = std::string_view(GetParam().name) == "not_json";
+    EXPECT_NE(what.find(syntax ? "line 1, column 18" : "save_library"), std::string::npos) << what;
   }
 }
 

@@ -104,10 +104,13 @@ TEST_F(CloudConfigTest, TheInterstitialCountComesFromTheRemoteFileWhenItIsAWhole
     engine::log::Capture log;
     StartServices();
     auto& config = scene.CreateObject("CloudConfig").AddBehaviour<CloudConfig>();
-    EXPECT_EQ(config.HomeCountToOpenInterstitial(), c.file ? 5 : 5) << "the default until active";
+    EXPECT_EQ(config.HomeCountToOpenInterstitial(), 5) << "the default until active";
     Step();
+    EXPECT_EQ(log.Texts(Level::kWarn).size(), c.warns ? 1u : 0u)
+        << "a bad value is told of as it becomes active, before the game reads it";
     EXPECT_EQ(config.HomeCountToOpenInterstitial(), c.count);
     EXPECT_EQ(config.HomeCountToOpenInterstitial(), c.count);
+    Step(3);
     EXPECT_EQ(log.Texts(Level::kWarn).size(), c.warns ? 1u : 0u) << "one warning per value";
     config.gameObject().Destroy();
     Step();
@@ -139,7 +142,8 @@ TEST_F(ReviewTest, EvenLevelsPromptAndALaunchedPromptIsReported) {
 
 TEST_F(ReviewTest, AFailedRequestSendsNothing) {
   auto& s = StartServices();
-  engine::services::ReviewService failing({.showPrompt = false, .failRequests = true, .style = {}});
+  engine::services::ReviewService failing(
+      {.showPrompt = false, .failRequests = true, .style = {}, .today = {}});
   auto& review = scene.CreateObject("ReviewController").AddBehaviour<ReviewController>();
   Step();
   review._reviewManager = &failing;
@@ -153,7 +157,7 @@ TEST_F(ReviewTest, AFailedRequestSendsNothing) {
 TEST_F(ReviewTest, InTheWindowThePromptWaitsForTheAnswerWithTheGamePaused) {
   auto& s = StartServices();
   engine::services::ReviewService prompting(
-      {.showPrompt = true, .failRequests = false, .style = {}});
+      {.showPrompt = true, .failRequests = false, .style = {}, .today = {}});
   auto& review = scene.CreateObject("ReviewController").AddBehaviour<ReviewController>();
   Step();
   review._reviewManager = &prompting;
@@ -170,6 +174,43 @@ TEST_F(ReviewTest, InTheWindowThePromptWaitsForTheAnswerWithTheGamePaused) {
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
   EXPECT_EQ(prompting.lastAnswer(), "later");
   ASSERT_EQ(Events(s).size(), 1u) << "the store decides; a launch is reported either way";
+}
+
+TEST_F(ReviewTest, TheStoreShowsThreePromptsAYearAndEveryLaunchIsStillReported) {
+  auto& s = StartServices();
+  int today = 19000;
+  engine::services::ReviewService store(
+      {.showPrompt = true, .failRequests = false, .style = {}, .today = [&today] {
+         return today;
+       }});
+  auto& review = scene.CreateObject("ReviewController").AddBehaviour<ReviewController>();
+  Step();
+  review._reviewManager = &store;
+  // Every second dungeon for a month: the store puts up three prompts, then holds back.
+  for (int level = 2; level <= 12; level += 2, ++today) {
+    SCOPED_TRACE(testing::Message() << "level " << level);
+    review.Request(level);
+    Step(3);
+    auto* prompt = scene.FindObjectOfType<engine::services::ReviewPrompt>();
+    ASSERT_EQ(prompt != nullptr, level <= 6);
+    if (prompt) Click(*prompt->laterButton());
+    Step(2);
+    EXPECT_EQ(review.routinesRunning(), 0);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1) << "the game is never left paused";
+  }
+  EXPECT_EQ(store.launches(), 3);
+  EXPECT_EQ(store.heldBack(), 3);
+  std::vector<int> reported;
+  for (const json& e : Events(s))
+    if (e["event"] == "review_requested") reported.push_back(e["params"]["id"].get<int>());
+  EXPECT_EQ(reported, (std::vector<int>{2, 4, 6, 8, 10, 12}));
+
+  // The next start, a year after the first prompt, has room for one again.
+  engine::PlayerPrefs::Unload();
+  today = 19000 + engine::services::ReviewQuota::kPeriodDays;
+  review.Request(14);
+  Step(3);
+  EXPECT_NE(scene.FindObjectOfType<engine::services::ReviewPrompt>(), nullptr);
 }
 
 using PrivacyTest = ServicesTest;
