@@ -45,8 +45,10 @@ fresh() {  # fresh FOLDER: the folder holding the save only
 # first plays on and saves as it quits.
 data="$dir/data"
 fresh "$data"
-"$bin" --headless --frames 1000000000 --seed 1 --data-dir "$data" --record "$dir/first.jsonl" \
-  >"$dir/first.out" 2>&1 &
+# The first plays paced at 60 frames a second (a window on the dummy driver), so no save of its
+# own in play (one a minute) falls in the moment the second is watched.
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$bin" --frames 1000000000 --seed 1 \
+  --data-dir "$data" --record "$dir/first.jsonl" >"$dir/first.out" 2>&1 &
 first=$!
 for _ in $(seq 600); do [ -e "$dir/first.jsonl" ] && break; sleep 0.1; done
 sleep 0.5
