@@ -141,6 +141,42 @@ TEST_F(HeroWindowTest, BuyUpgradeEquipAndUnequipThroughTheWindow) {
   EXPECT_EQ(Row("bow_slime").equip->image->color, (engine::Color{1, 1, 1, 1}));
 }
 
+TEST_F(HeroWindowTest, EachCaptionedSlotShowsTheWornItemOfItsKind) {
+  const auto slot = [this](std::string_view name) -> game::EquipSlot& {
+    for (const engine::Ref<game::EquipSlot>& s : window().slots)
+      if (s->gameObject().name == name) return *s;
+    ADD_FAILURE() << "no slot " << name;
+    throw std::runtime_error("no slot");
+  };
+  const auto shows = [&](std::string_view name, const char* item) {
+    const game::EquipSlot& s = slot(name);
+    return item == nullptr ? !s.btn->interactable && !s.icon->enabled
+                           : s.btn->interactable && s.icon->sprite == So(item).icon;
+  };
+  SetGold(5000);
+  Open();
+  // The armour stands before the weapons in the list, and is bought after the first one.
+  Press(*Row("slime").buy);
+  Press(*Row("slime").equip);
+  EXPECT_TRUE(shows("WeaponSlot", "tool_slime"));
+  EXPECT_TRUE(shows("ArmorSlot", "slime"));
+
+  Press(*slot("WeaponSlot").btn);  // only the armour is worn now
+  EXPECT_FALSE(So("tool_slime").equipped);
+  EXPECT_TRUE(So("slime").equipped);
+  EXPECT_TRUE(shows("WeaponSlot", nullptr));
+  EXPECT_TRUE(shows("ArmorSlot", "slime"));
+
+  Press(*Row("bow_slime").buy);
+  Press(*Row("bow_slime").equip);
+  EXPECT_TRUE(shows("WeaponSlot", "bow_slime"));
+  Press(*slot("ArmorSlot").btn);  // the armour's slot takes the armour off
+  EXPECT_FALSE(So("slime").equipped);
+  EXPECT_TRUE(So("bow_slime").equipped);
+  EXPECT_TRUE(shows("WeaponSlot", "bow_slime"));
+  EXPECT_TRUE(shows("ArmorSlot", nullptr));
+}
+
 TEST_F(HeroWindowTest, TwoFingersInOneFrameBuyAndUpgradeOnce) {
   SetGold(200 + 40);
   Open();
