@@ -255,6 +255,39 @@ TEST_F(HeroWindowTest, TheMinimapOpensByKeyAndButtonAndTheStickMovesItsPoint) {
   EXPECT_FALSE(ui.minimapEnabled);
 }
 
+TEST_F(HeroWindowTest, WhileTheMapIsOpenTheStickPansItAndTheHeroStands) {
+  const engine::Transform& eye = startup->camera->transform();
+  const auto drag = [this](engine::Vec2 by) {
+    const engine::Vec2 from{270, 500};  // above the privacy sheet of a first start
+    MouseDown(from);
+    Step();
+    MouseMove(from + by);
+    Step(30);
+    MouseUp(from + by);
+    Step();
+  };
+  Click(ButtonNamed("MinimapButton"));
+  ASSERT_TRUE(startup->_uiSystem->minimapEnabled);
+  const engine::Vec3 hero = Hero()->go->transform.position();
+  const engine::Vec3 view = eye.position();
+  drag({90, -40});
+  const engine::Vec3 point = startup->minimapTarget->transform.position();
+  EXPECT_GT(point.x, view.x + 10) << "60 times the stick, to the right";
+  EXPECT_LT(point.y, view.y - 3) << "and down";
+  EXPECT_NEAR(eye.position().x, point.x, 0.01) << "the map follows its point";
+  EXPECT_NEAR(eye.position().y, point.y, 0.01);
+  EXPECT_NEAR(engine::Vec3::Distance(Hero()->go->transform.position(), hero), 0, 0.01)
+      << "the hero stands";
+
+  Click(ButtonNamed("MinimapButton"));
+  ASSERT_FALSE(startup->_uiSystem->minimapEnabled);
+  Step();
+  EXPECT_NEAR(eye.position().x, Hero()->go->transform.position().x, 0.01) << "back on the hero";
+  EXPECT_NEAR(eye.position().y, Hero()->go->transform.position().y, 0.01);
+  drag({90, 0});
+  EXPECT_GT(Hero()->go->transform.position().x, hero.x + 1) << "the stick walks him again";
+}
+
 TEST_F(HeroWindowTest, TheDebugPanelIsHiddenUnlessAskedForAndItsButtonsWork) {
   engine::GameObject& panel = startup->DonateShopUi->gameObject();
   EXPECT_FALSE(panel.activeInHierarchy()) << "a player's game shows no debug panel";
