@@ -62,6 +62,8 @@ bool FrameLoop::Step() {
   scene_.Update();
   engine::AdvanceAnimators(scene_, engine::Time::deltaTime());
   scene_.LateUpdate();
+  // Where the camera now looks, the buttons over the world step clear of each other and the HUD.
+  floating_.Run(scene_, canvas, engine::Camera::Main(scene_));
   if (audio_) audio_->Advance(engine::Time::unscaledDeltaTime());
   scene_.FlushDestroyed();
   ++frames_;

@@ -12,6 +12,7 @@
 #include "engine/render/texture_cache.h"
 #include "engine/render/window.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/floating_layout.h"
 #include "engine/ui/text.h"
 
 namespace engine {
@@ -76,6 +77,7 @@ class FrameLoop {
   engine::MainThreadQueue queue_;
   std::optional<engine::TextureCache> textures_;  // with a window only
   engine::SpritePass sprites_;                    // its room kept from frame to frame
+  engine::ui::FloatingLayout floating_;           // the same
   std::optional<engine::ui::TextRenderer> text_;  // with a window only
   std::function<void(long)> feed_;
   std::function<void()> beforeClose_;

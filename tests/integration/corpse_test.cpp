@@ -100,8 +100,8 @@ TEST_F(Corpses, ATapOnLootTakesTheCorpseAndATapBesideItDoesNothing) {
   Step(30);
   const int gems = factory->playerWallet->dict.At(game::WalletId::gem);
 
-  // Well below the buttons, on the floor: a tap there is a touch of the stick.
-  const Vec2 below = OnScreen(*corpse.gemBtn) - Vec2{0, 200};
+  // Well above the buttons, on the floor: a tap there is a touch of the stick.
+  const Vec2 below = OnScreen(*corpse.gemBtn) + Vec2{0, 200};
   MouseDown(below);
   Step();
   EXPECT_FALSE(engine::ui::EventSystem::current()->IsPointerOverGameObject());

@@ -142,6 +142,42 @@ TEST_F(HeroWindowTest, BuyUpgradeEquipAndUnequipThroughTheWindow) {
   EXPECT_EQ(Row("bow_slime").equip->image->color, (engine::Color{1, 1, 1, 1}));
 }
 
+TEST_F(HeroWindowTest, EachCaptionedSlotShowsTheWornItemOfItsKind) {
+  const auto slot = [this](std::string_view name) -> game::EquipSlot& {
+    for (const engine::Ref<game::EquipSlot>& s : window().slots)
+      if (s->gameObject().name == name) return *s;
+    ADD_FAILURE() << "no slot " << name;
+    throw std::runtime_error("no slot");
+  };
+  const auto shows = [&](std::string_view name, const char* item) {
+    const game::EquipSlot& s = slot(name);
+    return item == nullptr ? !s.btn->interactable && !s.icon->enabled
+                           : s.btn->interactable && s.icon->sprite == So(item).icon;
+  };
+  SetGold(5000);
+  Open();
+  // The armour stands before the weapons in the list, and is bought after the first one.
+  Press(*Row("slime").buy);
+  Press(*Row("slime").equip);
+  EXPECT_TRUE(shows("WeaponSlot", "tool_slime"));
+  EXPECT_TRUE(shows("ArmorSlot", "slime"));
+
+  Press(*slot("WeaponSlot").btn);  // only the armour is worn now
+  EXPECT_FALSE(So("tool_slime").equipped);
+  EXPECT_TRUE(So("slime").equipped);
+  EXPECT_TRUE(shows("WeaponSlot", nullptr));
+  EXPECT_TRUE(shows("ArmorSlot", "slime"));
+
+  Press(*Row("bow_slime").buy);
+  Press(*Row("bow_slime").equip);
+  EXPECT_TRUE(shows("WeaponSlot", "bow_slime"));
+  Press(*slot("ArmorSlot").btn);  // the armour's slot takes the armour off
+  EXPECT_FALSE(So("slime").equipped);
+  EXPECT_TRUE(So("bow_slime").equipped);
+  EXPECT_TRUE(shows("WeaponSlot", "bow_slime"));
+  EXPECT_TRUE(shows("ArmorSlot", nullptr));
+}
+
 TEST_F(HeroWindowTest, TwoFingersInOneFrameBuyAndUpgradeOnce) {
   SetGold(200 + 40);
   Open();
@@ -244,6 +280,39 @@ TEST_F(HeroWindowTest, TheMinimapOpensByKeyAndButtonAndTheStickMovesItsPoint) {
   MouseUp({360, 500});
   Click(ButtonNamed("MinimapButton"));
   EXPECT_FALSE(ui.minimapEnabled);
+}
+
+TEST_F(HeroWindowTest, WhileTheMapIsOpenTheStickPansItAndTheHeroStands) {
+  const engine::Transform& eye = startup->camera->transform();
+  const auto drag = [this](engine::Vec2 by) {
+    const engine::Vec2 from{270, 500};  // above the privacy sheet of a first start
+    MouseDown(from);
+    Step();
+    MouseMove(from + by);
+    Step(30);
+    MouseUp(from + by);
+    Step();
+  };
+  Click(ButtonNamed("MinimapButton"));
+  ASSERT_TRUE(startup->_uiSystem->minimapEnabled);
+  const engine::Vec3 hero = Hero()->go->transform.position();
+  const engine::Vec3 view = eye.position();
+  drag({90, -40});
+  const engine::Vec3 point = startup->minimapTarget->transform.position();
+  EXPECT_GT(point.x, view.x + 10) << "60 times the stick, to the right";
+  EXPECT_LT(point.y, view.y - 3) << "and down";
+  EXPECT_NEAR(eye.position().x, point.x, 0.01) << "the map follows its point";
+  EXPECT_NEAR(eye.position().y, point.y, 0.01);
+  EXPECT_NEAR(engine::Vec3::Distance(Hero()->go->transform.position(), hero), 0, 0.01)
+      << "the hero stands";
+
+  Click(ButtonNamed("MinimapButton"));
+  ASSERT_FALSE(startup->_uiSystem->minimapEnabled);
+  Step();
+  EXPECT_NEAR(eye.position().x, Hero()->go->transform.position().x, 0.01) << "back on the hero";
+  EXPECT_NEAR(eye.position().y, Hero()->go->transform.position().y, 0.01);
+  drag({90, 0});
+  EXPECT_GT(Hero()->go->transform.position().x, hero.x + 1) << "the stick walks him again";
 }
 
 TEST_F(HeroWindowTest, TheDebugPanelIsHiddenUnlessAskedForAndItsButtonsWork) {

@@ -240,6 +240,10 @@ void Layout(Scene& scene, Vec2 canvasSize, std::vector<Canvas*>& roots) {
     LayoutPass::Root(*c, canvasSize);
 }
 
+void LayoutCanvas(Canvas& canvas, Vec2 canvasSize) {
+  LayoutPass::Root(canvas, canvasSize);
+}
+
 void LayoutForPointers(Scene& scene, Vec2 canvasSize, std::vector<Canvas*>& roots) {
   Roots(scene, roots, true);
   for (Canvas* c : roots)

@@ -59,6 +59,9 @@ void RootCanvases(const Scene& scene, std::vector<Canvas*>& out);
 void Layout(Scene& scene, Vec2 canvasSize);
 /// The same, leaving the root canvases it laid out in `roots` (as RootCanvases gives them).
 void Layout(Scene& scene, Vec2 canvasSize, std::vector<Canvas*>& roots);
+/// Places the rectangles of one root canvas (and the canvases inside it) for a screen of
+/// `canvasSize` pixels.
+void LayoutCanvas(Canvas& canvas, Vec2 canvasSize);
 /// Places only the canvases that take pointers, for hit tests: the bars and popups over thousands
 /// of units wait for the drawing, which lays out everything. `roots` gets the root canvases that
 /// take pointers, in the order RootCanvases gives them.

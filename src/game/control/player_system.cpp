@@ -85,15 +85,17 @@ void PlayerSystem::Run() {
     if (!u.so) continue;  // destroyed earlier in the frame
     // A stunned hero takes no input this frame.
     if (u.stunTimer > 0) continue;
-    u.moveDir = engine::Vec3{moveDir.x, moveDir.y, 0}.normalized();
+    // While the stick pans the map he stands, and still strikes what comes into his reach.
+    const engine::Vec2 dir = steersHero ? moveDir : engine::Vec2{};
+    u.moveDir = engine::Vec3{dir.x, dir.y, 0}.normalized();
     // A released stick leaves the facing as it was: the hero keeps looking the way he walked.
-    if (std::abs(moveDir.x) >= kFacingThreshold) u.viewDir.x = moveDir.x;
-    if (std::abs(moveDir.y) >= kFacingThreshold) u.viewDir.y = moveDir.y;
+    if (std::abs(dir.x) >= kFacingThreshold) u.viewDir.x = dir.x;
+    if (std::abs(dir.y) >= kFacingThreshold) u.viewDir.y = dir.y;
     // Last frame's list; the weapon's cooldown decides how often he really strikes.
     u.startAttack = !u.atkTargets.empty();
   }
   const Unit* hero = players->Count() > 0 ? &players->Get2(0).value : nullptr;
-  marks.Show(hero && hero->so ? hero : nullptr, joystick._inUse);
+  marks.Show(hero && hero->so ? hero : nullptr, joystick._inUse && steersHero);
 }
 
 }  // namespace game

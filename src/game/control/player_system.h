@@ -30,6 +30,8 @@ class PlayerSystem : public ecs::System {
   EcsStartup* core = nullptr;
   /// The stick's direction this frame: a unit vector or zero. Also read by the minimap.
   engine::Vec2 moveDir;
+  /// False while the minimap is open: the stick pans the map then, and the hero stands.
+  bool steersHero = true;
   /// The ring under his next target and his reach while he steers; made at init from the
   /// frame's sprites.
   TargetMarks marks;

@@ -6,6 +6,7 @@
 
 #include "engine/ui/builder.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/floating_layout.h"
 #include "engine/ui/rect_transform.h"
 #include "game/corpses/corpse.h"
 
@@ -74,6 +75,8 @@ std::unique_ptr<engine::GameObject> MakeCorpseTemplate(const engine::SpriteLibra
   ui::MakeWorldCanvas(buttons, {2 * kButtonSize.x + kGap, kButtonSize.y}, {0.5f, 0}, 5,
                       kUnitsPerWorldUnit, true);
   buttons.transform.localPosition = {0, kButtonsHeight, 0};
+  // Steps aside for the HUD, the map objects' buttons and the other corpses' (priority 0).
+  buttons.AddBehaviour<ui::FloatingCanvas>();
 
   // The tame button's picture is the dead kind's figure, set as the corpse is made.
   const IconButtonParts tame = IconButton(buttons, "TameButton", "Tame", 0, sprites, nullptr);

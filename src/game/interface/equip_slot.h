@@ -2,6 +2,7 @@
 // One equipment slot of the hero and companion windows: the icon of what is in it, the button
 // that takes it out, the back the icon is fitted to and the mark that shows it can be taken out.
 
+#include <string>
 #include <vector>
 
 #include "engine/scene/game_object.h"
@@ -16,6 +17,9 @@ class EquipSlot : public engine::BehaviourOf<EquipSlot> {
   engine::Ref<engine::ui::Button> btn;
   engine::Ref<engine::ui::Image> back;
   engine::Ref<engine::ui::Image> remove;
+  /// The kind of item the slot holds (a weapon or an armour), as its caption says; empty for a
+  /// slot that shows the next worn item in list order.
+  std::string itemType;
 
  protected:
   void OnCloned(const engine::CloneMap& map) override {

@@ -1,6 +1,7 @@
 #include "game/interface/hud_builder.h"
 
 #include "engine/ui/builder.h"
+#include "engine/ui/floating_layout.h"
 #include "engine/ui/slider.h"
 #include "game/interface/donate_shop_ui.h"
 #include "game/interface/text_button_with_icon.h"
@@ -22,6 +23,7 @@ void AddCounter(engine::GameObject& bar, const char* name, Vec2 at, Vec2 size,
                 const engine::SpriteLibrary& sprites) {
   engine::GameObject& go = bar.AddChild(name);
   engine::ui::PlaceAt(go, at, size);
+  KeepClearOfWorldButtons(go);
   auto& item = go.AddBehaviour<WalletItemUI>();
   engine::ui::Image& back =
       engine::ui::AddSliced(go, sprites.Find("ui_slot"), 4, 3, {0.1f, 0.1f, 0.14f, 0.8f});
@@ -38,6 +40,7 @@ void AddHeroBar(engine::GameObject& hud, EcsStartup& startup,
   engine::GameObject& go = hud.AddChild("hudPlayerHpBar");
   go.SetActive(false);  // the bar finds its slider and label when it wakes
   engine::ui::PlaceAt(go, {16, 836}, {508, 34});
+  KeepClearOfWorldButtons(go);
   engine::ui::AddSliced(go, sprites.Find("ui_hpbar_frame_hero"), 1, 4, {0.96f, 0.8f, 0.27f, 1})
       .raycastTarget = false;
   engine::GameObject& area = go.AddChild("FillArea");
@@ -62,8 +65,10 @@ void AddHeroBar(engine::GameObject& hud, EcsStartup& startup,
 
 engine::ui::Button& AddSideButton(engine::GameObject& parent, const char* name, const char* caption,
                                   Vec2 at, const engine::SpriteLibrary& sprites) {
-  return engine::ui::AddTextButton(parent, name, caption, at, {108, 60}, sprites.Find("ui_button"),
-                                   22);
+  engine::ui::Button& button = engine::ui::AddTextButton(parent, name, caption, at, {108, 60},
+                                                         sprites.Find("ui_button"), 22);
+  KeepClearOfWorldButtons(button.gameObject());
+  return button;
 }
 
 // Opens a window as the home's action objects do, through the interface system.
@@ -77,6 +82,7 @@ void AddDebugPanel(engine::GameObject& hud, EcsStartup& startup,
                    const engine::SpriteLibrary& sprites) {
   engine::GameObject& panel = hud.AddChild("DonateShop");
   engine::ui::PlaceAt(panel, {16, 200}, {116, 500});
+  KeepClearOfWorldButtons(panel);  // while it is shown
   auto& shop = panel.AddBehaviour<DonateShopUI>();
   engine::GameObject& content = panel.AddChild("Content");
   engine::ui::PlaceAt(content, {0, 240}, {116, 260});
@@ -108,6 +114,12 @@ void AddDebugPanel(engine::GameObject& hud, EcsStartup& startup,
 
 }  // namespace
 
+void KeepClearOfWorldButtons(engine::GameObject& panel) {
+  // A little room round the panel, for a finger meant for the button beside it.
+  auto& area = panel.AddBehaviour<engine::ui::ClearArea>();
+  area.left = area.bottom = area.right = area.top = 6;
+}
+
 void BuildHud(engine::GameObject& hud, EcsStartup& startup, const engine::SpriteLibrary& sprites) {
   engine::GameObject& bar = hud.AddChild("WalletUi");
   bar.SetActive(false);  // the bar collects its counters when it wakes
@@ -129,6 +141,7 @@ void BuildHud(engine::GameObject& hud, EcsStartup& startup, const engine::Sprite
   // A random minion for gold: the caption above, the price with the gold icon below.
   engine::ui::Button& minion = engine::ui::AddTextButton(hud, "MinionButton", "Minion", {416, 428},
                                                          {108, 88}, sprites.Find("ui_button"), 20);
+  KeepClearOfWorldButtons(minion.gameObject());
   if (auto* caption = minion.gameObject().GetBehaviourInChildren<engine::ui::Text>())
     engine::ui::PlaceAt(caption->gameObject(), {0, 44}, {108, 40});
   AddPicture(minion.gameObject(), "Icon", {18, 12}, {28, 28}, sprites.Find("icon_gold"));

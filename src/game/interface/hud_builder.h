@@ -10,6 +10,9 @@
 
 namespace game {
 
+/// Marks a HUD panel that the buttons over the world keep clear of, so that none lies under it.
+void KeepClearOfWorldButtons(engine::GameObject& panel);
+
 /// Adds the HUD's parts to `hud` and points the startup's scene references at them.
 void BuildHud(engine::GameObject& hud, EcsStartup& startup, const engine::SpriteLibrary& sprites);
 

@@ -2,6 +2,7 @@
 
 #include "engine/ui/builder.h"
 #include "game/interface/window_frame.h"
+#include "game/units/ids.h"
 
 namespace game {
 namespace {
@@ -52,11 +53,12 @@ std::unique_ptr<engine::GameObject> MakeRowTemplate(const engine::SpriteLibrary&
   return row;
 }
 
-EquipSlot& AddSlot(engine::GameObject& parent, const char* name, const char* caption, Vec2 at,
-                   const engine::SpriteLibrary& sprites) {
+EquipSlot& AddSlot(engine::GameObject& parent, const char* name, const char* caption,
+                   std::string_view itemType, Vec2 at, const engine::SpriteLibrary& sprites) {
   engine::GameObject& go = parent.AddChild(name);
   engine::ui::PlaceAt(go, at, {100, 128});
   auto& slot = go.AddBehaviour<EquipSlot>();
+  slot.itemType = itemType;
   engine::ui::Image* icon = nullptr;
   engine::ui::Image& back = AddIconBox(go, "Back", {0, 28}, 100, sprites, icon);
   back.raycastTarget = true;  // the box takes the tap
@@ -88,8 +90,8 @@ PlayerWindow& MakePlayerWindow(engine::Scene& scene, const engine::SpriteLibrary
   engine::GameObject& equipment = body.AddChild("Equipment");
   engine::ui::PlaceAt(equipment, {270, 652}, {230, 128});
   window.equipment = equipment;
-  AddSlot(equipment, "WeaponSlot", "Weapon", {0, 0}, sprites);
-  AddSlot(equipment, "ArmorSlot", "Armour", {118, 0}, sprites);
+  AddSlot(equipment, "WeaponSlot", "Weapon", ItemType::weapon, {0, 0}, sprites);
+  AddSlot(equipment, "ArmorSlot", "Armour", ItemType::armor, {118, 0}, sprites);
 
   engine::ui::ScrollRect& list = AddScrollList(body, {0, 0}, {500, 640}, 6);
   window.itemList = list.content->gameObject();

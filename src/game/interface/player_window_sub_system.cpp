@@ -134,18 +134,36 @@ void PlayerWindowSubSystem::Update(int playerIndex) {
     }
   }
 
-  const std::vector<Item*> equipped = unit.EquippedItems();
+  // A captioned slot holds the worn item of its kind, wherever it stands in the list; the others
+  // take the rest in list order.
+  std::vector<Item*> equipped = unit.EquippedItems();
+  std::vector<Item*> shown(window->slots.size(), nullptr);
+  for (size_t k = 0; k < window->slots.size(); ++k) {
+    const EquipSlot* slot = window->slots[k].Get();
+    if (slot == nullptr || slot->itemType.empty()) continue;
+    const auto it = std::find_if(equipped.begin(), equipped.end(), [&](const Item* item) {
+      return item->so->type == slot->itemType;
+    });
+    if (it == equipped.end()) continue;
+    shown[k] = *it;
+    equipped.erase(it);
+  }
+  auto rest = equipped.begin();
+  for (size_t k = 0; k < window->slots.size() && rest != equipped.end(); ++k)
+    if (const EquipSlot* slot = window->slots[k].Get(); slot && slot->itemType.empty())
+      shown[k] = *rest++;
+
   for (size_t k = 0; k < window->slots.size(); ++k) {
     EquipSlot* slot = window->slots[k].Get();
     if (slot == nullptr) continue;
     SetActive(slot->remove.Get(), false);
     SetSprite(slot->icon.Get(), nullptr);
     if (slot->btn) {
-      slot->btn->interactable = k < equipped.size();
+      slot->btn->interactable = shown[k] != nullptr;
       slot->btn->RemoveAllListeners();
     }
-    if (k >= equipped.size()) continue;
-    Item& item = *equipped[k];
+    if (shown[k] == nullptr) continue;
+    Item& item = *shown[k];
     if (slot->icon) {
       SetSprite(slot->icon.Get(), item.so->icon);
       if (slot->back) SceneExtensions::FitIconOnSlot(*slot->icon, *slot->back, 1);

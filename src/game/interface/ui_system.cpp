@@ -129,9 +129,7 @@ void UISystem::Run() {
                        (core->loseWindow && core->loseWindow->gameObject().activeSelf());
   if (!covered && engine::Input::GetKeyUp(engine::Key::kN)) DisableMinimap();
   if (!covered && engine::Input::GetKeyUp(engine::Key::kM)) EnableMinimap();
-  if (minimapEnabled && core->minimapTarget && _playerSystem != nullptr)
-    if (auto* body = core->minimapTarget->GetBehaviour<engine::Rigidbody2D>())
-      body->setVelocity(_playerSystem->moveDir * MinimapSpeed);
+  if (minimapEnabled) PanMinimap();
 }
 
 void UISystem::UpdateHUD(int playerIndex) {
@@ -150,13 +148,47 @@ void UISystem::UpdateHUD(int playerIndex) {
 }
 
 void UISystem::EnableMinimap() {
-  if (core != nullptr && core->camera) core->camera->orthographicSize = MinimapOrtoSize;
+  if (core == nullptr) return;
+  engine::FollowCamera* camera = core->camera.Get();
+  if (camera) camera->orthographicSize = MinimapOrtoSize;
+  // The map opens on what the camera showed, and its point takes the camera from there.
+  if (!minimapEnabled && camera && core->minimapTarget) {
+    const engine::Vec3 eye = camera->transform().position();
+    core->minimapTarget->transform.setPosition({eye.x, eye.y, 0});
+  }
   minimapEnabled = true;
+  if (_playerSystem != nullptr) _playerSystem->steersHero = false;
+  PanMinimap();
 }
 
 void UISystem::DisableMinimap() {
-  if (core != nullptr && core->camera) core->camera->orthographicSize = DefaultOrtoSize;
+  if (core == nullptr) return;
+  if (core->camera) core->camera->orthographicSize = DefaultOrtoSize;
+  if (minimapEnabled) {
+    if (core->minimapTarget)
+      if (auto* body = core->minimapTarget->GetBehaviour<engine::Rigidbody2D>())
+        body->setVelocity({});
+    // Back on the hero; with none (between a death and the return) on what it followed before.
+    if (core->camera && players != nullptr && players->Count() > 0)
+      if (const Unit& hero = players->Get2(0).value; hero.go) core->camera->Follow = hero.go;
+    if (core->camera && core->camera->Follow == core->minimapTarget)
+      core->camera->Follow = followedBeforeMinimap_;
+  }
   minimapEnabled = false;
+  if (_playerSystem != nullptr) _playerSystem->steersHero = true;
+}
+
+void UISystem::PanMinimap() {
+  engine::FollowCamera* camera = core->camera.Get();
+  engine::GameObject* target = core->minimapTarget.Get();
+  if (camera == nullptr || target == nullptr) return;
+  // Every frame: a hero who comes back while the map is open takes the camera at his creation.
+  if (camera->Follow != core->minimapTarget) {
+    followedBeforeMinimap_ = camera->Follow;
+    camera->Follow = target;
+  }
+  if (auto* body = target->GetBehaviour<engine::Rigidbody2D>(); body && _playerSystem != nullptr)
+    body->setVelocity(_playerSystem->moveDir * MinimapSpeed);
 }
 
 void UISystem::BuffPlayer() {

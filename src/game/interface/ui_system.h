@@ -9,6 +9,7 @@
 
 #include "ecs/filter.h"
 #include "ecs/systems.h"
+#include "engine/scene/game_object.h"
 #include "game/interface/player_window_sub_system.h"
 #include "game/units/components.h"
 #include "game/world/action_on_map_system.h"
@@ -66,8 +67,10 @@ class UISystem : public ecs::System, public HomeReturn, public MapEvents {
   void InitDonate();
   /// The counters, the companion slots and the hit-point bar of the hero at `playerIndex`.
   void UpdateHUD(int playerIndex);
-  /// The zoomed-out view: a wide lens on the follow camera.
+  /// The zoomed-out view: a wide lens on the follow camera, which follows the minimap's point
+  /// while the stick pans it; the hero stands meanwhile.
   void EnableMinimap();
+  /// Back to the hero's view.
   void DisableMinimap();
 
   /// Buffs the hero (faster steps and blows for five minutes) with the sound "fart"; nothing
@@ -103,6 +106,12 @@ class UISystem : public ecs::System, public HomeReturn, public MapEvents {
   /// The HUD's companion slots from `unit`'s equipped companions, in their order: a live one's
   /// hit points, a fallen one's time until it comes back; slots beyond them blank.
   void UpdateGermonSlots(const Unit& unit);
+
+ private:
+  /// The camera on the minimap's point, and the point moved by the stick.
+  void PanMinimap();
+
+  engine::Ref<engine::GameObject> followedBeforeMinimap_;
 };
 
 }  // namespace game

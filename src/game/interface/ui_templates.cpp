@@ -1,6 +1,7 @@
 #include "game/interface/ui_templates.h"
 
 #include "engine/ui/canvas.h"
+#include "engine/ui/floating_layout.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -69,6 +70,11 @@ std::unique_ptr<engine::GameObject> MakeUnitUiTemplate(const engine::SpriteLibra
   WorldCanvas(*root, {80, 44}, {0.5f, 0}, hero ? HeroDrawOrder : 0);
   root->transform.localPosition = {0, 1, 0};  // just above a figure one tile high
   auto& unitUi = root->AddBehaviour<UnitUI>();
+  if (hero) {
+    // The buttons over the world leave the hero in sight: his bar and the figure below it.
+    auto& clear = root->AddBehaviour<engine::ui::ClearArea>();
+    clear.bottom = kUnitsPerWorldUnit;
+  }
 
   // The hero's bar is 20 x 6 art pixels, a one-pixel frame round an 18 x 4 fill; a monster's is
   // one tile wide and a pixel lower, so a pack's bars overlap less.

@@ -165,6 +165,9 @@ EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
   startup.GermonsUi = MakeGermonsUi(hud, context.sprites);
   startup.buffButton = MakeBuffButton(hud, context.sprites);
   BuildHud(hud, startup, context.sprites);
+  for (engine::GameObject* panel : {&startup.home->gameObject(), &startup.GermonsUi->gameObject(),
+                                    &startup.buffButton->gameObject()})
+    KeepClearOfWorldButtons(*panel);
   startup.buffButton->AddPersistentListener([self = engine::Ref<EcsStartup>(startup)] {
     if (self) self->BuffPlayer();
   });

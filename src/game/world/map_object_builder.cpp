@@ -10,6 +10,7 @@
 #include "engine/core/content_error.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/builder.h"
+#include "engine/ui/floating_layout.h"
 #include "game/world/action_on_map.h"
 #include "game/world/action_on_map_system.h"
 #include "game/world/gen_portal.h"
@@ -51,13 +52,21 @@ void Picture(engine::GameObject& go, const engine::SpriteLibrary& sprites, const
   r.sprite = std::move(sprite);
 }
 
-// The floating button over an object: a world canvas `lift` units above it.
+// Which buttons keep their place when they meet on the screen: the portal's, then the other
+// objects', and the corpses' step aside (their own priority is 0).
+constexpr int kPortalPriority = 2;
+constexpr int kObjectPriority = 1;
+
+// The floating button over an object: a world canvas `lift` units above it, which steps aside on
+// the screen for the HUD and for other floating buttons.
 engine::ui::Button& FloatingButton(engine::GameObject& object, const engine::SpriteLibrary& sprites,
                                    const std::string& caption, float lift,
-                                   engine::GameObject** canvasOut = nullptr) {
+                                   engine::GameObject** canvasOut = nullptr,
+                                   int priority = kObjectPriority) {
   engine::GameObject& ui = object.AddChild("UI");
   ui.transform.localPosition = {0, lift, 0};
   engine::ui::MakeWorldCanvas(ui, {200, 150}, {0.5f, 0}, 20, kUnits, true);
+  ui.AddBehaviour<engine::ui::FloatingCanvas>().priority = priority;
   engine::ui::Button& button = engine::ui::AddTextButton(ui, "Button", caption, {20, 0}, {160, 64},
                                                          sprites.Find("ui_button"), 26);
   button.gameObject().SetActive(false);  // shown while the hero is near
@@ -77,7 +86,7 @@ void BuildPortal(engine::GameObject& go, const Context& c) {
   }
   engine::GameObject* ui = nullptr;
   auto& portal = go.AddBehaviour<GenPortal>();
-  portal.Button = FloatingButton(go, c.sprites, "Enter", 2.1f, &ui);
+  portal.Button = FloatingButton(go, c.sprites, "Enter", 2.1f, &ui, kPortalPriority);
   // The level shows always; plus and minus come with the button.
   engine::GameObject& label = ui->AddChild("Level");
   engine::ui::PlaceAt(label, {20, 76}, {160, 56});
