@@ -11,7 +11,9 @@
 #include "engine/tilemap/tilemap.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "game/combat/unit_system.h"
 #include "game/corpses/corpse.h"
 #include "game/corpses/corpse_component.h"
@@ -40,6 +42,10 @@ constexpr float kButtonMargin = 12;
 constexpr float kDrag = 90;  // pixels from the anchor: full speed
 constexpr Vec2 kCanvas{540, 960};
 constexpr int kBfsLimit = 20000;
+// Pixels kept between a row that is scrolled into view and the list's edge.
+constexpr float kRowMargin = 8;
+// The shortest drag that scrolls: a shorter one stays a press.
+constexpr float kMinDrag = 24;
 
 struct CellLess {
   bool operator()(const engine::Vec3Int& a, const engine::Vec3Int& b) const {
@@ -55,9 +61,9 @@ bool Shown(const engine::ui::Button* b) {
 
 void AutoPlayer::Feed(long /*frame*/) {
   out_.clear();
-  if (pendingUp_) {
-    out_.push_back({Kind::kMouseUp, 0, *pendingUp_});
-    pendingUp_.reset();
+  if (!script_.empty()) {
+    out_ = std::move(script_.front());
+    script_.pop_front();
   } else if (wait_ > 0) {
     --wait_;
   } else {
@@ -71,11 +77,11 @@ void AutoPlayer::Feed(long /*frame*/) {
 void AutoPlayer::Decide() {
   if (engine::services::AdOverlay::Showing() != nullptr) return Release();  // watch it all
   if (auto* prompt = scene_.FindObjectOfType<engine::services::ReviewPrompt>())
-    if (prompt->laterButton() != nullptr) return Click(*prompt->laterButton());
+    if (prompt->laterButton() != nullptr && Click(*prompt->laterButton())) return;
   if (auto* privacy = scene_.FindObjectOfType<game::PrivacyController>();
       privacy && privacy->privacyWindow && privacy->privacyWindow->activeSelf() &&
-      privacy->acceptButton)
-    return Click(*privacy->acceptButton);
+      privacy->acceptButton && Click(*privacy->acceptButton))
+    return;
   if (game::LoseWindow* lose = startup_.loseWindow.Get();
       lose && lose->gameObject().activeInHierarchy()) {
     // A player reads the window before he answers it.
@@ -84,14 +90,14 @@ void AutoPlayer::Decide() {
       wait_ = 45;
       return Release();
     }
-    if (Shown(lose->revive.Get())) {
+    if (Shown(lose->revive.Get()) && Click(*lose->revive)) {
       readingLoseWindow_ = false;
-      return Click(*lose->revive);
+      return;
     }
     // The revive may still be asking whether a video is ready; then home.
-    if (Shown(lose->home.Get())) {
+    if (Shown(lose->home.Get()) && Click(*lose->home)) {
       readingLoseWindow_ = false;
-      return Click(*lose->home);
+      return;
     }
     return Release();
   }
@@ -110,12 +116,14 @@ void AutoPlayer::Decide() {
     if (dungeon != nullptr && TameNearestCorpse(hero)) return;
     // Then the gold goes on gear, companions and minions.
     if (Shop(hero) || CloseWindows()) return;
-    // At home, or a dungeon won: heal when hurt and a healer is ready, then the portal.
-    if (dungeon == nullptr && hero.curHp < hero.MaxHp() * 6 / 10)
+    // At home, or a dungeon won: heal when hurt and a healer is ready, then the portal. The
+    // healer is asked once a visit: its video may fail, and then it stays ready.
+    if (dungeon == nullptr && !healerTried_ && hero.curHp < hero.MaxHp() * 6 / 10)
       for (game::Healer* healer : scene_.FindObjectsOfType<game::Healer>())
         if (healer->timer <= 0) {
           if (WalkTo(healer->transform().position(), 1.0f)) {
             Release();
+            healerTried_ = true;
             if (Shown(healer->Button.Get())) {
               PressE();
               wait_ = 20;
@@ -123,11 +131,18 @@ void AutoPlayer::Decide() {
           }
           return;
         }
+    // The free buff, when none runs: one video asked for a break, as for the healer.
+    if (!buffTried_ && hero.buffTimer <= 0 && Shown(startup_.buffButton.Get())) {
+      buffTried_ = true;
+      if (Click(*startup_.buffButton)) {
+        wait_ = 20;
+        return;
+      }
+    }
     if (portal == nullptr) return Release();
     // The portal may stand in a wall beside the hero, and the teleport home may be in reach
-    // too: its own button is pressed as soon as it shows.
-    if (Shown(portal->Button.Get()) && !Covered(*portal->Button)) {
-      Click(*portal->Button);
+    // too: its own button is pressed as soon as it shows and a tap reaches it.
+    if (Shown(portal->Button.Get()) && Click(*portal->Button)) {
       wait_ = 20;
     } else {
       WalkTo(portal->transform().position(), 0.5f);
@@ -152,6 +167,7 @@ void AutoPlayer::Decide() {
   }
   if (target == nullptr) return Release();  // the packs have not come yet
   shopStep_ = ShopStep::kOpenHero;          // the next break is for shopping again
+  healerTried_ = buffTried_ = false;
   if (WalkTo(target->go->transform.position(), 0.9f)) Release();
 }
 
@@ -187,7 +203,9 @@ bool AutoPlayer::TameNearestCorpse(const game::Unit& hero) {
     Release();
     return true;
   }
-  if (WalkTo(nearest->transform().position(), 1.5f)) Click(*nearest->tameBtn);
+  // Another button (the portal's, a neighbour's) may cover its tame button: that one is left too.
+  if (WalkTo(nearest->transform().position(), 1.5f) && !Click(*nearest->tameBtn))
+    unreachable_.push_back(nearestEntity);
   return true;
 }
 
@@ -226,36 +244,73 @@ void AutoPlayer::Release() {
   held_ = false;
 }
 
-std::optional<engine::Rect> AutoPlayer::ScreenRect(const engine::ui::Button& button) const {
-  const auto* rt = button.gameObject().GetBehaviour<engine::ui::RectTransform>();
+std::optional<engine::Rect> AutoPlayer::ScreenRect(const engine::GameObject& object) const {
+  const auto* rt = object.GetBehaviour<engine::ui::RectTransform>();
   if (rt == nullptr) return std::nullopt;
   const engine::Rect r = rt->worldRect();
   // A button in the world is where the camera shows it.
   const engine::ui::Canvas* canvas = nullptr;
-  for (const engine::GameObject* go = &button.gameObject(); go && !canvas; go = go->parent())
+  for (const engine::GameObject* go = &object; go && !canvas; go = go->parent())
     canvas = go->GetBehaviour<engine::ui::Canvas>();
   if (!canvas || canvas->renderMode != engine::ui::RenderMode::kWorldSpace) return r;
-  const auto* camera = scene_.FindObjectOfType<engine::Camera>();
+  const auto* camera = engine::Camera::Main(scene_);
   if (camera == nullptr) return std::nullopt;
   const Vec2 low = camera->WorldToScreen({r.x, r.y, 0}, kCanvas);
   const Vec2 high = camera->WorldToScreen({r.x + r.w, r.y + r.h, 0}, kCanvas);
   return engine::Rect{low.x, low.y, high.x - low.x, high.y - low.y};
 }
 
-bool AutoPlayer::Covered(const engine::ui::Button& button) const {
+std::optional<Vec2> AutoPlayer::TapPoint(const engine::ui::Button& button) const {
+  if (!Shown(&button)) return std::nullopt;
   engine::ui::Layout(scene_, kCanvas);
-  const std::optional<engine::Rect> r = ScreenRect(button);
-  if (!r) return true;
-  const Vec2 at{r->x + r->w / 2, r->y + r->h / 2};
-  for (const engine::ui::Button* b : scene_.FindObjectsOfType<engine::ui::Button>()) {
-    if (b == &button || !Shown(b)) continue;
-    const engine::ui::Canvas* canvas = nullptr;
-    for (const engine::GameObject* go = &b->gameObject(); go && !canvas; go = go->parent())
-      canvas = go->GetBehaviour<engine::ui::Canvas>();
-    if (canvas == nullptr || canvas->renderMode == engine::ui::RenderMode::kWorldSpace) continue;
-    if (const auto other = ScreenRect(*b); other && other->Contains(at)) return true;
-  }
-  return false;
+  const std::optional<engine::Rect> r = ScreenRect(button.gameObject());
+  if (!r) return std::nullopt;
+  // The middle first, then the rest of its face: a player taps the part of a button he sees.
+  constexpr float kAcross[] = {0.5f, 0.25f, 0.75f, 0.1f, 0.9f};
+  const engine::Rect screen{0, 0, kCanvas.x, kCanvas.y};
+  const auto* camera = engine::Camera::Main(scene_);
+  for (const float fy : kAcross)
+    for (const float fx : kAcross) {
+      const Vec2 at{r->x + r->w * fx, r->y + r->h * fy};
+      if (!screen.Contains(at)) continue;
+      if (engine::ui::EventSystem::HitTest(scene_, kCanvas, camera, at).press == &button) return at;
+    }
+  return std::nullopt;
+}
+
+bool AutoPlayer::ScrollTowards(const engine::ui::Button& button) {
+  engine::ui::ScrollRect* list = nullptr;
+  for (engine::GameObject* go = button.gameObject().parent(); go && !list; go = go->parent())
+    list = go->GetBehaviour<engine::ui::ScrollRect>();
+  if (list == nullptr) return false;
+  engine::ui::Layout(scene_, kCanvas);
+  const std::optional<engine::Rect> view = ScreenRect(list->gameObject());
+  const std::optional<engine::Rect> row = ScreenRect(button.gameObject());
+  if (!view || !row || view->h <= 0) return false;
+  // The finger's movement, y up: moving it up brings what lies further down the list.
+  float move = 0;
+  if (row->y < view->y + kRowMargin)
+    move = view->y + kRowMargin - row->y;
+  else if (row->y + row->h > view->y + view->h - kRowMargin)
+    move = view->y + view->h - kRowMargin - (row->y + row->h);
+  if (move == 0) return false;  // inside the list, yet covered
+  if ((move > 0 && list->scrollOffset() >= list->maxScroll()) ||
+      (move < 0 && list->scrollOffset() <= 0))
+    return false;
+  const float most = view->h * 0.6f;
+  move = move > 0 ? std::clamp(move, kMinDrag, most) : std::clamp(move, -most, -kMinDrag);
+  // Put down inside the list, on the side the finger moves away from.
+  const Vec2 from{view->x + view->w / 2, view->y + view->h * (move > 0 ? 0.2f : 0.8f)};
+  if (engine::ui::EventSystem::HitTest(scene_, kCanvas, engine::Camera::Main(scene_), from).drag !=
+      list)
+    return false;
+  const Vec2 to{from.x, from.y + move};
+  Release();
+  out_.push_back({Kind::kMouseDown, 0, from});
+  script_.push_back({{Kind::kMouseMove, 0, to}});
+  script_.push_back({{Kind::kMouseUp, 0, to}});
+  wait_ = 6;
+  return true;
 }
 
 Vec2 AutoPlayer::FreeAnchor() const {
@@ -263,25 +318,26 @@ Vec2 AutoPlayer::FreeAnchor() const {
   std::vector<engine::Rect> taken;
   for (const engine::ui::Button* b : scene_.FindObjectsOfType<engine::ui::Button>())
     if (Shown(b))
-      if (const auto r = ScreenRect(*b))
+      if (const auto r = ScreenRect(b->gameObject()))
         taken.push_back({r->x - kButtonMargin, r->y - kButtonMargin, r->w + 2 * kButtonMargin,
                          r->h + 2 * kButtonMargin});
+  const auto* camera = engine::Camera::Main(scene_);
   for (const Vec2& at : kAnchors)
     if (std::none_of(taken.begin(), taken.end(),
-                     [&](const engine::Rect& r) { return r.Contains(at); }))
+                     [&](const engine::Rect& r) { return r.Contains(at); }) &&
+        engine::ui::EventSystem::HitTest(scene_, kCanvas, camera, at).object == nullptr)
       return at;
   return kAnchors[0];
 }
 
-void AutoPlayer::Click(const engine::ui::Button& button) {
+bool AutoPlayer::Click(const engine::ui::Button& button) {
+  const std::optional<Vec2> at = TapPoint(button);
+  if (!at) return ScrollTowards(button);
   Release();
-  engine::ui::Layout(scene_, kCanvas);
-  const std::optional<engine::Rect> r = ScreenRect(button);
-  if (!r) return;
-  const Vec2 at{r->x + r->w / 2, r->y + r->h / 2};
-  out_.push_back({Kind::kMouseDown, 0, at});
-  pendingUp_ = at;
+  out_.push_back({Kind::kMouseDown, 0, *at});
+  script_.push_back({{Kind::kMouseUp, 0, *at}});
   wait_ = 10;
+  return true;
 }
 
 void AutoPlayer::PressE() {

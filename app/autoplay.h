@@ -6,6 +6,7 @@
 // revive video when one is offered, else the way home. Deterministic: it decides from the game's
 // state alone.
 
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,9 @@
 #include "engine/render/painter.h"
 #include "engine/scene/scene.h"
 
+namespace engine {
+class GameObject;
+}
 namespace engine::ui {
 class Button;
 }
@@ -39,12 +43,18 @@ class AutoPlayer {
   /// Holds the stick towards `target`, around walls; false when it is reached (within `near`).
   bool WalkTo(engine::Vec3 target, float near);
   void Release();
-  void Click(const engine::ui::Button& button);
-  /// Where the button is on the screen, as of the last layout.
-  [[nodiscard]] std::optional<engine::Rect> ScreenRect(const engine::ui::Button& button) const;
-  /// A button of the screen's overlays lies over the middle of this one, so a tap would not
-  /// reach it.
-  [[nodiscard]] bool Covered(const engine::ui::Button& button) const;
+  /// Taps the button where a tap reaches it; a button of a list that lies outside the list's
+  /// visible part is scrolled towards instead. False when neither can be done (another button
+  /// covers it, or the list cannot bring it into view): nothing was pressed.
+  bool Click(const engine::ui::Button& button);
+  /// Where the object's rectangle is on the screen, as of the last layout.
+  [[nodiscard]] std::optional<engine::Rect> ScreenRect(const engine::GameObject& object) const;
+  /// A point of the button's face where the UI's own hit test says a tap would land on it; none
+  /// when other buttons cover all of it or a list clips it away.
+  [[nodiscard]] std::optional<engine::Vec2> TapPoint(const engine::ui::Button& button) const;
+  /// Drags the button's list so that the button comes inside its visible part; false when the
+  /// button is in no list, already lies inside, or the list cannot move that way.
+  bool ScrollTowards(const engine::ui::Button& button);
   /// The first place for the stick that no shown button covers.
   [[nodiscard]] engine::Vec2 FreeAnchor() const;
   void PressE();
@@ -72,7 +82,7 @@ class AutoPlayer {
   game::EcsStartup& startup_;
   engine::Scene& scene_;
   std::vector<engine::InputEvent> out_;
-  std::optional<engine::Vec2> pendingUp_;  // a click's release, due next frame
+  std::deque<std::vector<engine::InputEvent>> script_;  // the next frames' input of a gesture
   bool held_ = false;
   engine::Vec2 anchor_;  // where the held stick was put down
   int wait_ = 0;         // frames to let an action take effect
@@ -80,9 +90,14 @@ class AutoPlayer {
   engine::Vec3 lastPosition_;
   int stuckFrames_ = 0;
   std::vector<ecs::Entity> unreachable_;  // corpses given up on
+  // What is tried once per visit home: a failed video would otherwise be asked for again and
+  // again, and the cooldown of a healer only starts after a paid one.
+  bool healerTried_ = false;
+  bool buffTried_ = false;
   // Shopping between dungeons: which window is done, and the gold before the last purchase.
   enum class ShopStep { kOpenHero, kHero, kOpenCompanions, kCompanions, kMinions, kDone };
   ShopStep shopStep_ = ShopStep::kOpenHero;
+  int windowActions_ = 0;  // clicks in the open window, bounded so that no window holds the run
   long goldBefore_ = -1;
   long goldSpent_ = 0;
 

@@ -18,6 +18,9 @@ namespace {
 
 constexpr int kSettle = 6;  // frames for a click's rebuild to show
 constexpr int kBoughtEscort = 3;
+// Clicks in one window before it is closed whatever is left: rows are scrolled to and pressed
+// one at a time, and no list is this long.
+constexpr int kMaxWindowActions = 300;
 
 bool Shown(const engine::ui::Button* b) {
   return b != nullptr && b->gameObject().activeInHierarchy() && b->interactable;
@@ -28,9 +31,13 @@ long Gold(const game::Unit& hero) {
   return gold != nullptr ? *gold : 0;
 }
 
-// What the item adds where it counts: damage for a weapon, hit points for armour.
+// What the item adds where it counts: damage a second for a weapon (a bow strikes twice as
+// often as a sword), hit points for armour.
 float Strength(const game::ItemSo& so) {
-  return so.status.GetResult(so.type == game::ItemType::weapon ? "dmg" : "hp", so.level);
+  if (so.type != game::ItemType::weapon) return so.status.GetResult(game::StatId::hp, so.level);
+  // Hundredths of a second between two blows.
+  const float interval = so.status.GetResult(game::StatId::atk_spd, so.level);
+  return so.status.GetResult(game::StatId::dmg, so.level) * 100 / std::max(interval, 1.0f);
 }
 
 // The rows of a window's list, without those that a rebuild is throwing away.
@@ -57,8 +64,7 @@ void AutoPlayer::CountSpending(const game::Unit& hero) {
 
 bool AutoPlayer::ClickHud(const char* name) {
   for (const engine::ui::Button* b : scene_.FindObjectsOfType<engine::ui::Button>())
-    if (b->gameObject().name == name && Shown(b)) {
-      Click(*b);
+    if (b->gameObject().name == name && Shown(b) && Click(*b)) {
       wait_ = kSettle;
       return true;
     }
@@ -71,8 +77,7 @@ bool AutoPlayer::CloseWindows() {
         startup_.germonWindow ? &startup_.germonWindow->gameObject() : nullptr})
     if (window != nullptr && window->activeInHierarchy())
       for (const engine::ui::Button* b : window->GetBehavioursInChildren<engine::ui::Button>())
-        if (b->gameObject().name == "Close") {
-          Click(*b);
+        if (b->gameObject().name == "Close" && Click(*b)) {
           wait_ = kSettle;
           return true;
         }
@@ -84,19 +89,25 @@ bool AutoPlayer::Shop(const game::Unit& hero) {
   switch (shopStep_) {
     case ShopStep::kOpenHero:
       shopStep_ = ShopStep::kHero;
+      windowActions_ = 0;
       if (!Open(startup_.playerWindow) && ClickHud("HeroButton")) return true;
       return true;
     case ShopStep::kHero:
-      if (Open(startup_.playerWindow) && ShopHeroWindow(hero)) return true;
+      if (Open(startup_.playerWindow) && ++windowActions_ <= kMaxWindowActions &&
+          ShopHeroWindow(hero))
+        return true;
       shopStep_ = ShopStep::kOpenCompanions;
       CloseWindows();
       return true;
     case ShopStep::kOpenCompanions:
       shopStep_ = ShopStep::kCompanions;
+      windowActions_ = 0;
       if (!Open(startup_.germonWindow) && ClickHud("PetsButton")) return true;
       return true;
     case ShopStep::kCompanions:
-      if (Open(startup_.germonWindow) && ShopCompanionWindow(hero)) return true;
+      if (Open(startup_.germonWindow) && ++windowActions_ <= kMaxWindowActions &&
+          ShopCompanionWindow(hero))
+        return true;
       shopStep_ = ShopStep::kMinions;
       CloseWindows();
       return true;
@@ -136,9 +147,10 @@ bool AutoPlayer::ShopHeroWindow(const game::Unit& hero) {
       if (so(i).equipped && so(i).type == type) return &so(i);
     return nullptr;
   };
+  // False when the button cannot be reached; the next choice is tried then.
   const auto click = [&](const engine::ui::Button& b, bool spends) {
+    if (!Click(b)) return false;
     if (spends) goldBefore_ = Gold(hero);
-    Click(b);
     wait_ = kSettle;
     return true;
   };
@@ -148,12 +160,13 @@ bool AutoPlayer::ShopHeroWindow(const game::Unit& hero) {
     const game::ItemSo& item = so(i);
     const game::ItemSo* current = worn(item.type);
     if (item.sold && !item.equipped &&
-        (current == nullptr || Strength(item) > Strength(*current)) && Shown(rows[i]->equip.Get()))
-      return click(*rows[i]->equip, false);
+        (current == nullptr || Strength(item) > Strength(*current)) &&
+        Shown(rows[i]->equip.Get()) && click(*rows[i]->equip, false))
+      return true;
   }
   // Buy the dearest item the purse allows: later items are stronger.
   for (size_t i = rows.size(); i-- > 0;)
-    if (!so(i).sold && Shown(rows[i]->buy.Get())) return click(*rows[i]->buy, true);
+    if (!so(i).sold && Shown(rows[i]->buy.Get()) && click(*rows[i]->buy, true)) return true;
   // Upgrade what is worn, cheapest first, spending at most a quarter of the purse at a time so
   // that gold is saved towards the next item.
   const game::ItemSo* cheapest = nullptr;
@@ -164,9 +177,8 @@ bool AutoPlayer::ShopHeroWindow(const game::Unit& hero) {
       cheapest = &so(i);
       at = i;
     }
-  if (cheapest != nullptr && cheapest->GetUpgradePrice() * 4L <= Gold(hero))
-    return click(*rows[at]->upgrade, true);
-  return false;
+  return cheapest != nullptr && cheapest->GetUpgradePrice() * 4L <= Gold(hero) &&
+         click(*rows[at]->upgrade, true);
 }
 
 bool AutoPlayer::ShopCompanionWindow(const game::Unit& hero) {
@@ -180,18 +192,18 @@ bool AutoPlayer::ShopCompanionWindow(const game::Unit& hero) {
     records.push_back(germon.get());
   if (rows.size() != records.size()) return false;  // not rebuilt yet
   const auto click = [&](const engine::ui::Button& b) {
-    Click(b);
+    if (!Click(b)) return false;
     wait_ = kSettle;
     return true;
   };
   for (game::GermonItemWidget* row : rows)
-    if (Shown(row->lvlUp.Get())) return click(*row->lvlUp);
+    if (Shown(row->lvlUp.Get()) && click(*row->lvlUp)) return true;
   // The kinds come weakest first: the strongest free companions are taken along first.
   if (hero.EquippedGermons().size() < window.slots.size())
     for (size_t i = rows.size(); i-- > 0;)
       if (records[i] != nullptr && records[i]->level() >= 1 && !records[i]->equipped() &&
-          Shown(rows[i]->equip.Get()))
-        return click(*rows[i]->equip);
+          Shown(rows[i]->equip.Get()) && click(*rows[i]->equip))
+        return true;
   return false;
 }
 

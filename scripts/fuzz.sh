@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs one fuzzer: scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]
-# TARGET is save, tiled_map, definition, controller or replay. Builds build-fuzz with clang's
+# TARGET is one of the targets below (the entries of fuzz/entries.h). Builds build-fuzz with clang's
 # libFuzzer (ASan and UBSan on), seeds the corpus from the content and the golden saves, and runs
 # for SECONDS. An input that fails is copied to fuzz/regressions/TARGET/, which the normal test
 # suite replays, and the script exits 1.
@@ -10,9 +10,10 @@ source "$ROOT/scripts/common.sh"
 target=${1:?usage: fuzz.sh TARGET SECONDS [libFuzzer options...]}
 seconds=${2:?usage: fuzz.sh TARGET SECONDS [libFuzzer options...]}
 shift 2
-case $target in
-  save | tiled_map | definition | controller | replay) ;;
-  *) echo "fuzz.sh: unknown target '$target' (save, tiled_map, definition, controller, replay)" >&2
+targets="save tiled_map definition controller replay remote_config prefs art_source wav png sprite_sheet query"
+case " $targets " in
+  *" $target "*) ;;
+  *) echo "fuzz.sh: unknown target '$target' (${targets// /, })" >&2
      exit 2 ;;
 esac
 if ! command -v clang++ >/dev/null; then
@@ -47,6 +48,39 @@ case $target in
     printf '\n//tileset\n' >>"$seeds/example"
     cat "$ROOT/tests/engine/tilemap/data/terrain.tsj" >>"$seeds/example"
     dict=json ;;
+  remote_config)
+    printf '{"number": 5, "text": "b"}' >"$seeds/values"
+    printf '{"number": "123456789012", "text": 1.5, "missing": null, "": [1, {"a": true}]}' \
+      >"$seeds/kinds"
+    dict=json ;;
+  prefs)
+    printf '{\n  "ads": 1,\n  "fuzzed": 3\n}\n' >"$seeds/ints"
+    printf '{"ads": 2147483648, "fuzzed": -1.5, "x": "1", "": [1]}' >"$seeds/kinds"
+    dict=json ;;
+  art_source)
+    # The palette, then one art file after a line "//art".
+    for art in "$ROOT"/content/art/*.art; do
+      { cat "$ROOT/content/art/palette.pal"; printf '\n//art\n'; cat "$art"; } \
+        >"$seeds/$(basename "$art" .art)"
+    done
+    dict=art ;;
+  wav) cp "$ROOT"/content/sounds/*.wav "$seeds/"; dict=wav ;;
+  png) cp "$ROOT"/content/sprites/*.png "$seeds/"; dict=png ;;
+  sprite_sheet)
+    # A sheet's index naming "sheet.png", then that picture after a line "//image".
+    for sheet in "$ROOT"/content/sprites/*.json; do
+      name=$(basename "$sheet" .json)
+      { sed 's/"image": *"[^"]*"/"image": "sheet.png"/' "$sheet"; printf '\n//image\n'
+        cat "$ROOT/content/sprites/$name.png"; } >"$seeds/$name"
+    done
+    dict=json ;;
+  query)
+    # What a player's link carries.
+    printf '?seed=3&autoplay' >"$seeds/autoplay"
+    printf 'headless&frames=600&ads=fail&seed=17' >"$seeds/headless"
+    printf 'stress=100&log-level=debug&report-every=60' >"$seeds/stress"
+    printf 'record=%%2Fdata%%2Fgamesave.dat&data-dir=/data' >"$seeds/paths"
+    dict=query ;;
 esac
 cp "$ROOT/fuzz/regressions/$target"/* "$seeds/" 2>/dev/null || true
 rm -f "$seeds/README.md"

@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # The scripted player plays the dungeon loop from a fresh data folder: half an hour of game time
 # clears dungeons, tames corpses, spends its gold on gear and dies in one; the same seed gives the
-# same report; with no
-# videos there is no revive and the game goes on. FRAMES shortens the long run (the sanitizer
-# build).
+# same report; with no videos there is no revive and the game goes on. It never stands still: the
+# kills grow in every five minutes of a run, through the companion window's long list (seed 2
+# levels companions whose rows lie below the list's visible part) and past a healer whose video
+# fails (seed 17 without videos); a tap meant for a corpse never reaches the portal's buttons over
+# it (seed 1, whose corpses lie under them); it buys the buff when none runs, and wears the weapon
+# that deals the most damage a second. FRAMES shortens the long runs (the sanitizer build).
+#   autoplay_test.sh PACKWARDEN PACKWARDEN-SAVE [FRAMES]
 set -u
 bin=$1
-frames=${2:-108000}
+save_tool=$2
+frames=${3:-108000}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -14,14 +19,24 @@ key() { sed -n "s/.*\"$1\": \(-\?[0-9]*\).*/\1/p" "$2"; }
 run() {  # run NAME FRAMES [options...]
   local name=$1 n=$2
   shift 2
-  "$bin" --headless --autoplay --seed 1 --frames "$n" --data-dir "$dir/$name" \
+  "$bin" --headless --autoplay --frames "$n" --data-dir "$dir/$name" \
     --report "$dir/$name.json" "$@" >"$dir/$name.out" 2>&1 || {
     cat "$dir/$name.out"
     fail "$name exits 0"
   }
 }
+# "frames kills portal_level" of each --report-every line of a run.
+series() {
+  sed -n 's/.*report {.*"frames":\([0-9]*\).*"kills":\([0-9]*\).*"portal_level":\(-\?[0-9]*\).*/\1 \2 \3/p' \
+    "$dir/$1.out"
+}
+# The first frame from which the kills stay the same for five minutes, or nothing.
+stall() {
+  series "$1" | awk '{ if (NR == 1 || $2 != kills) { kills = $2; since = $1 }
+                       else if ($1 - since >= 18000) { print since; exit } }'
+}
 
-run long "$frames"
+run long "$frames" --seed 2 --report-every 3600
 cat "$dir/long.json"
 [ "$(key dungeons_cleared "$dir/long.json")" -ge 3 ] || fail "fewer than three dungeons cleared"
 [ "$(key dungeon_deaths "$dir/long.json")" -ge 1 ] || fail "no death in a dungeon"
@@ -32,12 +47,34 @@ if [ "$frames" -ge 108000 ]; then
   [ "$(key items_owned "$dir/long.json")" -ge 4 ] || fail "fewer than four items owned"
   [ "$(key companions "$dir/long.json")" -ge 1 ] || fail "no companion obtained"
 fi
+[ -z "$(stall long)" ] || fail "seed 2 stands still from frame $(stall long) on"
+grep -q '"ad_reward","params":{"id":"buff"}' "$dir/long/analytics.jsonl" || fail "no buff taken"
 
-run a 12000
-run b 12000
+run a 18000 --seed 1 --report-every 600
+run b 18000 --seed 1 --report-every 600
 cmp -s "$dir/a.json" "$dir/b.json" || { diff "$dir/a.json" "$dir/b.json"; fail "two runs differ"; }
+lowest=$(series a | awk 'NR == 1 || $3 < low { low = $3 } END { print low }')
+[ "$lowest" -ge 1 ] || fail "taps meant for a corpse took the portal to level $lowest"
 
-run noads 12000 --ads fail
+run noads 36000 --seed 17 --ads fail --report-every 3600
 [ "$(key revives "$dir/noads.json")" -eq 0 ] || fail "a revive without a video"
 [ "$(key dungeon_deaths "$dir/noads.json")" -ge 1 ] || fail "no death to offer a revive for"
+[ -z "$(stall noads)" ] || fail "without videos it stands still from frame $(stall noads) on"
+
+# Owned: a sword of more damage a blow, worn, and a bow that strikes twice as often for more
+# damage a second. A few seconds at home put the bow in the hand.
+mkdir -p "$dir/gear"
+cat >"$dir/gear.json" <<'EOF'
+{"wave": 1, "playerSave": {"items": [
+  {"id": "tool_slime", "level": 1, "equipped": false, "sold": true},
+  {"id": "slime", "level": 1, "equipped": true, "sold": true},
+  {"id": "bow_slime", "level": 3, "equipped": false, "sold": true},
+  {"id": "tool_bass", "level": 1, "equipped": true, "sold": true}],
+  "germons": [], "gold": 0, "mobs": []}}
+EOF
+"$save_tool" write "$dir/gear.json" "$dir/gear/gamesave.dat" || fail "the gear save is written"
+run gear 600 --seed 1
+"$save_tool" dump "$dir/gear/gamesave.dat" >"$dir/gear.out.json" || fail "the gear save reads back"
+tr -d ' \n' <"$dir/gear.out.json" | grep -q '"id":"bow_slime","level":3,"equipped":true' ||
+  { cat "$dir/gear.out.json"; fail "the bow, stronger each second, is not worn"; }
 echo "ok: $(key dungeons_cleared "$dir/long.json") dungeons cleared in $frames frames"

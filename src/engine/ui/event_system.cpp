@@ -83,6 +83,16 @@ void EventSystem::Process(Scene& scene, Vec2 canvasSize, const Camera* camera) {
   if (EventSystem* es = FirstActive(scene)) es->Run(scene, canvasSize, camera);
 }
 
+EventSystem::HitAnswer EventSystem::HitTest(Scene& scene, Vec2 canvasSize, const Camera* camera,
+                                            Vec2 at) {
+  std::vector<Target> targets;
+  std::vector<Canvas*> roots;
+  Frame frame{scene, canvasSize, camera, targets, roots, true};
+  const Target* hit = frame.Hit(at);
+  if (hit == nullptr) return {};
+  return {hit->object, PressHandler(hit->object), DragHandler(hit->object)};
+}
+
 EventSystem* EventSystem::current() {
   Scene* scene = Scene::Active();
   return scene ? FirstActive(*scene) : nullptr;

@@ -37,6 +37,17 @@ class EventSystem final : public BehaviourOf<EventSystem> {
   /// (skipped when it is nullptr). Every finger counts; the mouse only when not on a phone.
   static void Process(Scene& scene, Vec2 canvasSize, const Camera* camera);
 
+  /// What a pointer put down at `at` (screen pixels) would meet now, found as Process finds it:
+  /// the top-most raycast target, the behaviour its press goes to and the one its drag goes to.
+  /// A script that plays through the pointer asks it before it taps.
+  struct HitAnswer {
+    GameObject* object = nullptr;
+    PointerHandler* press = nullptr;
+    PointerHandler* drag = nullptr;
+  };
+  [[nodiscard]] static HitAnswer HitTest(Scene& scene, Vec2 canvasSize, const Camera* camera,
+                                         Vec2 at);
+
   /// The first active event system of the active scene, or nullptr.
   [[nodiscard]] static EventSystem* current();
 
