@@ -1,6 +1,7 @@
 #include "engine/ui/draw.h"
 
 #include <map>
+#include <vector>
 
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
@@ -12,7 +13,12 @@ namespace engine::ui {
 void DrawUI(Scene& scene, const Camera* camera, Painter& painter, TextRenderer& text, UiPass pass) {
   const Vec2 screen{painter.width(), painter.height()};
   // Laid out again here: the game's update may have moved things since the events were handled.
-  if (pass.layout) Layout(scene, screen);
+  // Only what may show: thousands of bars over units out of view wait until they come back.
+  std::vector<Canvas*> roots;
+  if (pass.layout)
+    LayoutInView(scene, screen, camera, roots);
+  else
+    RootCanvases(scene, roots);
 
   std::map<const Image*, Color> tints;
   for (const Behaviour* b : scene.Registered<Button>()) {
@@ -21,13 +27,14 @@ void DrawUI(Scene& scene, const Camera* camera, Painter& painter, TextRenderer& 
       tints[img] = static_cast<const Button*>(b)->StateTint();
   }
 
-  for (const Canvas* canvas : RootCanvases(scene)) {
+  for (const Canvas* canvas : roots) {
     const CanvasView view = detail::ViewOf(*canvas, screen, camera);
     if (view.world && !camera) continue;
     if (view.world &&
         (canvas->sortingOrder < pass.minWorldOrder || canvas->sortingOrder > pass.maxWorldOrder))
       continue;
     if (!view.world && !pass.rest) continue;
+    if (view.world && !MayShow(*canvas, *camera, screen)) continue;
     detail::Walk(*canvas, view, [&](const detail::Node& n) {
       if (!n.rect) return;
       if (n.clip && (n.clip->w <= 0 || n.clip->h <= 0)) return;  // scrolled out of sight

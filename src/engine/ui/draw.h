@@ -51,8 +51,9 @@ struct UiPass {
   bool layout = true;
 };
 
-/// Lays out and draws every active canvas (world-space ones only with a camera), then calls DrawGui
-/// of the active GUI behaviours, then lets the text renderer drop unused pictures.
+/// Lays out and draws every active canvas (world-space ones only with a camera, and only those
+/// that may show through it, see MayShow), then calls DrawGui of the active GUI behaviours, then
+/// lets the text renderer drop unused pictures.
 void DrawUI(Scene& scene, const Camera* camera, Painter& painter, TextRenderer& text,
             UiPass pass = {});
 
