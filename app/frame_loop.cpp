@@ -68,6 +68,8 @@ bool FrameLoop::Step() {
   simulationMs_ =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   if (window_) Draw();
+  frameMs_ =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   if (afterFrame_) afterFrame_();
 
   if (options_.frames && frames_ >= *options_.frames) {

@@ -51,6 +51,8 @@ class FrameLoop {
   /// Milliseconds that the last frame took without drawing: input, physics, the game, the
   /// behaviours, animators, the camera and the end-of-frame destruction.
   [[nodiscard]] double lastSimulationMs() const { return simulationMs_; }
+  /// Milliseconds that the whole last frame took, drawing and present included.
+  [[nodiscard]] double lastFrameMs() const { return frameMs_; }
 
   [[nodiscard]] long framesRun() const { return frames_; }
   /// The number of the frame being run (1 is the first).
@@ -81,6 +83,7 @@ class FrameLoop {
   std::function<void()> beforeClose_;
   std::function<void()> afterFrame_;
   double simulationMs_ = 0;
+  double frameMs_ = 0;
   long frames_ = 0;
   bool ended_ = false;
   bool screenshotsOk_ = true;
