@@ -19,6 +19,9 @@ class AudioDevice;
 namespace services {
 class Services;
 }
+namespace ui {
+class Canvas;
+}
 }  // namespace engine
 
 namespace app {
@@ -78,6 +81,7 @@ class FrameLoop {
   engine::MainThreadQueue queue_;
   std::optional<engine::TextureCache> textures_;  // with a window only
   engine::SpritePass sprites_;                    // its room kept from frame to frame
+  std::vector<engine::ui::Canvas*> canvases_;     // the frame's canvases in view, for both passes
   std::optional<engine::ui::TextRenderer> text_;  // with a window only
   std::function<void(long)> feed_;
   std::function<void()> beforeClose_;

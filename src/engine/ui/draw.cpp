@@ -14,11 +14,18 @@ void DrawUI(Scene& scene, const Camera* camera, Painter& painter, TextRenderer& 
   const Vec2 screen{painter.width(), painter.height()};
   // Laid out again here: the game's update may have moved things since the events were handled.
   // Only what may show: thousands of bars over units out of view wait until they come back.
-  std::vector<Canvas*> roots;
-  if (pass.layout)
-    LayoutInView(scene, screen, camera, roots);
-  else
-    RootCanvases(scene, roots);
+  std::vector<Canvas*> own;
+  std::vector<Canvas*>& roots = pass.shown ? *pass.shown : own;
+  if (pass.layout || !pass.shown) {
+    if (pass.layout)
+      LayoutInView(scene, screen, camera, roots);
+    else
+      RootCanvases(scene, roots);
+    // Judged once laid out: the box is this frame's.
+    std::erase_if(roots, [&](const Canvas* c) {
+      return c->renderMode == RenderMode::kWorldSpace && (!camera || !MayShow(*c, *camera, screen));
+    });
+  }
 
   std::map<const Image*, Color> tints;
   for (const Behaviour* b : scene.Registered<Button>()) {
@@ -34,7 +41,6 @@ void DrawUI(Scene& scene, const Camera* camera, Painter& painter, TextRenderer& 
         (canvas->sortingOrder < pass.minWorldOrder || canvas->sortingOrder > pass.maxWorldOrder))
       continue;
     if (!view.world && !pass.rest) continue;
-    if (view.world && !MayShow(*canvas, *camera, screen)) continue;
     detail::Walk(*canvas, view, [&](const detail::Node& n) {
       if (!n.rect) return;
       if (n.clip && (n.clip->w <= 0 || n.clip->h <= 0)) return;  // scrolled out of sight
