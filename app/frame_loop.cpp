@@ -70,6 +70,8 @@ bool FrameLoop::Step() {
   simulationMs_ =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   if (window_) Draw();
+  frameMs_ =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   if (afterFrame_) afterFrame_();
 
   if (options_.frames && frames_ >= *options_.frames) {
@@ -89,12 +91,14 @@ void FrameLoop::Draw() {
     engine::DrawTilemaps(scene_, *camera, painter, *textures_);
     sprites_.Collect(scene_, *camera, {painter.width(), painter.height()});
     sprites_.Draw(painter, std::numeric_limits<int>::min(), 0);
-    engine::ui::DrawUI(scene_, camera, painter, *text_, {.maxWorldOrder = 0, .rest = false});
+    engine::ui::DrawUI(scene_, camera, painter, *text_,
+                       {.maxWorldOrder = 0, .rest = false, .shown = &canvases_});
     sprites_.Draw(painter, 1);
   }
-  engine::ui::DrawUI(
-      scene_, camera, painter, *text_,
-      {.minWorldOrder = camera ? 1 : std::numeric_limits<int>::min(), .layout = camera == nullptr});
+  engine::ui::DrawUI(scene_, camera, painter, *text_,
+                     {.minWorldOrder = camera ? 1 : std::numeric_limits<int>::min(),
+                      .layout = camera == nullptr,
+                      .shown = &canvases_});
   window_->Present();
   for (const ScreenshotRequest& shot : options_.screenshots)
     if (shot.frame == frames_) {

@@ -20,6 +20,9 @@ class AudioDevice;
 namespace services {
 class Services;
 }
+namespace ui {
+class Canvas;
+}
 }  // namespace engine
 
 namespace app {
@@ -52,6 +55,8 @@ class FrameLoop {
   /// Milliseconds that the last frame took without drawing: input, physics, the game, the
   /// behaviours, animators, the camera and the end-of-frame destruction.
   [[nodiscard]] double lastSimulationMs() const { return simulationMs_; }
+  /// Milliseconds that the whole last frame took, drawing and present included.
+  [[nodiscard]] double lastFrameMs() const { return frameMs_; }
 
   [[nodiscard]] long framesRun() const { return frames_; }
   /// The number of the frame being run (1 is the first).
@@ -78,11 +83,13 @@ class FrameLoop {
   std::optional<engine::TextureCache> textures_;  // with a window only
   engine::SpritePass sprites_;                    // its room kept from frame to frame
   engine::ui::FloatingLayout floating_;           // the same
+  std::vector<engine::ui::Canvas*> canvases_;     // the frame's canvases in view, for both passes
   std::optional<engine::ui::TextRenderer> text_;  // with a window only
   std::function<void(long)> feed_;
   std::function<void()> beforeClose_;
   std::function<void()> afterFrame_;
   double simulationMs_ = 0;
+  double frameMs_ = 0;
   long frames_ = 0;
   bool ended_ = false;
   bool screenshotsOk_ = true;

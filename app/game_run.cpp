@@ -221,12 +221,15 @@ GameRun::Session::Session(GameRun& owner, const Options& options, const HeapCoun
     });
   }
   if (meter || options.reportEvery || record) {
-    loop->SetAfterFrame([this, every = options.reportEvery.value_or(0)] {
-      if (meter) meter->Record(loop->lastSimulationMs());
-      if (every > 0 && loop->framesRun() % every == 0) LogReport();
-      // The first frame has read the save: the recording may now replace what its file held.
-      if (record) record->Begin();
-    });
+    loop->SetAfterFrame(
+        [this, every = options.reportEvery.value_or(0), drawn = owner.window_ != nullptr] {
+          if (meter)
+            meter->Record(loop->lastSimulationMs(),
+                          drawn ? std::optional<double>(loop->lastFrameMs()) : std::nullopt);
+          if (every > 0 && loop->framesRun() % every == 0) LogReport();
+          // The first frame has read the save: the recording may now replace what its file held.
+          if (record) record->Begin();
+        });
   }
 }
 
@@ -241,6 +244,11 @@ void GameRun::Session::LogReport() {
   if (startup != nullptr) ReadGame(*startup, now);
   if (autoplayer) now.goldSpent = autoplayer->goldSpent();
   ReadOutputs(now);
+  // The figures of the frames so far: the browser's run never ends to give the final ones.
+  if (meter && now.stress) {
+    meter->Fill(*now.stress);
+    now.stress->peakRssMb = PeakRssMb();
+  }
   engine::log::Info("report {}", ReportJson(now).dump());
 }
 
@@ -319,6 +327,8 @@ nlohmann::json ReportJson(const RunResult& result) {
   if (const auto& s = result.stress) {
     report["ms_per_frame_p50"] = s->msPerFrameP50;
     report["ms_per_frame_p99"] = s->msPerFrameP99;
+    if (s->msPerDrawnFrameP50) report["ms_per_drawn_frame_p50"] = *s->msPerDrawnFrameP50;
+    if (s->msPerDrawnFrameP99) report["ms_per_drawn_frame_p99"] = *s->msPerDrawnFrameP99;
     report["peak_rss_mb"] = s->peakRssMb;
     report["allocs_per_frame"] =
         s->allocsPerFrame ? nlohmann::json(*s->allocsPerFrame) : nlohmann::json(nullptr);

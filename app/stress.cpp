@@ -54,13 +54,15 @@ double Percentile(std::vector<double> v, double p) {
 
 FrameMeter::FrameMeter(long frames, HeapCounter heap) : heap_(std::move(heap)) {
   ms_.reserve(static_cast<std::size_t>(std::max(frames, 1L)));
+  drawnMs_.reserve(ms_.capacity());
   allocs_.reserve(ms_.capacity());
   if (heap_) before_ = heap_();
 }
 
-void FrameMeter::Record(double simulationMs) {
+void FrameMeter::Record(double simulationMs, std::optional<double> drawnMs) {
   if (ms_.size() == ms_.capacity()) return;  // a run longer than announced keeps its first frames
   ms_.push_back(simulationMs);
+  if (drawnMs) drawnMs_.push_back(*drawnMs);
   allocs_.push_back(heap_ ? heap_() : 0);
 }
 
@@ -71,6 +73,13 @@ void FrameMeter::Fill(StressFigures& figures) const {
   const std::vector<double> steady(ms_.begin() + static_cast<std::ptrdiff_t>(warm), ms_.end());
   figures.msPerFrameP50 = Percentile(steady, 0.50);
   figures.msPerFrameP99 = Percentile(steady, 0.99);
+  // Every frame of a run with a window is drawn: the same steady frames.
+  if (drawnMs_.size() == n) {
+    const std::vector<double> drawn(drawnMs_.begin() + static_cast<std::ptrdiff_t>(warm),
+                                    drawnMs_.end());
+    figures.msPerDrawnFrameP50 = Percentile(drawn, 0.50);
+    figures.msPerDrawnFrameP99 = Percentile(drawn, 0.99);
+  }
   if (heap_) {
     const std::uint64_t start = warm == 0 ? before_ : allocs_[warm - 1];
     figures.allocsPerFrame =

@@ -20,6 +20,9 @@ using HeapCounter = std::function<std::uint64_t()>;
 struct StressFigures {
   double msPerFrameP50 = 0;
   double msPerFrameP99 = 0;
+  // The whole frame, drawing and present included: only for a run with a window.
+  std::optional<double> msPerDrawnFrameP50;
+  std::optional<double> msPerDrawnFrameP99;
   double peakRssMb = 0;
   std::optional<double> allocsPerFrame;  // absent without a HeapCounter
   std::uint64_t stateHash = 0;
@@ -30,15 +33,17 @@ struct StressFigures {
 class FrameMeter {
  public:
   FrameMeter(long frames, HeapCounter heap);
-  /// At the end of each frame, with the simulation time of that frame.
-  void Record(double simulationMs);
-  /// Times and allocations of the steady frames: all but the first second (the first half of
-  /// runs shorter than two seconds), when the packs appear and every cache fills.
+  /// At the end of each frame, with the simulation time of that frame and, in a window, the time
+  /// of the whole frame.
+  void Record(double simulationMs, std::optional<double> drawnMs = std::nullopt);
+  /// Times and allocations of the steady frames recorded so far: all but the first second (the
+  /// first half of runs shorter than two seconds), when the packs appear and every cache fills.
   void Fill(StressFigures& figures) const;
 
  private:
   HeapCounter heap_;
   std::vector<double> ms_;
+  std::vector<double> drawnMs_;        // empty without a window
   std::vector<std::uint64_t> allocs_;  // the counter at the end of each frame
   std::uint64_t before_ = 0;           // the counter before the first frame
 };

@@ -28,6 +28,26 @@ for key in ms_per_frame_p50 ms_per_frame_p99 peak_rss_mb allocs_per_frame; do
 done
 check "a stress report holds the state hash in hex" grep -Eq '"state_hash": "[0-9a-f]{16}"' "$dir/s.json"
 
+# The report line of a stress run that is still going holds the figures of its frames so far,
+# and a run with a window (the dummy driver here) adds the whole drawn frame's.
+positive='(0\.[0-9]*[1-9]|[1-9])'
+"$bin" --headless --stress 40 --frames 130 --report-every 130 >"$dir/out" 2>&1
+grep 'report {' "$dir/out" | tail -n 1 >"$dir/line"
+for key in ms_per_frame_p50 ms_per_frame_p99 peak_rss_mb; do
+  check "a stress report line holds $key above 0" grep -Eq "\"$key\":$positive" "$dir/line"
+done
+check "a stress report line counts allocations" grep -Eq '"allocs_per_frame":[0-9]' "$dir/line"
+check "a headless stress report line has no drawn frames" \
+  bash -c "! grep -q ms_per_drawn_frame '$dir/line'"
+SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software "$bin" --stress 40 --frames 130 \
+  --report-every 130 --report "$dir/w.json" >"$dir/out" 2>&1
+check "a stress run in a window exits 0" test $? -eq 0
+grep 'report {' "$dir/out" | tail -n 1 >"$dir/line"
+for key in ms_per_frame_p50 ms_per_drawn_frame_p50 ms_per_drawn_frame_p99; do
+  check "a stress report line in a window holds $key above 0" grep -Eq "\"$key\":$positive" "$dir/line"
+  check "a stress report in a window holds $key" grep -Eq "\"$key\": $positive" "$dir/w.json"
+done
+
 # A content author's copy with a broken file stops start-up with one line naming it.
 content=$(dirname "$0")/../../content
 cp -r "$content" "$dir/content"

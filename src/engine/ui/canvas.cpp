@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
@@ -88,6 +89,36 @@ void RootCanvases(const Scene& scene, std::vector<Canvas*>& out) {
 // Sizes flow down the tree: each rectangle is placed in its parent's, given in the parent's own
 // space (origin at the parent's pivot).
 struct LayoutPass {
+  // The box of the laid-out rectangles in the root's space, and how a node's parent space maps
+  // into it (scales and offsets only: a turn anywhere leaves the box unknown).
+  struct Extent {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    bool turned = false;
+    void Add(const Rect& r) {
+      const float ax = r.x, bx = r.x + r.w, ay = r.y, by = r.y + r.h;
+      if (!any) {
+        x0 = std::min(ax, bx), x1 = std::max(ax, bx), y0 = std::min(ay, by), y1 = std::max(ay, by);
+        any = true;
+        return;
+      }
+      x0 = std::min({x0, ax, bx}), x1 = std::max({x1, ax, bx});
+      y0 = std::min({y0, ay, by}), y1 = std::max({y1, ay, by});
+    }
+  };
+  struct Space {
+    Vec2 offset{};
+    Vec2 scale{1, 1};
+    // A point of the child's own space in the root's.
+    [[nodiscard]] Space Child(const Transform& t) const {
+      return {{offset.x + scale.x * t.localPosition.x, offset.y + scale.y * t.localPosition.y},
+              {scale.x * t.localScale.x, scale.y * t.localScale.y}};
+    }
+    [[nodiscard]] Rect Map(const Rect& r) const {
+      return {offset.x + scale.x * r.x, offset.y + scale.y * r.y, scale.x * r.w, scale.y * r.h};
+    }
+  };
+
   static void Root(Canvas& canvas, Vec2 screen) {
     GameObject& go = canvas.gameObject();
     RectTransform* rt = go.GetBehaviour<RectTransform>();
@@ -117,8 +148,12 @@ struct LayoutPass {
       pivot = rt->pivot;
     }
     Drive(go, rt);
+    Extent extent;
+    if (rt) extent.Add(rt->rect());
     for (int i = 0; i < go.childCount(); ++i)
-      Node(go.child(i), size, pivot);
+      Node(go.child(i), size, pivot, Space{}, extent);
+    canvas.extentKnown_ = extent.any && !extent.turned;
+    canvas.extent_ = {extent.x0, extent.y0, extent.x1 - extent.x0, extent.y1 - extent.y0};
   }
 
   // What the pass needs of an object, found in one look at its behaviours.
@@ -143,13 +178,16 @@ struct LayoutPass {
     return parts;
   }
 
-  static void Node(GameObject& go, Vec2 parentSize, Vec2 parentPivot) {
+  static void Node(GameObject& go, Vec2 parentSize, Vec2 parentPivot, const Space& parentSpace,
+                   Extent& extent) {
     if (!go.activeSelf()) return;
+    if (go.transform.localEulerAngles != Vec3{}) extent.turned = true;
     const Parts parts = PartsOf(go);
     RectTransform* rt = parts.rect;
     if (!rt) {
+      const Space space = parentSpace.Child(go.transform);
       for (int i = 0; i < go.childCount(); ++i)
-        Node(go.child(i), {}, {0.5f, 0.5f});
+        Node(go.child(i), {}, {0.5f, 0.5f}, space, extent);
       return;
     }
     bool positionDriven = false;
@@ -172,8 +210,11 @@ struct LayoutPass {
     rt->size_ = span + rt->sizeDelta;
 
     if (parts.drivers) Drive(go, rt);
+    // Where this node is once its drivers placed it: a slider moves its fill.
+    const Space space = parentSpace.Child(go.transform);
+    extent.Add(space.Map(rt->rect()));
     for (int i = 0; i < go.childCount(); ++i)
-      Node(go.child(i), rt->size_, rt->pivot);
+      Node(go.child(i), rt->size_, rt->pivot, space, extent);
   }
 
   // Behaviours that place their children: sliders move their fill and handle, lists stack rows.
@@ -242,6 +283,37 @@ void Layout(Scene& scene, Vec2 canvasSize, std::vector<Canvas*>& roots) {
 
 void LayoutCanvas(Canvas& canvas, Vec2 canvasSize) {
   LayoutPass::Root(canvas, canvasSize);
+}
+
+bool MayShow(const Canvas& canvas, const Camera& camera, Vec2 screen) {
+  if (canvas.renderMode != RenderMode::kWorldSpace || !canvas.extentKnown_) return true;
+  // The box's centre through the root's transform, and a circle round it that holds the box
+  // however the chain above turns or mirrors it: no turn or scale stretches a length by more
+  // than the largest scale of each link (the root's own depth does not count: the box is flat).
+  const Rect& e = canvas.extent_;
+  const Transform& t = canvas.transform();
+  const Vec3 centre = t.TransformPoint({e.x + e.w * 0.5f, e.y + e.h * 0.5f, 0});
+  float stretch = std::max(std::abs(t.localScale.x), std::abs(t.localScale.y));
+  for (const Transform* up = t.parent(); up != nullptr; up = up->parent()) {
+    const Vec3 s = up->localScale;
+    stretch *= std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+  }
+  const float ppu = camera.PixelsPerUnit(screen);
+  // A pixel to spare for the rounding of what is drawn.
+  const float reach = 0.5f * std::hypot(e.w, e.h) * stretch * ppu + 1;
+  const Vec2 at = camera.WorldToScreen(centre, screen);
+  return at.x + reach >= 0 && at.x - reach <= screen.x && at.y + reach >= 0 &&
+         at.y - reach <= screen.y;
+}
+
+void LayoutInView(Scene& scene, Vec2 canvasSize, const Camera* camera,
+                  std::vector<Canvas*>& roots) {
+  RootCanvases(scene, roots);
+  for (Canvas* c : roots) {
+    const bool world = c->renderMode == RenderMode::kWorldSpace;
+    if (world && !c->receivesPointers && (!camera || !MayShow(*c, *camera, canvasSize))) continue;
+    LayoutPass::Root(*c, canvasSize);
+  }
 }
 
 void LayoutForPointers(Scene& scene, Vec2 canvasSize, std::vector<Canvas*>& roots) {

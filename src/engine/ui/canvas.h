@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/painter.h"
 #include "engine/scene/game_object.h"
 
 namespace engine {
@@ -34,7 +35,12 @@ class Canvas final : public BehaviourOf<Canvas> {
 
  private:
   friend struct LayoutPass;
+  friend bool MayShow(const Canvas& canvas, const Camera& camera, Vec2 screen);
   float scaleFactor_ = 1;
+  // The box of the active rectangles of the tree as of its last layout, in the root's own space,
+  // so that it travels with the root. Unknown before the first layout and under turned objects.
+  Rect extent_{};
+  bool extentKnown_ = false;
 };
 
 /// Scales a screen overlay so that a layout made for `referenceResolution` fits other screens:
@@ -62,6 +68,18 @@ void Layout(Scene& scene, Vec2 canvasSize, std::vector<Canvas*>& roots);
 /// Places the rectangles of one root canvas (and the canvases inside it) for a screen of
 /// `canvasSize` pixels.
 void LayoutCanvas(Canvas& canvas, Vec2 canvasSize);
+/// Whether a canvas may show anything on a screen of `screen` pixels through the camera. A
+/// world-space canvas is judged by the box its tree covered when last laid out, carried along with
+/// its root: one out of view is passed over without a look at its tree, and what changed in it
+/// meanwhile shows once that box comes into view again. One never laid out, or with a turned
+/// object in its tree, may always show; so does every screen overlay.
+[[nodiscard]] bool MayShow(const Canvas& canvas, const Camera& camera, Vec2 screen);
+
+/// Places the rectangles of the canvases that may show through the camera (MayShow), and of those
+/// that take pointers, whose rectangles the hit tests read wherever they are; `roots` gets every
+/// root canvas, as RootCanvases gives them. Without a camera only the screen overlays and the
+/// canvases that take pointers are placed.
+void LayoutInView(Scene& scene, Vec2 canvasSize, const Camera* camera, std::vector<Canvas*>& roots);
 /// Places only the canvases that take pointers, for hit tests: the bars and popups over thousands
 /// of units wait for the drawing, which lays out everything. `roots` gets the root canvases that
 /// take pointers, in the order RootCanvases gives them.

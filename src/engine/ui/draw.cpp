@@ -1,6 +1,7 @@
 #include "engine/ui/draw.h"
 
 #include <map>
+#include <vector>
 
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
@@ -12,7 +13,19 @@ namespace engine::ui {
 void DrawUI(Scene& scene, const Camera* camera, Painter& painter, TextRenderer& text, UiPass pass) {
   const Vec2 screen{painter.width(), painter.height()};
   // Laid out again here: the game's update may have moved things since the events were handled.
-  if (pass.layout) Layout(scene, screen);
+  // Only what may show: thousands of bars over units out of view wait until they come back.
+  std::vector<Canvas*> own;
+  std::vector<Canvas*>& roots = pass.shown ? *pass.shown : own;
+  if (pass.layout || !pass.shown) {
+    if (pass.layout)
+      LayoutInView(scene, screen, camera, roots);
+    else
+      RootCanvases(scene, roots);
+    // Judged once laid out: the box is this frame's.
+    std::erase_if(roots, [&](const Canvas* c) {
+      return c->renderMode == RenderMode::kWorldSpace && (!camera || !MayShow(*c, *camera, screen));
+    });
+  }
 
   std::map<const Image*, Color> tints;
   for (const Behaviour* b : scene.Registered<Button>()) {
@@ -21,7 +34,7 @@ void DrawUI(Scene& scene, const Camera* camera, Painter& painter, TextRenderer& 
       tints[img] = static_cast<const Button*>(b)->StateTint();
   }
 
-  for (const Canvas* canvas : RootCanvases(scene)) {
+  for (const Canvas* canvas : roots) {
     const CanvasView view = detail::ViewOf(*canvas, screen, camera);
     if (view.world && !camera) continue;
     if (view.world &&

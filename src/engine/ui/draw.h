@@ -5,6 +5,7 @@
 
 #include <limits>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/render/painter.h"
@@ -17,6 +18,8 @@ class Scene;
 }  // namespace engine
 
 namespace engine::ui {
+
+class Canvas;
 
 /// Handed to DrawGui: labels in screen pixels of the canvas, origin bottom left, y up.
 class Gui {
@@ -49,10 +52,15 @@ struct UiPass {
   bool rest = true;
   /// False when an earlier pass of the same frame has laid the canvases out.
   bool layout = true;
+  /// Where a pass that lays out leaves the root canvases that may show, and a later pass of the
+  /// same frame takes them from, so that the scene's canvases are looked through once a frame.
+  /// Without it every pass finds them itself.
+  std::vector<Canvas*>* shown = nullptr;
 };
 
-/// Lays out and draws every active canvas (world-space ones only with a camera), then calls DrawGui
-/// of the active GUI behaviours, then lets the text renderer drop unused pictures.
+/// Lays out and draws every active canvas (world-space ones only with a camera, and only those
+/// that may show through it, see MayShow), then calls DrawGui of the active GUI behaviours, then
+/// lets the text renderer drop unused pictures.
 void DrawUI(Scene& scene, const Camera* camera, Painter& painter, TextRenderer& text,
             UiPass pass = {});
 

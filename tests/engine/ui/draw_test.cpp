@@ -226,6 +226,83 @@ TEST_F(DrawTest, SlicedImagesKeepTheirCornersAndWorldCanvasesFollowTheCamera) {
   EXPECT_EQ(shot.At(180, 480).r, 255);
 }
 
+// A graphic that only counts how often it is drawn.
+class Counted : public BehaviourOf<Counted, Graphic> {
+ public:
+  void Draw(const DrawContext& /*context*/) const override { ++draws; }
+  mutable int draws = 0;
+};
+
+TEST_F(DrawTest, WorldCanvasesOutOfViewArePassedOverAndShowAgainWhenBack) {
+  Camera& camera = scene_.CreateObject("camera").AddBehaviour<Camera>();
+  camera.orthographicSize = 6;  // 80 pixels a unit: the view is 6.75 x 12 units round the origin
+  camera_ = &camera;
+  // A bar over a unit: a canvas 1 x 0.5 units (100 canvas units a world unit) with a child that
+  // sticks out of its rectangle by `reach` units to the right.
+  struct Case {
+    const char* what;
+    Vec3 at;      // the canvas's pivot in the world
+    float reach;  // how far its child reaches past its right edge
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"in the middle of the view", {0, 0, 0}, 0, true},
+      {"far to the right", {40, 0, 0}, 0, false},
+      {"far below", {0, -30, 0}, 0, false},
+      {"its edge just inside the left side", {-3.8f, 0, 0}, 0, true},
+      {"wholly past the left side", {-4.2f, 0, 0}, 0, false},
+      // Turned round, its right is the world's left.
+      {"out of view, a child reaching into it", {5, 0, 0}, 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject& unit = scene_.CreateObject("unit");
+    unit.transform.localPosition = c.at;
+    // Turned round as figures are when they face left.
+    unit.transform.localEulerAngles = {0, 180, 0};
+    GameObject& world = scene_.CreateObject("bar", &unit);
+    auto& canvas = world.AddBehaviour<Canvas>();
+    canvas.renderMode = RenderMode::kWorldSpace;
+    canvas.receivesPointers = false;
+    world.AddBehaviour<RectTransform>().Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                                            {100, 50});
+    world.transform.localScale = {0.01f, 0.01f, 1};
+    auto& own = Box(scene_, world, "fill", {0, 0, 100, 50}).AddBehaviour<Counted>();
+    auto& child = Box(scene_, world, "tip", {100, 0, c.reach * 100, 50}).AddBehaviour<Counted>();
+    for (int frame = 0; frame < 3; ++frame)
+      Draw();
+    EXPECT_EQ(own.draws, c.drawn ? 3 : 0);
+    EXPECT_EQ(child.draws, own.draws);
+
+    // Brought into the middle of the view, it draws again at once.
+    unit.transform.localPosition = {0, 0, 0};
+    Draw();
+    EXPECT_EQ(own.draws, c.drawn ? 4 : 1);
+    unit.Destroy();
+    scene_.FlushDestroyed();
+  }
+}
+
+TEST_F(DrawTest, ACanvasOutOfViewIsLaidOutWhenItComesBack) {
+  Camera& camera = scene_.CreateObject("camera").AddBehaviour<Camera>();
+  camera_ = &camera;
+  GameObject& world = MakeCanvas("popup", RenderMode::kWorldSpace);
+  world.GetBehaviour<Canvas>()->receivesPointers = false;
+  world.transform.localScale = {0.01f, 0.01f, 1};
+  world.GetBehaviour<RectTransform>()->sizeDelta = {100, 100};
+  GameObject& button = Box(scene_, world, "button", {0, 0, 100, 100});
+  button.AddBehaviour<Image>().color = {1, 1, 0, 1};
+  EXPECT_EQ(Draw().CountBright({0, 0, 540, 960}), 80 * 80);
+
+  // Moved away, and changed while away: twice as wide.
+  world.transform.localPosition = {50, 0, 0};
+  EXPECT_EQ(Draw().CountBright({0, 0, 540, 960}), 0);
+  button.GetBehaviour<RectTransform>()->sizeDelta = {200, 100};
+  Draw();
+  world.transform.localPosition = {0, 0, 0};
+  EXPECT_EQ(Draw().CountBright({0, 0, 540, 960}), 2 * 80 * 80) << "the change shows when back";
+}
+
 // A frame-time readout drawn by immediate-mode GUI.
 class Readout : public BehaviourOf<Readout, GuiBehaviour> {
  public:
