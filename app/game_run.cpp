@@ -185,7 +185,7 @@ GameRun::Session::Session(GameRun& owner, const Options& options, const HeapCoun
     context.targets =
         options.naiveTargets ? game::TargetSearch::naive : game::TargetSearch::indexed;
     if (options.stress) {
-      stressMap = game::MakeStressMap(engine::LoadTiledMap(content / context.homeMap),
+      stressMap = game::MakeStressMap(engine::LoadTiledMap(content / context.homeMap, content),
                                       game::MonsterKinds(content), *options.stress);
       context.homeLevel = &*stressMap;
     }

@@ -129,8 +129,8 @@ Spawner& BuildSpawner(const engine::TiledMap& map, const engine::TiledObject& ob
 }  // namespace
 
 BuiltLevel BuildLevelFromMap(engine::Scene& scene, const fs::path& tmj,
-                             const engine::SpriteLibrary& sprites) {
-  return BuildLevel(scene, engine::LoadTiledMap(tmj), sprites);
+                             const engine::SpriteLibrary& sprites, const fs::path& content) {
+  return BuildLevel(scene, engine::LoadTiledMap(tmj, content), sprites);
 }
 
 namespace {
@@ -191,8 +191,9 @@ BuiltLevel BuildLevel(engine::Scene& scene, const engine::TiledMap& map,
 }
 
 std::unique_ptr<engine::GameObject> BuildLevelTemplate(const fs::path& tmj,
-                                                       const engine::SpriteLibrary& sprites) {
-  const engine::TiledMap map = engine::LoadTiledMap(tmj);
+                                                       const engine::SpriteLibrary& sprites,
+                                                       const fs::path& content) {
+  const engine::TiledMap map = engine::LoadTiledMap(tmj, content);
   auto root = std::make_unique<engine::GameObject>(fs::path(map.file).stem().string());
   BuildInto(*root, map, sprites);
   return root;

@@ -31,15 +31,18 @@ struct BuiltLevel {
 /// Throws ContentError naming the file and the key for a broken map: a missing land, walls or
 /// water layer, an object of another class in the spawners layer, a spawner without a name or
 /// unitId, an unknown or mistyped spawner property, a second hero spawner, or a tile whose
-/// "sprite" is not the sprite of that name in `sprites`.
+/// "sprite" is not the sprite of that name in `sprites`; a file the map names must lie inside
+/// `content` (the map's own folder when empty).
 BuiltLevel BuildLevelFromMap(engine::Scene& scene, const std::filesystem::path& tmj,
-                             const engine::SpriteLibrary& sprites);
+                             const engine::SpriteLibrary& sprites,
+                             const std::filesystem::path& content = {});
 /// The same from a map already loaded.
 BuiltLevel BuildLevel(engine::Scene& scene, const engine::TiledMap& map,
                       const engine::SpriteLibrary& sprites);
 /// A level outside the scene, for copies (the dungeon template): its walls stand only once a
 /// copy paints and builds them.
 std::unique_ptr<engine::GameObject> BuildLevelTemplate(const std::filesystem::path& tmj,
-                                                       const engine::SpriteLibrary& sprites);
+                                                       const engine::SpriteLibrary& sprites,
+                                                       const std::filesystem::path& content = {});
 
 }  // namespace game

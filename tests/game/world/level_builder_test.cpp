@@ -61,7 +61,8 @@ class LevelBuilderTest : public ::testing::Test {
   LevelBuilderTest() { sprites.LoadFolder(PACKWARDEN_CONTENT "/sprites", nullptr); }
 
   BuiltLevel Build(const std::string& json) {
-    return BuildLevel(scene, engine::ParseTiledMap(json, "maps/test.tmj"), sprites);
+    // The map stands in maps/ of a content folder: its tiles name ../sprites/tiles.png.
+    return BuildLevel(scene, engine::ParseTiledMap(json, "maps/test.tmj", "."), sprites);
   }
 
   engine::SpriteLibrary sprites;
