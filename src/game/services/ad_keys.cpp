@@ -1,9 +1,10 @@
 #include "game/services/ad_keys.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/content_error.h"
+#include "engine/core/content_file.h"
+#include "engine/services/browser.h"
 #include "game/interface/show_debug.h"
 
 namespace game {
@@ -32,9 +33,10 @@ ServiceSettings LoadServiceSettings(const std::filesystem::path& contentFolder) 
   const std::filesystem::path path = contentFolder / "settings.json";
   const std::string file = path.string();
   ServiceSettings out;
-  std::ifstream in(path);
-  if (!in) return out;
-  const nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return out;
+  const nlohmann::json settings =
+      nlohmann::json::parse(engine::ReadContentFile(path), nullptr, false);
   if (settings.is_discarded() || !settings.is_object())
     throw engine::ContentError(file, "", "not a JSON object");
   if (settings.contains("ads")) {
@@ -46,7 +48,15 @@ ServiceSettings LoadServiceSettings(const std::filesystem::path& contentFolder) 
     AdKeys::testRewardId = Text(ads, "test_reward_id", file, "ads.");
     AdKeys::testInterId = Text(ads, "test_inter_id", file, "ads.");
   }
+  // privacy_policy_url: the page the privacy window's button opens. A player may press it at any
+  // time, so an address that would not be opened (a file, a script, another program's scheme)
+  // stops start-up here rather than failing when pressed.
   out.privacyPolicyUrl = Text(settings, "privacy_policy_url", file, "");
+  if (settings.contains("privacy_policy_url") &&
+      !engine::services::IsWebAddress(out.privacyPolicyUrl))
+    throw engine::ContentError(
+        file, "privacy_policy_url",
+        "\"" + out.privacyPolicyUrl + "\" is not a web address (http:// or https:// and a host)");
   return out;
 }
 
