@@ -4,6 +4,7 @@
 // from the walls layer when the scene has physics, one child object per spawner of the
 // "spawners" layer, and the Level wired to its layers.
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 
@@ -18,6 +19,19 @@ class SpriteLibrary;
 }
 
 namespace game {
+
+/// Bounds of a level's packs: far above what any level needs, and low enough that no map can
+/// make start-up take gigabytes or a pack's wander take minutes.
+inline constexpr int kMaxMinionsPerSpawner = 1000;
+inline constexpr float kMaxSpawnerRadius = 256;
+inline constexpr std::size_t kMaxSpawners = 5000;
+/// Leaders and minions of all the level's spawners together.
+inline constexpr long kMaxLevelUnits = 25000;
+/// Pairs of leaders and minions whose spawners stand within kCrowdRadius of each other, counted
+/// as the level starts (a pack's units start within a unit of its spawner): room for the largest
+/// pack alone, or for ten packs of 300 side by side.
+inline constexpr float kCrowdRadius = 4;
+inline constexpr long long kMaxStartingPairs = 600000;
 
 struct BuiltLevel {
   Level& level;
