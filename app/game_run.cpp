@@ -15,6 +15,7 @@
 #include "app/input_script.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
+#include "engine/core/quit_signal.h"
 #include "engine/core/random.h"
 #include "engine/core/storage.h"
 #include "engine/input/input.h"
@@ -109,6 +110,14 @@ void LogCounts(long frame, const engine::Scene& scene, const game::EcsStartup* s
   engine::log::Debug("frame {}: {} entities, {} scene objects", frame, entities, objects);
 }
 
+// Thrown between the steps of start-up when a quit signal came: the run ends before its first
+// frame, as a quit ends it, without a frame played and so with nothing to save.
+struct QuitDuringStartUp {};
+
+void StopIfQuitRequested() {
+  if (engine::quit_signal::Requested()) throw QuitDuringStartUp{};
+}
+
 }  // namespace
 
 // A stress run plays the same game every time: a fixed seed unless one is given, and an empty
@@ -168,9 +177,11 @@ GameRun::Session::Session(GameRun& owner, const Options& options, const HeapCoun
   scene.MakeActive();
   physics.emplace(scene);
   sprites.LoadFolder(content / "sprites", owner.window_.get());
+  StopIfQuitRequested();
   if (!options.replayPath.empty()) {
     replay.emplace(LoadInputScript(options.replayPath));
     if (!run.frames) run.frames = std::max(1L, replay->lastFrame());
+    StopIfQuitRequested();
   }
   loop.emplace(run, scene, owner.window_.get(), owner.audio_.get());
   // The services answer through the loop's queue; they go before the scene's objects do.
@@ -188,9 +199,11 @@ GameRun::Session::Session(GameRun& owner, const Options& options, const HeapCoun
       stressMap = game::MakeStressMap(engine::LoadTiledMap(content / context.homeMap, content),
                                       game::MonsterKinds(content), *options.stress);
       context.homeLevel = &*stressMap;
+      StopIfQuitRequested();
     }
     startup = &game::BuildGameScene(scene, context);
   }
+  StopIfQuitRequested();
   if (startup != nullptr) {
     loop->SetBeforeClose([this] {
       ReadGame(*startup, result);
@@ -246,9 +259,11 @@ GameRun::GameRun(const Options& options, const HeapCounter& heap) {
   engine::Random::InitState(result_.seed);
 
   content_ = FindContentFolder(options.contentDir);
+  StopIfQuitRequested();
   if (!options.headless) window_ = engine::Window::Open("Packwarden", 540, 960);
   // The device outlives the scene: sources stop their sounds on it as the scene closes.
   audio_ = engine::OpenAudioDevice(options.headless);
+  StopIfQuitRequested();
   session_ = std::make_unique<Session>(*this, options, heap);
 }
 
@@ -270,9 +285,17 @@ RunResult GameRun::Finish() {
 }
 
 RunResult RunGame(const Options& options, const HeapCounter& heap) {
-  GameRun run(options, heap);
-  run.loop().Run();
-  return run.Finish();
+  std::optional<GameRun> run;
+  try {
+    run.emplace(options, heap);
+  } catch (const QuitDuringStartUp&) {
+    engine::log::Info("quit before the first frame");
+    RunResult none;
+    if (options.seed) none.seed = *options.seed;
+    return none;
+  }
+  run->loop().Run();
+  return run->Finish();
 }
 
 nlohmann::json ReportJson(const RunResult& result) {

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include "engine/core/quit_signal.h"
 #include "engine/input/event_pump.h"
 #include "engine/render/window.h"
 
@@ -72,6 +75,22 @@ TEST_F(InputTest, MouseAndKeyFlagsLastOneFrame) {
   EXPECT_TRUE(Input::GetMouseButtonUp(0));
   EXPECT_FALSE(Input::GetMouseButton(0));
   EXPECT_EQ(Input::mousePosition(), (Vec2{9, 9}));
+}
+
+// A signal that came while the game was starting, before any pump existed, is not forgotten:
+// the first frame hears it, with or without a window.
+TEST_F(InputTest, AQuitSignalBeforeThePumpIsHeardByItsFirstPoll) {
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const bool windowed : {false, true}) {
+      quit_signal::Install();
+      std::raise(sig);
+      auto window = windowed ? Window::Open("input test", 540, 960) : nullptr;
+      EventPump pump(window.get());
+      EXPECT_TRUE(pump.Poll().quitRequested) << sig << (windowed ? " in a window" : "");
+      quit_signal::Forget();
+      EXPECT_FALSE(pump.Poll().quitRequested);
+    }
+  }
 }
 
 // The platform path: events pushed into SDL's queue, read by the pump of a real (offscreen)
