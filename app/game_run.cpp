@@ -234,7 +234,16 @@ GameRun::Session::Session(GameRun& owner, const Options& options, const HeapCoun
     record.open(options.recordPath);
     if (!record)
       throw std::runtime_error("cannot write the recording " + options.recordPath.string());
-    engine::Input::SetListener([this](const engine::InputEvent& e) {
+    engine::Input::SetListener([this, path = options.recordPath.string(),
+                                written = std::size_t{0}](const engine::InputEvent& e) mutable {
+      // A recording stops where a replay would refuse it, so what is written always plays.
+      if (written == kMaxScriptEvents) {
+        engine::log::Warn("the recording {} holds the most events a recording may; it stops here",
+                          path);
+        ++written;
+      }
+      if (written > kMaxScriptEvents) return;
+      ++written;
       record << FormatScriptedEvent({loop->currentFrame(), e}) << '\n';
     });
   }
