@@ -15,6 +15,7 @@
 #include "app/recording_file.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
+#include "engine/core/quit_signal.h"
 #include "engine/core/random.h"
 #include "engine/core/storage.h"
 #include "engine/input/input.h"
@@ -109,6 +110,14 @@ void LogCounts(long frame, const engine::Scene& scene, const game::EcsStartup* s
   engine::log::Debug("frame {}: {} entities, {} scene objects", frame, entities, objects);
 }
 
+// Thrown between the steps of start-up when a quit signal came: the run ends before its first
+// frame, as a quit ends it, without a frame played and so with nothing to save.
+struct QuitDuringStartUp {};
+
+void StopIfQuitRequested() {
+  if (engine::quit_signal::Requested()) throw QuitDuringStartUp{};
+}
+
 }  // namespace
 
 // A stress run plays the same game every time: a fixed seed unless one is given, and an empty
@@ -170,9 +179,11 @@ GameRun::Session::Session(GameRun& owner, const Options& options, const HeapCoun
   scene.MakeActive();
   physics.emplace(scene);
   sprites.LoadFolder(content / "sprites", owner.window_.get());
+  StopIfQuitRequested();
   if (!options.replayPath.empty()) {
     replay.emplace(LoadInputScript(options.replayPath));
     if (!run.frames) run.frames = std::max(1L, replay->lastFrame());
+    StopIfQuitRequested();
   }
   loop.emplace(run, scene, owner.window_.get(), owner.audio_.get());
   // The services answer through the loop's queue; they go before the scene's objects do.
@@ -188,12 +199,14 @@ GameRun::Session::Session(GameRun& owner, const Options& options, const HeapCoun
     context.targets =
         options.naiveTargets ? game::TargetSearch::naive : game::TargetSearch::indexed;
     if (options.stress) {
-      stressMap = game::MakeStressMap(engine::LoadTiledMap(content / context.homeMap),
+      stressMap = game::MakeStressMap(engine::LoadTiledMap(content / context.homeMap, content),
                                       game::MonsterKinds(content), *options.stress);
       context.homeLevel = &*stressMap;
+      StopIfQuitRequested();
     }
     startup = &game::BuildGameScene(scene, context);
   }
+  StopIfQuitRequested();
   if (startup != nullptr) {
     loop->SetBeforeClose([this] {
       ReadGame(*startup, result);
@@ -216,7 +229,16 @@ GameRun::Session::Session(GameRun& owner, const Options& options, const HeapCoun
   }
   if (!options.recordPath.empty()) {
     record.emplace(options.recordPath);
-    engine::Input::SetListener([this](const engine::InputEvent& e) {
+    engine::Input::SetListener([this, path = options.recordPath.string(),
+                                written = std::size_t{0}](const engine::InputEvent& e) mutable {
+      // A recording stops where a replay would refuse it, so what is written always plays.
+      if (written == kMaxScriptEvents) {
+        engine::log::Warn("the recording {} holds the most events a recording may; it stops here",
+                          path);
+        ++written;
+      }
+      if (written > kMaxScriptEvents) return;
+      ++written;
       record->Write(FormatScriptedEvent({loop->currentFrame(), e}));
     });
   }
@@ -272,9 +294,11 @@ GameRun::GameRun(const Options& options, const HeapCounter& heap) {
   engine::Random::InitState(result_.seed);
 
   content_ = FindContentFolder(options.contentDir);
+  StopIfQuitRequested();
   if (!options.headless) window_ = engine::Window::Open("Packwarden", 540, 960);
   // The device outlives the scene: sources stop their sounds on it as the scene closes.
   audio_ = engine::OpenAudioDevice(options.headless);
+  StopIfQuitRequested();
   session_ = std::make_unique<Session>(*this, options, heap);
 }
 
@@ -298,9 +322,17 @@ RunResult GameRun::Finish() {
 }
 
 RunResult RunGame(const Options& options, const HeapCounter& heap) {
-  GameRun run(options, heap);
-  run.loop().Run();
-  return run.Finish();
+  std::optional<GameRun> run;
+  try {
+    run.emplace(options, heap);
+  } catch (const QuitDuringStartUp&) {
+    engine::log::Info("quit before the first frame");
+    RunResult none;
+    if (options.seed) none.seed = *options.seed;
+    return none;
+  }
+  run->loop().Run();
+  return run->Finish();
 }
 
 nlohmann::json ReportJson(const RunResult& result) {

@@ -76,6 +76,7 @@ class GameRun {
 };
 
 /// Plays a whole run. A replay without a frame limit ends with the last frame of its recording.
+/// A quit signal during start-up ends it before its first frame, with no frame played.
 RunResult RunGame(const Options& options, const HeapCounter& heap = {});
 
 /// The report that --report writes.

@@ -1,5 +1,6 @@
 #include "app/input_script.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -23,14 +24,24 @@ float Coordinate(const json& o, const char* key, const std::string& name, int li
 
 }  // namespace
 
-std::vector<ScriptedEvent> ParseInputScript(std::istream& in, const std::string& name) {
+std::vector<ScriptedEvent> ParseInputScript(std::istream& in, const std::string& name,
+                                            std::size_t maxEvents) {
   std::vector<ScriptedEvent> out;
   std::string text;
   int line = 0;
   long last = 0;
+  int inFrame = 0;           // events of the frame `last`
+  std::vector<int> fingers;  // down, at most Input::kMaxTouches: searching them is cheap
   while (std::getline(in, text)) {
     ++line;
+    if (text.size() > kMaxScriptLineBytes)
+      Fail(
+          name, line,
+          "longer than the " + std::to_string(kMaxScriptLineBytes) + " characters a line may have");
     if (text.find_first_not_of(" \t\r") == std::string::npos) continue;  // blank lines
+    if (out.size() == maxEvents)
+      Fail(name, line,
+           "more than the " + std::to_string(maxEvents) + " events a recording may have");
     const json o = json::parse(text, nullptr, false);
     if (o.is_discarded() || !o.is_object()) Fail(name, line, "not a JSON object");
     if (!o.contains("frame") || !o["frame"].is_number_integer() || o["frame"].get<long>() < 1)
@@ -41,7 +52,12 @@ std::vector<ScriptedEvent> ParseInputScript(std::istream& in, const std::string&
       Fail(name, line,
            "frames must not go back (" + std::to_string(e.frame) + " after " +
                std::to_string(last) + ")");
+    inFrame = e.frame == last ? inFrame + 1 : 1;
     last = e.frame;
+    if (inFrame > kMaxScriptEventsPerFrame)
+      Fail(
+          name, line,
+          "more than the " + std::to_string(kMaxScriptEventsPerFrame) + " events a frame may have");
 
     const int kinds = int(o.contains("touch")) + int(o.contains("mouse")) + int(o.contains("key")) +
                       int(o.contains("wheel"));
@@ -79,6 +95,16 @@ std::vector<ScriptedEvent> ParseInputScript(std::istream& in, const std::string&
         if (!o.contains("finger") || !o["finger"].is_number_integer())
           Fail(name, line, "\"finger\" must be a whole number");
         e.event.fingerId = o["finger"].get<int>();
+        const auto down = std::find(fingers.begin(), fingers.end(), e.event.fingerId);
+        if (e.event.kind == Kind::kTouchDown && down == fingers.end()) {
+          if (fingers.size() == static_cast<std::size_t>(engine::Input::kMaxTouches))
+            Fail(name, line,
+                 "more than " + std::to_string(engine::Input::kMaxTouches) +
+                     " fingers down at once");
+          fingers.push_back(e.event.fingerId);
+        } else if (e.event.kind == Kind::kTouchUp && down != fingers.end()) {
+          fingers.erase(down);
+        }
       } else {
         if (p == "down")
           e.event.kind = Kind::kMouseDown;
@@ -97,6 +123,15 @@ std::vector<ScriptedEvent> ParseInputScript(std::istream& in, const std::string&
 }
 
 std::vector<ScriptedEvent> LoadInputScript(const std::filesystem::path& path) {
+  // Checked before opening: a pipe would wait for a writer, a device would never end.
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    throw ScriptError(path.string() + ": the recording is not a regular file");
+  if (const std::uintmax_t size = std::filesystem::file_size(path, ec);
+      !ec && size > kMaxScriptBytes)
+    throw ScriptError(path.string() + ": the recording is larger than the " +
+                      std::to_string(kMaxScriptBytes >> 20) + " MB a recording may be");
   std::ifstream in(path);
   if (!in) throw ScriptError(path.string() + ": cannot open the recording");
   return ParseInputScript(in, path.string());

@@ -8,7 +8,13 @@
 //
 // Frames count from 1 and never go back. Replaying a recording with the same seed and content
 // plays the same game.
+//
+// A recording is bounded as no player's comes near: at most kMaxScriptEvents events in all (hours
+// of a finger moving every frame), kMaxScriptEventsPerFrame in one frame, Input::kMaxTouches
+// fingers down at once, kMaxScriptLineBytes a line and kMaxScriptBytes a file.
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -19,6 +25,11 @@
 #include "engine/input/input.h"
 
 namespace app {
+
+inline constexpr std::size_t kMaxScriptEvents = 2000000;
+inline constexpr int kMaxScriptEventsPerFrame = 1024;
+inline constexpr std::size_t kMaxScriptLineBytes = 1024;
+inline constexpr std::uintmax_t kMaxScriptBytes = std::uintmax_t{256} << 20;
 
 struct ScriptedEvent {
   long frame = 0;
@@ -32,8 +43,10 @@ class ScriptError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-/// Parses a whole recording; throws ScriptError at the first bad line.
-std::vector<ScriptedEvent> ParseInputScript(std::istream& in, const std::string& name);
+/// Parses a whole recording; throws ScriptError at the first bad line, or at the first line
+/// past one of the bounds above.
+std::vector<ScriptedEvent> ParseInputScript(std::istream& in, const std::string& name,
+                                            std::size_t maxEvents = kMaxScriptEvents);
 std::vector<ScriptedEvent> LoadInputScript(const std::filesystem::path& path);
 
 /// One event as a line of a recording, without the line break.

@@ -15,6 +15,7 @@
 #include "app/output_check.h"
 #include "engine/core/content_error.h"
 #include "engine/core/log.h"
+#include "engine/core/quit_signal.h"
 #include "engine/core/storage.h"
 
 namespace {
@@ -51,6 +52,8 @@ int Play(const app::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First of all, so that a quit signal at any moment of start-up stops the run politely.
+  engine::quit_signal::Install();
   const app::ParseResult parsed = app::ParseOptions(argc, argv);
   if (!parsed.options) {
     std::fputs(parsed.message.c_str(), parsed.exitCode == 0 ? stdout : stderr);

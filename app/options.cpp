@@ -84,7 +84,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
   auto* stressOpt =
       cli.add_option("--stress", stress,
                      "Play one large dungeon with N monsters, the hero standing, and measure it")
-          ->check(CLI::Range(1, 1000000));
+          ->check(CLI::Range(1, kMaxStress));
   cli.add_option(
          "--targets", targets,
          "How units find targets, packs and minions: indexed or naive (a scan of all units)")

@@ -12,6 +12,10 @@
 
 namespace app {
 
+/// The most monsters --stress plays: many times what the benchmarks measure, and within what a
+/// level may hold, so that no command line makes start-up take gigabytes.
+inline constexpr int kMaxStress = 20000;
+
 struct ScreenshotRequest {
   long frame = 0;  // 1 is the first frame
   std::filesystem::path path;

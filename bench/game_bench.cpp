@@ -52,7 +52,7 @@ class Game {
     game::SceneContext context{kContent, *audio_, sprites_};
     context.targets = targets;
     if (units > 0) {
-      map_ = game::MakeStressMap(engine::LoadTiledMap(kContent / context.homeMap),
+      map_ = game::MakeStressMap(engine::LoadTiledMap(kContent / context.homeMap, kContent),
                                  game::MonsterKinds(kContent), units, packSize);
       context.homeLevel = &*map_;
     }

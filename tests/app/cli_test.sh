@@ -81,6 +81,13 @@ broken_content "a home map without the hero's spawner" "maps/home.tmj] layers[sp
   sed -i 's/"value": "player"/"value": "man"/' maps/home.tmj
 broken_content "a missing tile sheet index" "sprites/tiles.json] missing: no sprite sheet is cut from tiles.png" \
   rm sprites/tiles.json
+# Content names files inside its folder only, and its privacy address is a web address.
+broken_content "a tile picture out of the content folder" \
+  'tiles.tsj] tiles[id=0].image: "../../../etc/passwd" leads out of the content folder' \
+  sed -i '0,/"..\/sprites\/tiles.png"/s//"..\/..\/..\/etc\/passwd"/' maps/tiles.tsj
+broken_content "a privacy address that is a script" \
+  'settings.json] privacy_policy_url: "javascript:alert(1)" is not a web address' \
+  sed -i 's|"https://packwarden.example/privacy.txt"|"javascript:alert(1)"|' settings.json
 
 # A broken unit definition stops start-up too, naming its file.
 cp -r "$content" "$dir/defs-copy"
@@ -132,6 +139,7 @@ done <<EOF_CASES
 --report $dir/nowhere/r.json|--report: cannot write $dir/nowhere/r.json: the folder $dir/nowhere does not exist
 --report $dir/outputs|--report: cannot write $dir/outputs: it is a folder
 --record $dir/nowhere/in.jsonl|--record: cannot write $dir/nowhere/in.jsonl: the folder
+--stress 20001|--stress: Value 20001 not in range 1 to 20000
 EOF_CASES
 
 # Every signal that ends a run saves first: Ctrl+C, a kill, a closed terminal.

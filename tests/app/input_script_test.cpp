@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 namespace app {
@@ -80,6 +81,82 @@ TEST(InputScript, ABadLineNamesItsNumber) {
                      R"({"frame": 4, "key": "E"})"),
                ScriptError)
       << "frames never go back";
+}
+
+std::string Down(long frame, int finger) {
+  return R"({"frame": )" + std::to_string(frame) + R"(, "touch": "down", "finger": )" +
+         std::to_string(finger) + R"(, "x": 1, "y": 1})" + "\n";
+}
+std::string Up(long frame, int finger) {
+  return R"({"frame": )" + std::to_string(frame) + R"(, "touch": "up", "finger": )" +
+         std::to_string(finger) + R"(, "x": 1, "y": 1})" + "\n";
+}
+
+// A recording with a hundred thousand fingers down played two frames a second: a recording holds
+// no more than a player's hand and hours of play make, and says at which line it went past.
+TEST(InputScript, ARecordingIsBounded) {
+  const int most = engine::Input::kMaxTouches;
+  std::string hand;  // every finger a frame may hold, down at once
+  for (int f = 0; f < most; ++f)
+    hand += Down(1, f);
+  const auto keys = [](long frame, int n) {  // n keys released in one frame
+    std::string out;
+    for (int i = 0; i < n; ++i)
+      out += R"({"frame": )" + std::to_string(frame) + R"(, "key": "E"})" + "\n";
+    return out;
+  };
+  const std::string longLine =
+      R"({"frame": 1, "key": "E", "note": ")" + std::string(kMaxScriptLineBytes, 'x') + "\"}\n";
+  const struct {
+    const char* what;
+    std::string text;
+    int line;
+    std::string says;
+  } cases[] = {
+      {"a finger too many", hand + Down(2, most), most + 1, "more than 20 fingers down at once"},
+      {"a frame too busy", keys(7, kMaxScriptEventsPerFrame + 1), kMaxScriptEventsPerFrame + 1,
+       "more than the 1024 events a frame may have"},
+      {"a line too long", longLine, 1, "longer than the 1024 characters a line may have"},
+  };
+  for (const auto& c : cases) {
+    try {
+      Parse(c.text);
+      ADD_FAILURE() << c.what << ": read";
+    } catch (const ScriptError& e) {
+      EXPECT_EQ(std::string(e.what()), "rec.jsonl:" + std::to_string(c.line) + ": " + c.says)
+          << c.what;
+    }
+  }
+  // A lifted finger makes room, a finger that comes down again takes none, and the next frame
+  // may be as busy as the last.
+  EXPECT_NO_THROW(Parse(hand + Down(1, 0) + Up(2, 3) + Down(2, most) +
+                        keys(3, kMaxScriptEventsPerFrame) + keys(4, kMaxScriptEventsPerFrame)));
+  std::istringstream three(R"({"frame": 1, "key": "E"})"
+                           "\n"
+                           R"({"frame": 2, "key": "E"})"
+                           "\n"
+                           R"({"frame": 3, "key": "E"})");
+  try {
+    (void)ParseInputScript(three, "rec.jsonl", 2);
+    ADD_FAILURE() << "a recording past its bound of events was read";
+  } catch (const ScriptError& e) {
+    EXPECT_EQ(std::string(e.what()), "rec.jsonl:3: more than the 2 events a recording may have");
+  }
+}
+
+// Only a regular file is a recording: a pipe would wait for a writer and a device never end.
+TEST(InputScript, ARecordingIsARegularFile) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "pw_rec_folder";
+  std::filesystem::create_directories(folder);
+  for (const std::filesystem::path& path : {folder, std::filesystem::path("/dev/zero")}) {
+    try {
+      (void)LoadInputScript(path);
+      ADD_FAILURE() << path << " was read";
+    } catch (const ScriptError& e) {
+      EXPECT_EQ(std::string(e.what()), path.string() + ": the recording is not a regular file");
+    }
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST(InputScript, PlayerFeedsEachFramesEventsInOrder) {

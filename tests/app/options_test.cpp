@@ -72,6 +72,7 @@ TEST(Options, WrongCommandLinesExitWith2AndSayWhy) {
       {{"--ad-seconds", "0"}, "--ad-seconds"},
       {{"--stress", "0"}, "--stress"},
       {{"--stress", "many"}, "--stress"},
+      {{"--stress", "20001"}, "--stress: Value 20001 not in range 1 to 20000"},
       {{"--stress", "10", "--gallery"}, "--gallery"},
       {{"--targets", "quick"}, "--targets"},
       {{"--report-every", "0"}, "--report-every"},

@@ -1,10 +1,11 @@
 #include "engine/core/content_json.h"
 
-#include <fstream>
-#include <sstream>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "engine/core/content_error.h"
+#include "engine/core/content_file.h"
 
 namespace engine {
 namespace {
@@ -94,11 +95,10 @@ Json ParseContentJson(std::string_view text, const std::string& file) {
 }
 
 std::optional<Json> ReadContentJsonFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseContentJson(text.str(), path.string());
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return std::nullopt;
+  // Bounded and of a regular file only, as every content read.
+  return ParseContentJson(ReadContentFile(path), path.string());
 }
 
 }  // namespace engine

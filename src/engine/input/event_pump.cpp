@@ -5,23 +5,16 @@
 #include <emscripten.h>
 #endif
 
-#include <atomic>
 #include <cmath>
-#include <csignal>
 #include <cstring>
 #include <optional>
 
+#include "engine/core/quit_signal.h"
 #include "engine/input/input.h"
 #include "engine/render/window.h"
 
 namespace engine {
 namespace {
-
-std::atomic<bool> gSignalled{false};
-
-extern "C" void OnSignal(int) {
-  gSignalled = true;
-}
 
 // SDL gives window coordinates with y down; the game works on the logical canvas with y up.
 // Positions are kept to 1/16 pixel: such values survive the flip to y down and the decimal
@@ -87,36 +80,23 @@ void FeedKey(SDL_Keycode key) {
 }  // namespace
 
 EventPump::EventPump(Window* window) : window_(window) {
-  gSignalled = false;
+  // A signal that came during start-up is kept: the first frame hears it.
+  quit_signal::Install();
   const char* platform = SDL_GetPlatform();
   Input::setPhone(std::strcmp(platform, "Android") == 0 || std::strcmp(platform, "iOS") == 0);
 #ifdef __EMSCRIPTEN__
   // A browser plays as a phone where the screen takes touches, else with the mouse.
   Input::setPhone(EM_ASM_INT({ return navigator.maxTouchPoints > 0 ? 1 : 0; }) != 0);
 #endif
-  if (!window_) {
-    // SDL turns Ctrl+C into a quit event when it has a window; headless runs catch it here.
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-  }
-  // A closed terminal: SDL leaves it to its default, which ends the game without saving.
-  std::signal(SIGHUP, OnSignal);
 }
 
-EventPump::~EventPump() {
-  if (!window_) {
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
-  }
-  std::signal(SIGHUP, SIG_DFL);
-}
+EventPump::~EventPump() = default;
 
 FrameEvents EventPump::Poll() {
   Input::BeginFrame();
   FrameEvents events;
-  events.quitRequested = gSignalled.load();
+  events.quitRequested = quit_signal::Requested();
   if (!window_) return events;
-  // A signal that SDL does not turn into a quit event (SIGHUP) still ends the run cleanly.
   const Window& w = *window_;
   const bool phone = Input::isPhone();
   SDL_Event e;

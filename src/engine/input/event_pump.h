@@ -1,7 +1,8 @@
 #pragma once
 // Reads the platform's events once per frame: the quit request and focus changes are returned,
 // touches, mouse and keys go to Input. Without a window there are no events, only the quit
-// request that a signal (Ctrl+C) makes.
+// request that a signal (Ctrl+C, a kill, a closed terminal) makes, at any time since the
+// signals' handlers were installed (engine/core/quit_signal.h).
 
 #include <algorithm>
 #include <vector>

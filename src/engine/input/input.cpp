@@ -31,8 +31,10 @@ void Input::FeedTouchDown(int fingerId, Vec2 position) {
   if (Touch* t = Find(fingerId)) {
     t->position = position;
     t->phase = TouchPhase::kBegan;
-  } else {
+  } else if (touches_.size() < static_cast<std::size_t>(kMaxTouches)) {
     touches_.push_back({fingerId, position, TouchPhase::kBegan});
+  } else {
+    return;  // not heard, and so neither recorded nor followed by its moves
   }
   Tell({InputEvent::Kind::kTouchDown, fingerId, position});
 }

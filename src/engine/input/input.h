@@ -42,6 +42,10 @@ struct InputEvent {
 
 class Input {
  public:
+  /// The most touches a frame holds (those that ended in it included): more fingers than any
+  /// screen reports. A finger that comes down beyond them is ignored, with its moves and lift.
+  static constexpr int kMaxTouches = 20;
+
   [[nodiscard]] static int touchCount() { return static_cast<int>(touches_.size()); }
   [[nodiscard]] static const Touch& GetTouch(int index) { return touches_.at(index); }
   [[nodiscard]] static const std::vector<Touch>& touches() { return touches_; }

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <tuple>
 
 #include "engine/core/content_error.h"
+#include "engine/core/content_file.h"
 #include "engine/core/content_json.h"
 #include "engine/render/texture.h"
 
@@ -27,10 +26,9 @@ int IntField(const json& j, const char* key, const std::string& file, const std:
 
 void SpriteLibrary::LoadSheet(const fs::path& jsonPath, Window* window) {
   const std::string file = jsonPath.string();
-  std::ifstream in(jsonPath);
-  if (!in) throw ContentError(file, "", "cannot open the sheet index");
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  json doc = ParseContentJson(text, file);
+  std::error_code ec;
+  if (!fs::exists(jsonPath, ec)) throw ContentError(file, "", "cannot open the sheet index");
+  json doc = ParseContentJson(ReadContentFile(jsonPath), file);
   if (!doc.is_object()) throw ContentError(file, "", "not a JSON object");
   if (!doc.contains("image") || !doc["image"].is_string())
     throw ContentError(file, "image", "expected the file name of the sheet's PNG");
@@ -46,7 +44,9 @@ void SpriteLibrary::LoadSheet(const fs::path& jsonPath, Window* window) {
   // Headless runs decode the picture too, so that a sheet that would fail in the window fails
   // here as well; only the texture is left out.
   std::shared_ptr<const Texture> texture;
-  const fs::path image = jsonPath.parent_path() / doc["image"].get<std::string>();
+  // The picture lies beside its index, or below it.
+  const fs::path image = ResolveContentPath(jsonPath.parent_path(), jsonPath.parent_path(),
+                                            doc["image"].get<std::string>(), file, "image");
   std::int64_t imageW = 0, imageH = 0;
   if (window) {
     auto t = Texture::Load(*window, image);

@@ -3,9 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "engine/core/content_error.h"
+#include "engine/core/content_file.h"
 #include "engine/render/window.h"
 
 namespace engine {
@@ -45,6 +50,48 @@ Surface WhiteSilhouette(SDL_Surface* rgba) {
   return copy;
 }
 
+// The PNG signature, then the header chunk, which must come first: its length (13), its type,
+// and the width and height as big-endian 32-bit numbers.
+constexpr unsigned char kPngStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                         0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+constexpr std::size_t kPngHeaderBytes = 24;
+
+std::uint32_t BigEndian32(const std::string& bytes, std::size_t at) {
+  std::uint32_t v = 0;
+  for (std::size_t i = 0; i < 4; ++i)
+    v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+  return v;
+}
+
+// Decodes a PNG, and only a PNG: bytes of any other picture format under a .png name are refused
+// before a decoder sees them, and so is a header that asks for more pixels than a picture may
+// have, before any memory is taken for them.
+Surface DecodePng(const std::filesystem::path& path) {
+  const std::string file = path.string();
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec))
+    throw ContentError(file, "", "cannot load image: there is no such file");
+  const std::string bytes = ReadContentFile(path, "", kMaxImageFileBytes);
+  if (bytes.size() < kPngHeaderBytes ||
+      !std::equal(std::begin(kPngStart), std::end(kPngStart), bytes.begin(),
+                  [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); }))
+    throw ContentError(file, "", "cannot load image: not a PNG file");
+  const std::uint32_t width = BigEndian32(bytes, 16), height = BigEndian32(bytes, 20);
+  if (width > kMaxImageSide || height > kMaxImageSide ||
+      std::uint64_t{width} * height > kMaxImagePixels)
+    throw ContentError(file, "",
+                       "cannot load image: " + std::to_string(width) + "x" +
+                           std::to_string(height) + " pixels is more than a picture may have (" +
+                           std::to_string(kMaxImageSide) + " on a side, " +
+                           std::to_string(kMaxImagePixels) + " in all)");
+  SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!in) throw ContentError(file, "", std::string("cannot load image: ") + SDL_GetError());
+  Surface loaded(IMG_LoadPNG_RW(in));
+  SDL_RWclose(in);
+  if (!loaded) throw ContentError(file, "", std::string("cannot load image: ") + IMG_GetError());
+  return loaded;
+}
+
 }  // namespace
 
 Texture::Texture(Key, void* native, void* silhouette, int width, int height)
@@ -56,16 +103,12 @@ Texture::~Texture() {
 }
 
 std::pair<int, int> Texture::DecodeSize(const std::filesystem::path& path) {
-  Surface loaded(IMG_Load(path.c_str()));
-  if (!loaded)
-    throw ContentError(path.string(), "", std::string("cannot load image: ") + IMG_GetError());
+  const Surface loaded = DecodePng(path);
   return {loaded->w, loaded->h};
 }
 
 std::shared_ptr<Texture> Texture::Load(Window& window, const std::filesystem::path& path) {
-  Surface loaded(IMG_Load(path.c_str()));
-  if (!loaded)
-    throw ContentError(path.string(), "", std::string("cannot load image: ") + IMG_GetError());
+  const Surface loaded = DecodePng(path);
   Surface rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
   if (!rgba) throw ContentError(path.string(), "", SDL_GetError());
   auto* renderer = static_cast<SDL_Renderer*>(window.nativeRenderer());

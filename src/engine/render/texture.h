@@ -1,6 +1,7 @@
 #pragma once
 // A picture on the graphics device. Loaded once per sheet; sprites share it.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <utility>
@@ -9,9 +10,16 @@ namespace engine {
 
 class Window;
 
+/// The largest picture the game decodes: far above any sheet, and a bound on what a picture
+/// can make the game allocate.
+inline constexpr std::uint32_t kMaxImageSide = 8192;
+inline constexpr std::uint64_t kMaxImagePixels = std::uint64_t{4096} * 4096;
+inline constexpr std::uintmax_t kMaxImageFileBytes = std::uintmax_t{64} << 20;
+
 class Texture {
  public:
-  /// Loads a PNG onto the window's renderer; throws ContentError naming the file on failure.
+  /// Loads a PNG onto the window's renderer; throws ContentError naming the file on failure:
+  /// a file that is not a PNG (whatever else it is), or one larger than the bounds above.
   static std::shared_ptr<Texture> Load(Window& window, const std::filesystem::path& path);
   /// Decodes a PNG as Load does, without a window, and gives its width and height; throws the
   /// same ContentError. Headless runs check their sheets with it.

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <fstream>
 #include <limits>
 #include <optional>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/content_file.h"
 #include "engine/core/content_json.h"
 
 namespace engine {
@@ -29,7 +28,8 @@ constexpr std::uint32_t kFlagBits = kFlipHorizontal | kFlipVertical | kFlipDiago
 /// A file being read.
 struct Doc {
   std::string file;
-  fs::path dir;  // what relative paths inside it are relative to
+  fs::path dir;   // what relative paths inside it are relative to
+  fs::path root;  // the folder every path it names must stay in
 };
 
 std::string Join(const std::string& key, std::string_view field) {
@@ -160,21 +160,12 @@ class Node {
   std::string key_;
 };
 
-std::optional<std::string> ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(text).str();
-}
-
 Json ParseJson(const Doc& doc, std::string_view text) {
   return ParseContentJson(text, doc.file);
 }
 
-std::string ResolvePath(const Doc& doc, const std::string& relative) {
-  return (doc.dir / relative).lexically_normal().generic_string();
+std::string ResolvePath(const Doc& doc, const std::string& relative, const std::string& key) {
+  return ResolveContentPath(doc.root, doc.dir, relative, doc.file, key).generic_string();
 }
 
 int HexDigit(char c) {
@@ -296,7 +287,7 @@ TilesetDef ReadTileset(const Node& ts) {
     if (count > columns * fitRows)
       ts.FailAt("tilecount", std::to_string(count) + " tiles do not fit in the image's " +
                                  std::to_string(fitRows) + " rows of " + std::to_string(columns));
-    const std::string path = ResolvePath(ts.doc(), image);
+    const std::string path = ResolvePath(ts.doc(), image, ts.KeyOf("image"));
     for (int id = 0; id < count; ++id)
       def.tiles[id].sprite = {path, static_cast<int>(margin + (id % columns) * stepX),
                               static_cast<int>(margin + (id / columns) * stepY), def.tileWidth,
@@ -318,8 +309,8 @@ TilesetDef ReadTileset(const Node& ts) {
       const std::string own = t.String("image");
       const int w = t.PositiveInt("imagewidth"), h = t.PositiveInt("imageheight");
       // x, y, width, height: the part of the image the tile uses, all of it by default.
-      tile.sprite = {ResolvePath(ts.doc(), own), t.Int("x", 0), t.Int("y", 0), t.Int("width", w),
-                     t.Int("height", h)};
+      tile.sprite = {ResolvePath(ts.doc(), own, t.KeyOf("image")), t.Int("x", 0), t.Int("y", 0),
+                     t.Int("width", w), t.Int("height", h)};
       const TileFrame& s = tile.sprite;
       if (s.x < 0 || s.y < 0 || s.width <= 0 || s.height <= 0 || std::int64_t{s.x} + s.width > w ||
           std::int64_t{s.y} + s.height > h)
@@ -347,11 +338,13 @@ TilesetDef ReadTilesetEntry(const Node& entry) {
     if (ext == ".tsx")
       entry.FailAt("source",
                    Quoted(source) + " is an XML tileset; save it as a JSON tileset (.tsj) instead");
-    const fs::path path = (entry.doc().dir / source).lexically_normal();
-    const auto text = ReadText(path);
-    if (!text) entry.FailAt("source", "cannot read " + Quoted(path.generic_string()));
-    const Doc doc{path.generic_string(), path.parent_path()};
-    const Json root = ParseJson(doc, *text);
+    const fs::path path = ResolveContentPath(entry.doc().root, entry.doc().dir, source,
+                                             entry.doc().file, entry.KeyOf("source"));
+    std::error_code ec;
+    if (!fs::exists(path, ec))
+      entry.FailAt("source", "cannot read " + Quoted(path.generic_string()));
+    const Doc doc{path.generic_string(), path.parent_path(), entry.doc().root};
+    const Json root = ParseJson(doc, ReadContentFile(path));
     const Node ts(doc, root, "");
     if (const std::string type = ts.String("type", "tileset"); type != "tileset")
       ts.FailAt("type", "expected \"tileset\", found " + Quoted(type));
@@ -462,11 +455,15 @@ TileLayer ReadTileLayer(const Node& layer, const TiledMap& map, const GidDecoder
   return out;
 }
 
-ObjectLayer ReadObjectLayer(const Node& layer, const TiledMap& map, const GidDecoder& gids) {
+ObjectLayer ReadObjectLayer(const Node& layer, const TiledMap& map, const GidDecoder& gids,
+                            std::size_t objectsSoFar) {
   ObjectLayer out;
   RefuseOffsets(layer);
   const double tw = map.tileWidth, th = map.tileHeight, mapHeight = map.height;
   const Json& objects = layer.Array("objects");
+  if (objects.size() > kMaxMapObjects - objectsSoFar)
+    layer.FailAt("objects", "the map has more than the " + std::to_string(kMaxMapObjects) +
+                                " objects a map may have");
   for (size_t i = 0; i < objects.size(); ++i) {
     const Node first(layer.doc(), objects[i], layer.KeyOf("objects[" + std::to_string(i) + "]"));
     TiledObject obj;
@@ -521,8 +518,9 @@ const ObjectLayer* TiledMap::FindObjectLayer(std::string_view name) const {
   return nullptr;
 }
 
-TiledMap ParseTiledMap(std::string_view json, const fs::path& path) {
-  const Doc doc{path.generic_string(), path.parent_path()};
+TiledMap ParseTiledMap(std::string_view json, const fs::path& path, const fs::path& contentRoot) {
+  const Doc doc{path.generic_string(), path.parent_path(),
+                contentRoot.empty() ? path.parent_path() : contentRoot};
   const Json root = ParseJson(doc, json);
   const Node m(doc, root, "");
   TiledMap map;
@@ -539,6 +537,13 @@ TiledMap ParseTiledMap(std::string_view json, const fs::path& path) {
              "properties");
   map.width = m.PositiveInt("width");  // width, height: the map's size in tiles
   map.height = m.PositiveInt("height");
+  auto bounded = [&m](const char* field, int tiles) {
+    if (tiles > kMaxMapSide)
+      m.FailAt(field, std::to_string(tiles) + " tiles is more than the " +
+                          std::to_string(kMaxMapSide) + " a map may have");
+  };
+  bounded("width", map.width);
+  bounded("height", map.height);
   map.tileWidth = m.PositiveInt("tilewidth");  // tilewidth, tileheight: pixels of one cell
   map.tileHeight = m.PositiveInt("tileheight");
   map.properties = ReadProperties(m);
@@ -556,6 +561,7 @@ TiledMap ParseTiledMap(std::string_view json, const fs::path& path) {
   // layers: bottom first. Each has a unique name, which is how the game finds it.
   const Json& layers = m.Array("layers", true);
   std::vector<std::string> names;
+  std::size_t objects = 0;  // in the layers read so far
   for (size_t i = 0; i < layers.size(); ++i) {
     const Node first(doc, layers[i], "layers[" + std::to_string(i) + "]");
     const std::string name = first.String("name");
@@ -574,7 +580,8 @@ TiledMap ParseTiledMap(std::string_view json, const fs::path& path) {
       tl.properties = ReadProperties(layer);
       map.tileLayers.push_back(std::move(tl));
     } else if (type == "objectgroup") {
-      ObjectLayer ol = ReadObjectLayer(layer, map, gids);
+      ObjectLayer ol = ReadObjectLayer(layer, map, gids, objects);
+      objects += ol.objects.size();
       ol.id = id, ol.name = name, ol.order = order, ol.visible = visible, ol.opacity = opacity;
       ol.properties = ReadProperties(layer);
       map.objectLayers.push_back(std::move(ol));
@@ -587,10 +594,10 @@ TiledMap ParseTiledMap(std::string_view json, const fs::path& path) {
   return map;
 }
 
-TiledMap LoadTiledMap(const fs::path& path) {
-  const auto text = ReadText(path);
-  if (!text) throw ContentError(path.generic_string(), "file", "cannot be read");
-  return ParseTiledMap(*text, path);
+TiledMap LoadTiledMap(const fs::path& path, const fs::path& root) {
+  std::error_code ec;
+  if (!fs::exists(path, ec)) throw ContentError(path.generic_string(), "file", "cannot be read");
+  return ParseTiledMap(ReadContentFile(path, "file"), path, root);
 }
 
 }  // namespace engine

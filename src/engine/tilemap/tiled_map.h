@@ -7,6 +7,7 @@
 // World units: one map tile is one unit, the map's bottom-left corner is the origin and y points
 // up, whereas the editor counts pixels from the top-left with y down.
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -117,9 +118,18 @@ struct TiledMap {
   [[nodiscard]] const ObjectLayer* FindObjectLayer(std::string_view name) const;
 };
 
+/// The widest and tallest map, in tiles, and the most objects of all its object layers: far
+/// above what a level needs, and small enough that no map can make start-up take gigabytes.
+inline constexpr int kMaxMapSide = 1024;
+inline constexpr std::size_t kMaxMapObjects = 10000;
+
 /// Reads a .tmj file and the tilesets it refers to. Throws ContentError naming the file and key.
-[[nodiscard]] TiledMap LoadTiledMap(const std::filesystem::path& path);
+/// Every file the map names (tilesets, their images) must lie inside `root` (the content
+/// folder; the map's own folder when empty) and be a regular file.
+[[nodiscard]] TiledMap LoadTiledMap(const std::filesystem::path& path,
+                                    const std::filesystem::path& root = {});
 /// Reads a map from JSON text; `path` names it in errors and locates external tilesets.
-[[nodiscard]] TiledMap ParseTiledMap(std::string_view json, const std::filesystem::path& path);
+[[nodiscard]] TiledMap ParseTiledMap(std::string_view json, const std::filesystem::path& path,
+                                     const std::filesystem::path& root = {});
 
 }  // namespace engine

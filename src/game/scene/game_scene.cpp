@@ -121,10 +121,10 @@ EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
 
   // The home location, where the game starts; its "player" spawner brings the hero.
   if (context.homeLevel != nullptr || !context.homeMap.empty()) {
-    const BuiltLevel home =
-        context.homeLevel != nullptr
-            ? BuildLevel(scene, *context.homeLevel, context.sprites)
-            : BuildLevelFromMap(scene, context.content / context.homeMap, context.sprites);
+    const BuiltLevel home = context.homeLevel != nullptr
+                                ? BuildLevel(scene, *context.homeLevel, context.sprites)
+                                : BuildLevelFromMap(scene, context.content / context.homeMap,
+                                                    context.sprites, context.content);
     startup.playerSpawner = home.heroSpawner;
     // Without it the game would start with no hero and the camera on empty water.
     if (startup.playerSpawner == nullptr)
@@ -138,7 +138,8 @@ EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
     const std::filesystem::path dungeon = context.content / "maps" / "dungeon.tmj";
     if (std::filesystem::exists(dungeon))
       startup.levelTemplate =
-          scene.KeepTemplate(BuildLevelTemplate(dungeon, context.sprites)).GetBehaviour<Level>();
+          scene.KeepTemplate(BuildLevelTemplate(dungeon, context.sprites, context.content))
+              .GetBehaviour<Level>();
   }
   startup.loseWindow = MakeLoseWindow(scene, context.sprites);
   startup.germonWindow = MakeGermonWindow(scene, context.sprites);

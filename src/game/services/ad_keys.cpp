@@ -5,6 +5,7 @@
 
 #include "engine/core/content_error.h"
 #include "engine/core/content_json.h"
+#include "engine/services/browser.h"
 #include "game/interface/show_debug.h"
 
 namespace game {
@@ -46,7 +47,15 @@ ServiceSettings LoadServiceSettings(const std::filesystem::path& contentFolder) 
     AdKeys::testRewardId = Text(ads, "test_reward_id", file, "ads.");
     AdKeys::testInterId = Text(ads, "test_inter_id", file, "ads.");
   }
+  // privacy_policy_url: the page the privacy window's button opens. A player may press it at any
+  // time, so an address that would not be opened (a file, a script, another program's scheme)
+  // stops start-up here rather than failing when pressed.
   out.privacyPolicyUrl = Text(settings, "privacy_policy_url", file, "");
+  if (settings.contains("privacy_policy_url") &&
+      !engine::services::IsWebAddress(out.privacyPolicyUrl))
+    throw engine::ContentError(
+        file, "privacy_policy_url",
+        "\"" + out.privacyPolicyUrl + "\" is not a web address (http:// or https:// and a host)");
   return out;
 }
 

@@ -28,7 +28,8 @@ struct ServiceSettings {
 
 /// Reads "ads" (app_id, reward_id, inter_id, test_reward_id, test_inter_id) into AdKeys and
 /// "privacy_policy_url". Missing keys leave ids empty (loads then fail with a clear error);
-/// a key of the wrong type is a content error naming the file and the key.
+/// a key of the wrong type, or a privacy address that is not an http(s) address, is a content
+/// error naming the file and the key.
 ServiceSettings LoadServiceSettings(const std::filesystem::path& contentFolder);
 
 }  // namespace game

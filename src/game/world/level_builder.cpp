@@ -1,5 +1,6 @@
 #include "game/world/level_builder.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,22 +116,74 @@ Spawner& BuildSpawner(const engine::TiledMap& map, const engine::TiledObject& ob
   s.minionsCount = props.Get<int>("minionsCount", s.minionsCount);
   if (s.minionsCount < 0)
     throw engine::ContentError(map.file, at + ".minionsCount", "must not be negative");
+  if (s.minionsCount > kMaxMinionsPerSpawner)
+    throw engine::ContentError(map.file, at + ".minionsCount",
+                               std::to_string(s.minionsCount) + " is more than the " +
+                                   std::to_string(kMaxMinionsPerSpawner) +
+                                   " minions a spawner may have");
   // minionIds: the kinds each minion is drawn from, separated by commas.
   s.minionIds = SplitIds(props.Get<std::string>("minionIds", ""),
                          engine::ContentError(map.file, at + ".minionIds", "has an empty id"));
   // radius: half the side of the square the leader wanders in, world units.
   s.radius = props.Get<float>("radius", s.radius);
   if (s.radius < 0) throw engine::ContentError(map.file, at + ".radius", "must not be negative");
+  // The leader's wander grid has (2 radius)^2 points, walked whenever it picks a target.
+  if (!(s.radius <= kMaxSpawnerRadius))
+    throw engine::ContentError(map.file, at + ".radius",
+                               "must be at most " + std::to_string(int(kMaxSpawnerRadius)));
   // canRespawn: the pack comes back whenever it is wiped out.
   s.canRespawn = props.Get<bool>("canRespawn", s.canRespawn);
   return s;
 }
 
+// Units made on top of each other all touch at once: the physics of a few thousand in one place
+// takes gigabytes and minutes a frame. However the level's spawners stand, the pairs of units
+// that start within reach of each other stay within a bound.
+void CheckCrowds(const engine::TiledMap& map, const std::vector<const Spawner*>& spawners) {
+  struct Place {
+    engine::Vec3 at;
+    long long units;
+    const Spawner* spawner;
+  };
+  std::vector<Place> places;
+  for (const Spawner* s : spawners)
+    places.push_back({s->transform().localPosition, 1LL + s->minionsCount, s});
+  std::sort(places.begin(), places.end(),
+            [](const Place& a, const Place& b) { return a.at.x < b.at.x; });
+  // near[i]: the units that start within kCrowdRadius of spawner i, its own included.
+  std::vector<long long> near(places.size());
+  for (size_t i = 0; i < places.size(); ++i) {
+    near[i] += places[i].units;
+    for (size_t j = i + 1; j < places.size() && places[j].at.x - places[i].at.x < kCrowdRadius;
+         ++j) {
+      const engine::Vec3 d = places[j].at - places[i].at;
+      if (d.x * d.x + d.y * d.y >= kCrowdRadius * kCrowdRadius) continue;
+      near[i] += places[j].units;
+      near[j] += places[i].units;
+    }
+  }
+  long long pairs = 0;
+  size_t worst = 0;
+  for (size_t i = 0; i < places.size(); ++i) {
+    pairs += places[i].units * near[i];
+    if (near[i] > near[worst]) worst = i;
+  }
+  pairs /= 2;
+  if (pairs > kMaxStartingPairs)
+    throw engine::ContentError(
+        map.file, "layers[" + std::string(kSpawnerLayer) + "].objects",
+        "the packs start too crowded: " + std::to_string(pairs) +
+            " pairs of leaders and minions within " + std::to_string(int(kCrowdRadius)) +
+            " units of each other, more than the " + std::to_string(kMaxStartingPairs) +
+            " a level may start with; the most crowded place is at " +
+            places[worst].spawner->name() + ", with " + std::to_string(near[worst]) + " units");
+}
+
 }  // namespace
 
 BuiltLevel BuildLevelFromMap(engine::Scene& scene, const fs::path& tmj,
-                             const engine::SpriteLibrary& sprites) {
-  return BuildLevel(scene, engine::LoadTiledMap(tmj), sprites);
+                             const engine::SpriteLibrary& sprites, const fs::path& content) {
+  return BuildLevel(scene, engine::LoadTiledMap(tmj, content), sprites);
 }
 
 namespace {
@@ -162,8 +215,23 @@ BuiltLevel BuildInto(engine::GameObject& root, const engine::TiledMap& map,
                                   map.properties.Get<float>("originY", 0), 0};
 
   if (const engine::ObjectLayer* layer = map.FindObjectLayer(kSpawnerLayer)) {
+    const std::string at = "layers[" + std::string(kSpawnerLayer) + "].objects";
+    if (layer->objects.size() > kMaxSpawners)
+      throw engine::ContentError(map.file, at,
+                                 std::to_string(layer->objects.size()) +
+                                     " spawners is more than the " + std::to_string(kMaxSpawners) +
+                                     " a level may have");
+    long units = 0;
+    std::vector<const Spawner*> builtSpawners;
     for (const engine::TiledObject& obj : layer->objects) {
       Spawner& s = BuildSpawner(map, obj, root);
+      builtSpawners.push_back(&s);
+      units += 1 + s.minionsCount;
+      if (units > kMaxLevelUnits)
+        throw engine::ContentError(map.file, at,
+                                   "the spawners make more than the " +
+                                       std::to_string(kMaxLevelUnits) +
+                                       " leaders and minions a level may have");
       if (s.unitId != "player") continue;
       if (built.heroSpawner != nullptr)
         throw engine::ContentError(
@@ -171,6 +239,7 @@ BuiltLevel BuildInto(engine::GameObject& root, const engine::TiledMap& map,
             "a second spawner of the hero (\"" + built.heroSpawner->name + "\" is the first)");
       built.heroSpawner = &s.gameObject();
     }
+    CheckCrowds(map, builtSpawners);
   }
   built.objects = BuildMapObjects(map, root, sprites);
   return built;
@@ -191,8 +260,9 @@ BuiltLevel BuildLevel(engine::Scene& scene, const engine::TiledMap& map,
 }
 
 std::unique_ptr<engine::GameObject> BuildLevelTemplate(const fs::path& tmj,
-                                                       const engine::SpriteLibrary& sprites) {
-  const engine::TiledMap map = engine::LoadTiledMap(tmj);
+                                                       const engine::SpriteLibrary& sprites,
+                                                       const fs::path& content) {
+  const engine::TiledMap map = engine::LoadTiledMap(tmj, content);
   auto root = std::make_unique<engine::GameObject>(fs::path(map.file).stem().string());
   BuildInto(*root, map, sprites);
   return root;

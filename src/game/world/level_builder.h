@@ -4,6 +4,7 @@
 // from the walls layer when the scene has physics, one child object per spawner of the
 // "spawners" layer, and the Level wired to its layers.
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 
@@ -19,6 +20,19 @@ class SpriteLibrary;
 
 namespace game {
 
+/// Bounds of a level's packs: far above what any level needs, and low enough that no map can
+/// make start-up take gigabytes or a pack's wander take minutes.
+inline constexpr int kMaxMinionsPerSpawner = 1000;
+inline constexpr float kMaxSpawnerRadius = 256;
+inline constexpr std::size_t kMaxSpawners = 5000;
+/// Leaders and minions of all the level's spawners together.
+inline constexpr long kMaxLevelUnits = 25000;
+/// Pairs of leaders and minions whose spawners stand within kCrowdRadius of each other, counted
+/// as the level starts (a pack's units start within a unit of its spawner): room for the largest
+/// pack alone, or for ten packs of 300 side by side.
+inline constexpr float kCrowdRadius = 4;
+inline constexpr long long kMaxStartingPairs = 600000;
+
 struct BuiltLevel {
   Level& level;
   /// The spawner object whose unit id is "player"; nullptr when the map has none.
@@ -31,15 +45,18 @@ struct BuiltLevel {
 /// Throws ContentError naming the file and the key for a broken map: a missing land, walls or
 /// water layer, an object of another class in the spawners layer, a spawner without a name or
 /// unitId, an unknown or mistyped spawner property, a second hero spawner, or a tile whose
-/// "sprite" is not the sprite of that name in `sprites`.
+/// "sprite" is not the sprite of that name in `sprites`; a file the map names must lie inside
+/// `content` (the map's own folder when empty).
 BuiltLevel BuildLevelFromMap(engine::Scene& scene, const std::filesystem::path& tmj,
-                             const engine::SpriteLibrary& sprites);
+                             const engine::SpriteLibrary& sprites,
+                             const std::filesystem::path& content = {});
 /// The same from a map already loaded.
 BuiltLevel BuildLevel(engine::Scene& scene, const engine::TiledMap& map,
                       const engine::SpriteLibrary& sprites);
 /// A level outside the scene, for copies (the dungeon template): its walls stand only once a
 /// copy paints and builds them.
 std::unique_ptr<engine::GameObject> BuildLevelTemplate(const std::filesystem::path& tmj,
-                                                       const engine::SpriteLibrary& sprites);
+                                                       const engine::SpriteLibrary& sprites,
+                                                       const std::filesystem::path& content = {});
 
 }  // namespace game

@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <vector>
+
+#include "engine/core/quit_signal.h"
 #include "engine/input/event_pump.h"
 #include "engine/render/window.h"
 
@@ -72,6 +76,51 @@ TEST_F(InputTest, MouseAndKeyFlagsLastOneFrame) {
   EXPECT_TRUE(Input::GetMouseButtonUp(0));
   EXPECT_FALSE(Input::GetMouseButton(0));
   EXPECT_EQ(Input::mousePosition(), (Vec2{9, 9}));
+}
+
+// A hundred thousand fingers down made every event search them all: a frame holds at most
+// kMaxTouches, and a finger beyond them is not heard at all, nor its moves and lift, nor by a
+// recorder. A finger that lifts makes room from the next frame on.
+TEST_F(InputTest, AFrameHoldsABoundedNumberOfTouches) {
+  std::vector<InputEvent> heard;
+  Input::SetListener([&](const InputEvent& e) { heard.push_back(e); });
+  Input::BeginFrame();
+  for (int f = 0; f < Input::kMaxTouches + 5; ++f)
+    Input::FeedTouchDown(100 + f, {1, 1});
+  EXPECT_EQ(Input::touchCount(), Input::kMaxTouches);
+  EXPECT_EQ(heard.size(), static_cast<size_t>(Input::kMaxTouches));
+  const int extra = 100 + Input::kMaxTouches;
+  Input::FeedTouchMove(extra, {2, 2});
+  Input::FeedTouchUp(extra, {2, 2});
+  Input::FeedTouchDown(100, {3, 3});  // a finger that is down comes down again: no new touch
+  EXPECT_EQ(Input::touchCount(), Input::kMaxTouches);
+  EXPECT_EQ(heard.size(), static_cast<size_t>(Input::kMaxTouches) + 1);
+  for (const Touch& t : Input::touches())
+    EXPECT_NE(t.fingerId, extra);
+
+  Input::FeedTouchUp(101, {1, 1});
+  Input::FeedTouchDown(extra, {4, 4});
+  EXPECT_EQ(Input::touchCount(), Input::kMaxTouches) << "the lifted touch stays for its frame";
+  Input::BeginFrame();
+  Input::FeedTouchDown(extra, {4, 4});
+  EXPECT_EQ(Input::touchCount(), Input::kMaxTouches);
+  EXPECT_EQ(Input::touches().back().fingerId, extra);
+}
+
+// A signal that came while the game was starting, before any pump existed, is not forgotten:
+// the first frame hears it, with or without a window.
+TEST_F(InputTest, AQuitSignalBeforeThePumpIsHeardByItsFirstPoll) {
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const bool windowed : {false, true}) {
+      quit_signal::Install();
+      std::raise(sig);
+      auto window = windowed ? Window::Open("input test", 540, 960) : nullptr;
+      EventPump pump(window.get());
+      EXPECT_TRUE(pump.Poll().quitRequested) << sig << (windowed ? " in a window" : "");
+      quit_signal::Forget();
+      EXPECT_FALSE(pump.Poll().quitRequested);
+    }
+  }
 }
 
 // The platform path: events pushed into SDL's queue, read by the pump of a real (offscreen)

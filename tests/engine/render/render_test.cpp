@@ -2,16 +2,17 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <limits>
-
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "engine/core/content_error.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_atlas.h"
 #include "engine/render/sprite_pass.h"
+#include "engine/render/texture.h"
 #include "engine/render/tilemap_pass.h"
 #include "engine/render/window.h"
 #include "engine/scene/scene.h"
@@ -111,6 +112,57 @@ TEST_F(RenderTest, HeadlessSheetsAreDecodedAndCheckedAsInTheWindow) {
       EXPECT_NE(std::string(e.what()).find(says), std::string::npos) << e.what();
     }
   }
+}
+
+// The start of a PNG whose header asks for width x height pixels; nothing after it is valid.
+std::string PngHeader(std::uint32_t width, std::uint32_t height) {
+  std::string out = "\x89PNG\r\n\x1a\n";
+  out += std::string("\0\0\0\x0dIHDR", 8);
+  for (std::uint32_t v : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8)
+      out += static_cast<char>((v >> shift) & 0xff);
+  out += std::string("\x08\x06\0\0\0\0\0\0\0", 9);
+  return out;
+}
+
+// A 688-byte file that another decoder took for its own format cost gigabytes: a picture is read
+// as a PNG or not at all, its size is bounded before it is decoded, and it lies beside its sheet.
+TEST_F(RenderTest, OnlyPngsOfBoundedSizeBesideTheSheetAreDecoded) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_SaveBMP(s, (dir_ / "bitmap.png").c_str());  // a picture SDL_image reads, but no PNG
+  SDL_FreeSurface(s);
+  Write("wide.png", PngHeader(kMaxImageSide + 1, 1));
+  Write("tall.png", PngHeader(1, kMaxImageSide + 1));
+  Write("many.png", PngHeader(5000, 5000));  // each side allowed, the pixels too many
+  fs::create_directories(dir_ / "sheets");
+  fs::copy_file(dir_ / "squares.png", dir_ / "sheets/own.png");
+  const struct {
+    std::string image, says;
+  } cases[] = {
+      {"bitmap.png", "bitmap.png] cannot load image: not a PNG file"},
+      {"wide.png", "wide.png] cannot load image: 8193x1 pixels is more than a picture may have"},
+      {"tall.png", "tall.png] cannot load image: 1x8193 pixels is more than"},
+      {"many.png", "many.png] cannot load image: 5000x5000 pixels is more than"},
+      {"../squares.png", "sheet.json] image: \"../squares.png\" leads out of the content folder"},
+      {(dir_ / "squares.png").string(),
+       "sheet.json] image: \"" + (dir_ / "squares.png").string() + "\" is an absolute path"},
+  };
+  for (const auto& c : cases) {
+    const bool nested = c.image.starts_with("..");
+    const fs::path sheet = nested ? dir_ / "sheets" / "sheet.json" : dir_ / "sheet.json";
+    std::ofstream(sheet) << R"({"image": ")" << c.image << R"(", "sprites": {}})";
+    SpriteLibrary lib;
+    try {
+      lib.LoadSheet(sheet, nullptr);
+      ADD_FAILURE() << c.image << " was loaded";
+    } catch (const ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+  }
+  // A picture below its sheet's folder is its own.
+  std::ofstream(dir_ / "below.json") << R"({"image": "sheets/../sheets/own.png", "sprites": {}})";
+  SpriteLibrary lib;
+  EXPECT_NO_THROW(lib.LoadSheet(dir_ / "below.json", nullptr));
 }
 
 TEST_F(RenderTest, BrokenSheetsNameTheFileAndTheKey) {

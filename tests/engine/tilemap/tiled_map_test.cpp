@@ -302,6 +302,41 @@ INSTANTIATE_TEST_SUITE_P(
                     m["tilesets"][0] = {{"firstgid", 1}, {"source", "none.tsj"}};
                   },
                   "tilesets[0].source", "cannot read \"maps/none.tsj\""},
+        // Bounds that no level comes near, so that no map can make start-up take gigabytes.
+        ErrorCase{"map_too_wide", [](json& m) { m["width"] = kMaxMapSide + 1; }, "width",
+                  "1025 tiles is more than the 1024 a map may have"},
+        ErrorCase{"map_too_tall", [](json& m) { m["height"] = kMaxMapSide + 1; }, "height",
+                  "1025 tiles is more than the 1024"},
+        ErrorCase{"too_many_objects",
+                  [](json& m) {
+                    json& objects = m["layers"][1]["objects"];
+                    while (objects.size() <= kMaxMapObjects)
+                      objects.push_back(objects[0]);
+                  },
+                  "layers[spawners].objects", "more than the 10000 objects a map may have"},
+        // Every file a map names lies inside the content folder.
+        ErrorCase{"absolute_tileset_source",
+                  [](json& m) {
+                    m["tilesets"][0] = {{"firstgid", 1}, {"source", "/etc/passwd.tsj"}};
+                  },
+                  "tilesets[0].source", "\"/etc/passwd.tsj\" is an absolute path"},
+        ErrorCase{"tileset_source_out_of_the_folder",
+                  [](json& m) {
+                    m["tilesets"][0] = {{"firstgid", 1}, {"source", "../../etc/t.tsj"}};
+                  },
+                  "tilesets[0].source", "\"../../etc/t.tsj\" leads out of the content folder"},
+        ErrorCase{"tileset_image_out_of_the_folder",
+                  [](json& m) { m["tilesets"][0]["image"] = "sub/../../../etc/passwd"; },
+                  "tilesets[0].image", "leads out of the content folder"},
+        ErrorCase{
+            "collection_tile_image_absolute",
+            [](json& m) {
+              json& ts = m["tilesets"][0];
+              ts.erase("image");
+              ts["tiles"] = json::parse(
+                  R"([{"id": 0, "image": "/dev/zero", "imagewidth": 16, "imageheight": 16}])");
+            },
+            "tilesets[0].tiles[id=0].image", "\"/dev/zero\" is an absolute path"},
         ErrorCase{"object_without_position", [](json& m) { Spawner(m).erase("y"); },
                   "layers[spawners].objects[id=7].y", "missing"},
         ErrorCase{"polygon", [](json& m) { Spawner(m)["polygon"] = json::array(); },
@@ -381,6 +416,45 @@ TEST_F(ExternalTileset, ItsImagesAreRelativeToTheTilesetFile) {
   const TiledMap map = LoadTiledMap(dir / "map.tmj");
   EXPECT_EQ(map.tilesets[0].Find(3)->sprite.image, (dir / "art/t.png").generic_string());
   EXPECT_EQ(map.tilesets[0].file, (dir / "sets/set.tsj").generic_string());
+}
+
+// The content folder is where a map's paths must stay: ../ within it is fine, out of it (or out
+// through a link) is not, and neither is a file that is not a regular one.
+TEST_F(ExternalTileset, WhatItNamesStaysInTheContentFolder) {
+  fs::create_directories(dir / "content/maps");
+  fs::create_directories(dir / "content/sprites");
+  fs::create_directories(dir / "content/maps/folder.tsj");
+  Write("outside.tsj", R"({"type": "tileset", "name": "t", "image": "t.png", "imagewidth": 32,
+    "imageheight": 32, "tilewidth": 16, "tileheight": 16, "tilecount": 4, "columns": 2})");
+  fs::create_symlink(dir / "outside.tsj", dir / "content/maps/link.tsj");
+  const auto load = [&](const json& tileset) {
+    json m = ValidMap();
+    m["tilesets"][0] = tileset;
+    Write("content/maps/map.tmj", m.dump());
+    return LoadTiledMap(dir / "content/maps/map.tmj", dir / "content");
+  };
+  json image = ValidMap()["tilesets"][0];
+  image["image"] = "../sprites/t.png";
+  EXPECT_EQ(load(image).tilesets[0].Find(0)->sprite.image,
+            (dir / "content/sprites/t.png").generic_string());
+  const std::string map = (dir / "content/maps/map.tmj").generic_string();
+  const struct {
+    json tileset;
+    std::string says;
+  } cases[] = {
+      {{{"firstgid", 1}, {"source", "../../outside.tsj"}}, "leads out of the content folder"},
+      {{{"firstgid", 1}, {"source", "link.tsj"}}, "leads out of the content folder (by a link)"},
+      {{{"firstgid", 1}, {"source", "folder.tsj"}}, "\"folder.tsj\" is not a regular file"},
+  };
+  for (const auto& c : cases) {
+    try {
+      (void)load(c.tileset);
+      ADD_FAILURE() << c.tileset.dump() << " was read";
+    } catch (const ContentError& e) {
+      ExpectNames(e, map, "tilesets[0].source");
+      EXPECT_THAT(e.what(), HasSubstr(c.says));
+    }
+  }
 }
 
 TEST_F(ExternalTileset, AnErrorInsideItNamesTheTilesetFile) {

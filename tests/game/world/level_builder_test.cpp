@@ -61,7 +61,8 @@ class LevelBuilderTest : public ::testing::Test {
   LevelBuilderTest() { sprites.LoadFolder(PACKWARDEN_CONTENT "/sprites", nullptr); }
 
   BuiltLevel Build(const std::string& json) {
-    return BuildLevel(scene, engine::ParseTiledMap(json, "maps/test.tmj"), sprites);
+    // The map stands in maps/ of a content folder: its tiles name ../sprites/tiles.png.
+    return BuildLevel(scene, engine::ParseTiledMap(json, "maps/test.tmj", "."), sprites);
   }
 
   engine::SpriteLibrary sprites;
@@ -117,8 +118,19 @@ TEST_F(LevelBuilderTest, AMapWithoutAHeroSpawnerBuildsWithoutOne) {
             nullptr);
 }
 
+// n spawners of `minions` minions each.
+std::string Spawners(std::size_t n, int minions) {
+  std::string out;
+  for (std::size_t i = 0; i < n; ++i)
+    out += (i ? "," : "") + SpawnerJson(static_cast<int>(i + 1), "s" + std::to_string(i),
+                                        Prop("unitId", "string", R"("man")") + "," +
+                                            Prop("minionsCount", "int", std::to_string(minions)));
+  return out;
+}
+
 TEST_F(LevelBuilderTest, BrokenMapsAreContentErrorsNamingTheMapAndTheObject) {
   const std::string unit = Prop("unitId", "string", R"("man")");
+  const std::size_t crowd = static_cast<std::size_t>(kMaxLevelUnits / (kMaxMinionsPerSpawner + 1));
   const struct {
     const char* what;
     std::string json;
@@ -140,6 +152,26 @@ TEST_F(LevelBuilderTest, BrokenMapsAreContentErrorsNamingTheMapAndTheObject) {
       {"negative count",
        Map(SpawnerJson(1, "camp", unit + "," + Prop("minionsCount", "int", "-1"))),
        "layers[spawners].objects[camp].minionsCount: must not be negative"},
+      // Bounds that no level comes near: a million minions, or a hundred thousand spawners, took
+      // gigabytes before the first frame.
+      {"too many minions",
+       Map(SpawnerJson(1, "camp", unit + "," + Prop("minionsCount", "int", "1001"))),
+       "layers[spawners].objects[camp].minionsCount: 1001 is more than the 1000 minions a spawner "
+       "may have"},
+      {"too wide a wander",
+       Map(SpawnerJson(1, "camp", unit + "," + Prop("radius", "float", "256.5"))),
+       "layers[spawners].objects[camp].radius: must be at most 256"},
+      {"too many spawners", Map(Spawners(kMaxSpawners + 1, 0)),
+       "layers[spawners].objects: 5001 spawners is more than the 5000 a level may have"},
+      {"too many units", Map(Spawners(crowd + 1, kMaxMinionsPerSpawner)),
+       "layers[spawners].objects: the spawners make more than the 25000 leaders and minions a "
+       "level may have"},
+      // Packs made on top of each other touch all at once: five thousand in one place took
+      // gigabytes of physics, however few the spawners.
+      {"packs on top of each other", Map(Spawners(2, 600)),
+       "layers[spawners].objects: the packs start too crowded: 722402 pairs of leaders and "
+       "minions within 4 units of each other, more than the 600000 a level may start with; the "
+       "most crowded place is at s0, with 1202 units"},
       {"two heroes",
        Map(SpawnerJson(1, "a", Prop("unitId", "string", R"("player")")) + "," +
            SpawnerJson(2, "b", Prop("unitId", "string", R"("player")"))),
@@ -160,6 +192,13 @@ TEST_F(LevelBuilderTest, BrokenMapsAreContentErrorsNamingTheMapAndTheObject) {
       EXPECT_NE(message.find(c.expected), std::string::npos) << c.what << ": " << message;
     }
   }
+}
+
+TEST_F(LevelBuilderTest, TheLargestPackBuilds) {
+  const BuiltLevel built = Build(Map(Spawners(1, kMaxMinionsPerSpawner)));
+  const Spawner* s = built.level.gameObject().GetBehaviourInChildren<Spawner>();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->minionsCount, 1000);
 }
 
 TEST_F(LevelBuilderTest, AnUnreadableMapFileIsAContentErrorNamingIt) {
