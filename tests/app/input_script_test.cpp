@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <sstream>
+#include "support/temp_path.h"
 
 namespace app {
 namespace {
@@ -146,7 +147,7 @@ TEST(InputScript, ARecordingIsBounded) {
 
 // Only a regular file is a recording: a pipe would wait for a writer and a device never end.
 TEST(InputScript, ARecordingIsARegularFile) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "pw_rec_folder";
+  const std::filesystem::path folder = testsupport::TempPath("pw_rec_folder");
   std::filesystem::create_directories(folder);
   for (const std::filesystem::path& path : {folder, std::filesystem::path("/dev/zero")}) {
     try {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/content_error.h"
+#include "support/temp_path.h"
 
 namespace engine {
 namespace {
@@ -33,7 +34,7 @@ class ContentFileTest : public testing::Test {
     return "read";
   }
 
-  fs::path dir = fs::temp_directory_path() / "pw_content_file";
+  fs::path dir = testsupport::TempPath("pw_content_file");
   fs::path root = dir / "content";
 };
 

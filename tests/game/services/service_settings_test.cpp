@@ -6,6 +6,7 @@
 
 #include "engine/core/content_error.h"
 #include "game/services/ad_keys.h"
+#include "support/temp_path.h"
 
 namespace game {
 namespace {
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 // The privacy button may be pressed at any time: an address it would refuse to open stops
 // start-up instead, naming the key.
 TEST(ServiceSettings, ThePrivacyAddressIsAWebAddressOrAContentError) {
-  const fs::path folder = fs::temp_directory_path() / "pw_service_settings";
+  const fs::path folder = testsupport::TempPath("pw_service_settings");
   fs::create_directories(folder);
   const auto load = [&](const std::string& url) {
     std::ofstream(folder / "settings.json") << R"({"privacy_policy_url": ")" << url << R"("})";

@@ -10,6 +10,7 @@
 #include "engine/render/sprite_atlas.h"
 #include "engine/scene/scene.h"
 #include "engine/tilemap/tiled_map.h"
+#include "support/temp_path.h"
 
 namespace game::testing {
 namespace {
@@ -202,7 +203,7 @@ TEST_F(LevelBuilderTest, TheLargestPackBuilds) {
 }
 
 TEST_F(LevelBuilderTest, AnUnreadableMapFileIsAContentErrorNamingIt) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "pw_world_maps";
+  const std::filesystem::path dir = testsupport::TempPath("pw_world_maps");
   std::filesystem::create_directories(dir);
   const std::filesystem::path file = dir / "cut.tmj";
   std::ofstream(file) << Map("").substr(0, 120);
