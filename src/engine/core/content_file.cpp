@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/core/content_error.h"
+#include "engine/core/unique_fd.h"
 
 namespace engine {
 namespace {
@@ -33,20 +34,6 @@ bool Inside(const fs::path& inner, const fs::path& outer) {
   const fs::path rel = inner.lexically_relative(outer);
   return !rel.empty() && *rel.begin() != "..";
 }
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  [[nodiscard]] int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 }  // namespace
 
@@ -76,7 +63,7 @@ fs::path ResolveContentPath(const fs::path& root, const fs::path& dir, std::stri
 std::string ReadContentFile(const fs::path& path, const std::string& key, std::uintmax_t maxBytes) {
   const std::string file = path.string();
   // Without O_NONBLOCK opening a pipe would wait for a writer.
-  const Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0)
     throw ContentError(file, key, std::string("cannot be read: ") + std::strerror(errno));
   struct stat st {};

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/unique_fd.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -58,21 +59,6 @@ class LinkCategory : public std::error_category {
   static const LinkCategory category;
   throw std::system_error(ELOOP, category, what + " " + path.string());
 }
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  [[nodiscard]] int get() const { return fd_; }
-  int Release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
 
 #ifndef __EMSCRIPTEN__
 // An absolute path from the environment, or nothing: the base-directory rules say a relative
@@ -154,7 +140,7 @@ void Storage::Hold(const fs::path& folder) {
     if (err == ELOOP) ThrowLink("cannot lock the data folder with", file);
     Throw("cannot lock the data folder with", file, err);
   }
-  Fd lock(fd);
+  UniqueFd lock(fd);
   // flock, not fcntl: its lock belongs to this open file, so it holds however many other files
   // of the folder the process opens and closes.
   while (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
@@ -180,7 +166,7 @@ bool Storage::Exists(const fs::path& path) {
 std::optional<std::vector<std::uint8_t>> Storage::Read(const fs::path& path) {
   // Non-blocking, so that a pipe in the file's place cannot hang the start; a plain file reads
   // the same either way.
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
   if (fd.get() < 0) {
     if (errno == ENOENT) return std::nullopt;
     if (errno == ELOOP) ThrowLink("cannot read", path);
@@ -229,7 +215,7 @@ void Storage::WriteAtomic(const fs::path& path, std::span<const std::uint8_t> by
   name += kTemporaryMark;
   name += "XXXXXX";
   std::string tmpl = (dir / name).string();
-  Fd fd(::mkstemp(tmpl.data()));
+  UniqueFd fd(::mkstemp(tmpl.data()));
   if (fd.get() < 0) Throw("cannot create a temporary file for", path, errno);
   const fs::path tmp = tmpl;
   auto fail = [&](const char* what, int err) {
@@ -257,7 +243,7 @@ void Storage::WriteAtomic(const fs::path& path, std::span<const std::uint8_t> by
   if (::rename(tmp.c_str(), path.c_str()) != 0) fail("cannot replace", errno);
 
   // Make the rename itself durable; a failure here no longer risks the data, so it is ignored.
-  Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  UniqueFd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dirFd.get() >= 0) ::fsync(dirFd.get());
 #ifdef __EMSCRIPTEN__
   // In the browser the file is only in memory until it reaches IndexedDB: a phone may close the
