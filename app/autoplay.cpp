@@ -5,6 +5,8 @@
 #include <deque>
 #include <map>
 
+#include <fmt/format.h>
+
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
@@ -24,6 +26,7 @@
 #include "game/factory/factory_system.h"
 #include "game/frame/ecs_startup.h"
 #include "game/interface/lose_window.h"
+#include "game/interface/ui_system.h"
 #include "game/services/privacy_controller.h"
 #include "game/units/components.h"
 #include "game/world/gen_portal.h"
@@ -154,6 +157,14 @@ void AutoPlayer::Decide() {
     waitingOn_ = "the privacy window";
     if (privacy->acceptButton && Click(*privacy->acceptButton)) return;
   }
+  // The zoomed-out map takes the stick for its own point and the hero stands meanwhile: a tap
+  // that reached its button by mistake is undone with the same button.
+  if (const auto* ui = startup_.systems ? startup_.systems->Find<game::UISystem>() : nullptr;
+      ui && ui->minimapEnabled) {
+    waitingOn_ = "the map view";
+    if (Shown(startup_.minimapButton.Get()) && Click(*startup_.minimapButton)) return;
+    return Release();
+  }
   if (game::LoseWindow* lose = startup_.loseWindow.Get();
       lose && lose->gameObject().activeInHierarchy()) {
     waitingOn_ = "the lose window";
@@ -262,7 +273,11 @@ void AutoPlayer::Decide() {
     waitingOn_ = "the packs of the dungeon to appear";
     return Release();
   }
-  waitingOn_ = "the monster " + target->go->name;
+  {
+    const Vec3 there = target->go->transform.position();
+    waitingOn_ = fmt::format("the monster {} at ({:.1f}, {:.1f}){}, the hero at ({:.1f}, {:.1f})",
+                             target->go->name, there.x, there.y, Ground(there), at.x, at.y);
+  }
   shopStep_ = ShopStep::kOpenHero;  // the next break is for shopping again
   healerTried_ = buffTried_ = false;
   if (WalkTo(target->go->transform.position(), 0.9f)) Release();
@@ -420,11 +435,18 @@ Vec2 AutoPlayer::FreeAnchor() const {
         taken.push_back({r->x - kButtonMargin, r->y - kButtonMargin, r->w + 2 * kButtonMargin,
                          r->h + 2 * kButtonMargin});
   const auto* camera = engine::Camera::Main(scene_);
+  const auto free = [&](Vec2 at) {
+    return std::none_of(taken.begin(), taken.end(),
+                        [&](const engine::Rect& r) { return r.Contains(at); }) &&
+           engine::ui::EventSystem::HitTest(scene_, kCanvas, camera, at).object == nullptr;
+  };
   for (const Vec2& at : kAnchors)
-    if (std::none_of(taken.begin(), taken.end(),
-                     [&](const engine::Rect& r) { return r.Contains(at); }) &&
-        engine::ui::EventSystem::HitTest(scene_, kCanvas, camera, at).object == nullptr)
-      return at;
+    if (free(at)) return at;
+  // Corpses' buttons may cover all of those: then any free place of the lower screen, which the
+  // stick's full drag keeps on the screen. A press on a button would move nobody.
+  for (float y = kDrag + 10; y <= kCanvas.y / 2; y += 30)
+    for (float x = kDrag + 10; x <= kCanvas.x - kDrag - 10; x += 30)
+      if (free({x, y})) return {x, y};
   return kAnchors[0];
 }
 
@@ -440,6 +462,14 @@ bool AutoPlayer::Click(const engine::ui::Button& button) {
 
 void AutoPlayer::PressE() {
   out_.push_back({Kind::kKeyUp, 0, {}, engine::Key::kE});
+}
+
+const char* AutoPlayer::Ground(Vec3 at) const {
+  for (const game::Level* l : scene_.FindObjectsOfType<game::Level>()) {
+    if (l->walls && l->walls->HasTile(l->walls->WorldToCell(at))) return " inside a wall";
+    if (l->landSource && l->landSource->HasTile(l->landSource->WorldToCell(at))) return "";
+  }
+  return " off every floor";
 }
 
 std::optional<Vec3> AutoPlayer::NextStep(Vec3 from, Vec3 to) const {

@@ -80,6 +80,8 @@ class AutoPlayer {
   /// Counts the gold the last purchase took.
   void CountSpending(const game::Unit& hero);
   [[nodiscard]] std::optional<engine::Vec3> NextStep(engine::Vec3 from, engine::Vec3 to) const;
+  /// What the point stands on, for the watchdog: "" on a floor, else where it is.
+  [[nodiscard]] const char* Ground(engine::Vec3 at) const;
   /// The watchdog: a frame of no kill, purchase, level change or tame lengthens the idle stretch;
   /// one that passes a minute is warned about once, naming what the player waited on.
   void Watch();

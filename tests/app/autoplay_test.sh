@@ -8,7 +8,8 @@
 # it (seed 1, whose corpses lie under them); it buys the buff when none runs, and wears the weapon
 # that deals the most damage a second. Its watchdog measures the longest stretch without a kill, a
 # purchase, a level change or a tame: under a minute in every report of these runs, and a world
-# without a portal is warned about by name. FRAMES shortens the long runs (the sanitizer build).
+# without a portal is warned about by name; the stick finds a free place when corpses' buttons
+# cover the usual ones (seed 7). FRAMES shortens the long runs (the sanitizer build).
 #   autoplay_test.sh PACKWARDEN PACKWARDEN-SAVE [FRAMES]
 set -u
 bin=$1
@@ -72,6 +73,13 @@ run noads 36000 --seed 17 --ads fail --report-every 3600
 [ -z "$(stall noads)" ] || fail "without videos it stands still from frame $(stall noads) on"
 [ "$(idle noads)" -ge 0 ] || fail "seed 17 reports no longest_idle_s"
 [ "$(idle noads)" -lt 60 ] || fail "without videos it idles for $(idle noads) s"
+
+# Seed 7 reaches the large dungeon of level 55 with corpses whose buttons cover every usual place
+# of the stick: the stick is put down elsewhere, or the hero stands there for good.
+if [ "$frames" -ge 108000 ]; then
+  run covered 70000 --seed 7 --report-every 3600
+  [ "$(idle covered)" -lt 60 ] || fail "seed 7 idles for $(idle covered) s at level $(key portal_level "$dir/covered.json")"
+fi
 
 # A home without a portal (nor packs): nothing can happen, and the watchdog says what it waits on.
 cp -r "$(dirname "$0")/../../content" "$dir/noportal"
