@@ -13,6 +13,7 @@ import math
 import os
 import re
 import statistics
+import warnings
 
 import matplotlib
 
@@ -96,14 +97,12 @@ def band_chart(runs, key, title, ylabel, minutes, path):
     fig, ax = plt.subplots(figsize=(6.4, 3.6), dpi=100)
     for i, run in enumerate(runs):
         ax.plot(x, m[i], lw=0.6, alpha=0.45, color="red" if stalled(run) else "grey")
-    with np.errstate(all="ignore"):
-        import warnings
-
-        with warnings.catch_warnings():
-            warnings.simplefilter("ignore")
-            lo = np.nanpercentile(m, 10, axis=0)
-            hi = np.nanpercentile(m, 90, axis=0)
-            med = np.nanmedian(m, axis=0)
+    # A minute that no run reached is all NaN: numpy warns, the chart leaves a gap.
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", RuntimeWarning)
+        lo = np.nanpercentile(m, 10, axis=0)
+        hi = np.nanpercentile(m, 90, axis=0)
+        med = np.nanmedian(m, axis=0)
     ax.fill_between(x, lo, hi, color="tab:blue", alpha=0.25, label="10–90% of seeds")
     ax.plot(x, med, color="tab:blue", lw=2, label="median")
     ax.set_title(title)
