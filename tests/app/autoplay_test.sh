@@ -9,7 +9,7 @@
 # that deals the most damage a second. Its watchdog measures the longest stretch without a kill, a
 # purchase, a level change or a tame: under a minute in every report of these runs, and a world
 # without a portal is warned about by name; the stick finds a free place when corpses' buttons
-# cover the usual ones (seed 7). FRAMES shortens the long runs (the sanitizer build).
+# cover the usual ones (seed 7); twice beaten at a level, it plays the one below once more. FRAMES shortens the long runs (the sanitizer build).
 #   autoplay_test.sh PACKWARDEN PACKWARDEN-SAVE [FRAMES]
 set -u
 bin=$1
@@ -60,6 +60,11 @@ fi
 [ "$(idle long)" -ge 0 ] || fail "seed 2 reports no longest_idle_s"
 [ "$(idle long)" -lt 60 ] || fail "seed 2 idles for $(idle long) s"
 grep -q '"ad_reward","params":{"id":"buff"}' "$dir/long/analytics.jsonl" || fail "no buff taken"
+# Twice beaten at a large dungeon, it plays the level below it once more first: that level starts
+# twice in a row.
+again=$(sed -n 's/.*"event":"level_start","params":{"id":\(-\?[0-9]*\)}.*/\1/p' "$dir/long/analytics.jsonl" |
+  awk 'NR > 1 && $1 == prev && ($1 + 1) % 5 == 0 { print $1; exit } { prev = $1 }')
+[ -n "$again" ] || fail "seed 2 never plays the level below a gate it failed again"
 
 run a 18000 --seed 1 --report-every 600
 run b 18000 --seed 1 --report-every 600
