@@ -1,10 +1,14 @@
 #include "app/autoplay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <map>
 
+#include <fmt/format.h>
+
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/services/ad_overlay.h"
 #include "engine/services/review_prompt.h"
@@ -14,17 +18,22 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
+#include "game/combat/damage_system.h"
 #include "game/combat/unit_system.h"
 #include "game/corpses/corpse.h"
 #include "game/corpses/corpse_component.h"
+#include "game/corpses/corpse_system.h"
+#include "game/factory/factory_system.h"
 #include "game/frame/ecs_startup.h"
 #include "game/interface/lose_window.h"
+#include "game/interface/ui_system.h"
 #include "game/services/privacy_controller.h"
 #include "game/units/components.h"
 #include "game/world/gen_portal.h"
 #include "game/world/gen_portal_system.h"
 #include "game/world/healer.h"
 #include "game/world/level.h"
+#include "game/world/level_system.h"
 
 namespace app {
 namespace {
@@ -46,6 +55,10 @@ constexpr int kBfsLimit = 20000;
 constexpr float kRowMargin = 8;
 // The shortest drag that scrolls: a shorter one stays a press.
 constexpr float kMinDrag = 24;
+// Game time without progress after which the watchdog warns.
+constexpr double kIdleWarnSeconds = 60;
+// Deaths at one level after which a player plays the level below once more before trying again.
+constexpr int kFailuresBeforeStepBack = 2;
 
 struct CellLess {
   bool operator()(const engine::Vec3Int& a, const engine::Vec3Int& b) const {
@@ -72,18 +85,89 @@ void AutoPlayer::Feed(long /*frame*/) {
   for (const engine::InputEvent& e : out_) {
     engine::Input::Feed(e);
   }
+  CountFailures();
+  Watch();
+}
+
+void AutoPlayer::Watch() {
+  std::vector<long> now;
+  if (startup_.systems != nullptr) {
+    if (const auto* damage = startup_.systems->Find<game::DamageSystem>())
+      now.push_back(damage->kills);
+    if (const auto* corpses = startup_.systems->Find<game::CorpseSystem>())
+      now.push_back(corpses->corpsesTamed);
+  }
+  if (const game::FactorySystem* factory = startup_._factorySystem) {
+    now.push_back(factory->portalLevel);
+    // A companion got or levelled is a purchase too: it is paid in kills, not gold.
+    long levels = 0;
+    if (factory->germons)
+      for (const auto& [id, germon] : *factory->germons)
+        if (germon) levels += germon->level();
+    now.push_back(levels);
+  }
+  now.push_back(goldSpent_);
+  if (now != progress_) {
+    progress_ = std::move(now);
+    idleFrames_ = 0;
+    idleWarned_ = false;
+    return;
+  }
+  longestIdle_ = std::max(longestIdle_, ++idleFrames_);
+  if (!idleWarned_ &&
+      static_cast<double>(idleFrames_) * engine::Time::kFixedStep >= kIdleWarnSeconds) {
+    idleWarned_ = true;
+    engine::log::Warn("autoplay: nothing has happened for {:.0f} s; waiting on {}",
+                      kIdleWarnSeconds, waitingOn_);
+  }
+}
+
+double AutoPlayer::longestIdleSeconds() const {
+  // Hundredths: the report is read by people and scripts, not summed.
+  return std::round(static_cast<double>(longestIdle_) * engine::Time::kFixedStep * 100) / 100;
+}
+
+void AutoPlayer::CountFailures() {
+  const auto* levels = startup_.systems ? startup_.systems->Find<game::LevelSystem>() : nullptr;
+  if (levels == nullptr || levels->dungeonDeaths == deathsSeen_) return;
+  deathsSeen_ = levels->dungeonDeaths;
+  if (const game::Level* dungeon = CurrentDungeon()) ++failures_[dungeon->level];
+}
+
+bool AutoPlayer::StepBackBefore(int portalLevel) const {
+  const auto failed = failures_.find(portalLevel);
+  if (failed == failures_.end() || failed->second < kFailuresBeforeStepBack) return false;
+  const auto stepped = steppedBack_.find(portalLevel);
+  // One more try below for every failure from the second on.
+  return (stepped == steppedBack_.end() ? 0 : stepped->second) <=
+         failed->second - kFailuresBeforeStepBack;
 }
 
 void AutoPlayer::Decide() {
-  if (engine::services::AdOverlay::Showing() != nullptr) return Release();  // watch it all
-  if (auto* prompt = scene_.FindObjectOfType<engine::services::ReviewPrompt>())
+  if (engine::services::AdOverlay::Showing() != nullptr) {
+    waitingOn_ = "the video being shown";
+    return Release();  // watch it all
+  }
+  if (auto* prompt = scene_.FindObjectOfType<engine::services::ReviewPrompt>()) {
+    waitingOn_ = "the review prompt";
     if (prompt->laterButton() != nullptr && Click(*prompt->laterButton())) return;
+  }
   if (auto* privacy = scene_.FindObjectOfType<game::PrivacyController>();
-      privacy && privacy->privacyWindow && privacy->privacyWindow->activeSelf() &&
-      privacy->acceptButton && Click(*privacy->acceptButton))
-    return;
+      privacy && privacy->privacyWindow && privacy->privacyWindow->activeSelf()) {
+    waitingOn_ = "the privacy window";
+    if (privacy->acceptButton && Click(*privacy->acceptButton)) return;
+  }
+  // The zoomed-out map takes the stick for its own point and the hero stands meanwhile: a tap
+  // that reached its button by mistake is undone with the same button.
+  if (const auto* ui = startup_.systems ? startup_.systems->Find<game::UISystem>() : nullptr;
+      ui && ui->minimapEnabled) {
+    waitingOn_ = "the map view";
+    if (Shown(startup_.minimapButton.Get()) && Click(*startup_.minimapButton)) return;
+    return Release();
+  }
   if (game::LoseWindow* lose = startup_.loseWindow.Get();
       lose && lose->gameObject().activeInHierarchy()) {
+    waitingOn_ = "the lose window";
     // A player reads the window before he answers it.
     if (!readingLoseWindow_) {
       readingLoseWindow_ = true;
@@ -104,9 +188,11 @@ void AutoPlayer::Decide() {
   auto& heroes =
       startup_.world
           ->GetFilter<ecs::Filter<ecs::Inc<game::PlayerComponent, game::UnitComponent>>>();
-  if (heroes.Count() == 0) return Release();
+  if (heroes.Count() == 0 || !heroes.Get2(0).value.go) {
+    waitingOn_ = "the hero to come back";
+    return Release();
+  }
   const game::Unit& hero = heroes.Get2(0).value;
-  if (!hero.go) return Release();
   const Vec3 at = hero.go->transform.position();
 
   game::Level* dungeon = CurrentDungeon();
@@ -121,6 +207,7 @@ void AutoPlayer::Decide() {
     if (dungeon == nullptr && !healerTried_ && hero.curHp < hero.MaxHp() * 6 / 10)
       for (game::Healer* healer : scene_.FindObjectsOfType<game::Healer>())
         if (healer->timer <= 0) {
+          waitingOn_ = "the healer " + healer->gameObject().name;
           if (WalkTo(healer->transform().position(), 1.0f)) {
             Release();
             healerTried_ = true;
@@ -134,12 +221,26 @@ void AutoPlayer::Decide() {
     // The free buff, when none runs: one video asked for a break, as for the healer.
     if (!buffTried_ && hero.buffTimer <= 0 && Shown(startup_.buffButton.Get())) {
       buffTried_ = true;
+      waitingOn_ = "the buff button";
       if (Click(*startup_.buffButton)) {
         wait_ = 20;
         return;
       }
     }
-    if (portal == nullptr) return Release();
+    if (portal == nullptr) {
+      waitingOn_ = "a portal to appear";
+      return Release();
+    }
+    waitingOn_ = "the portal " + portal->gameObject().name + " at level " +
+                 std::to_string(startup_._factorySystem ? startup_._factorySystem->portalLevel : 0);
+    // Twice beaten at this level: once more the level below first, for its gold.
+    if (startup_._factorySystem != nullptr && Shown(portal->Button.Get()) &&
+        StepBackBefore(startup_._factorySystem->portalLevel) && Shown(portal->minus.Get()) &&
+        TapPoint(*portal->minus)) {
+      ++steppedBack_[startup_._factorySystem->portalLevel];
+      Click(*portal->minus);
+      return;
+    }
     // The portal may stand in a wall beside the hero, and the teleport home may be in reach
     // too: its own button is pressed as soon as it shows and a tap reaches it.
     if (Shown(portal->Button.Get()) && Click(*portal->Button)) {
@@ -151,7 +252,10 @@ void AutoPlayer::Decide() {
   }
 
   // A fight: nothing to read in a window (a tap on the way may have opened one).
-  if (CloseWindows()) return;
+  if (CloseWindows()) {
+    waitingOn_ = "a window to close";
+    return;
+  }
   // The nearest monster, walked at until the hero stands on it.
   auto& units = startup_.world->GetFilter<ecs::Filter<ecs::Inc<game::UnitComponent>>>();
   const game::Unit* target = nullptr;
@@ -165,8 +269,16 @@ void AutoPlayer::Decide() {
       target = &u;
     }
   }
-  if (target == nullptr) return Release();  // the packs have not come yet
-  shopStep_ = ShopStep::kOpenHero;          // the next break is for shopping again
+  if (target == nullptr) {
+    waitingOn_ = "the packs of the dungeon to appear";
+    return Release();
+  }
+  {
+    const Vec3 there = target->go->transform.position();
+    waitingOn_ = fmt::format("the monster {} at ({:.1f}, {:.1f}){}, the hero at ({:.1f}, {:.1f})",
+                             target->go->name, there.x, there.y, Ground(there), at.x, at.y);
+  }
+  shopStep_ = ShopStep::kOpenHero;  // the next break is for shopping again
   healerTried_ = buffTried_ = false;
   if (WalkTo(target->go->transform.position(), 0.9f)) Release();
 }
@@ -193,6 +305,7 @@ bool AutoPlayer::TameNearestCorpse(const game::Unit& hero) {
     }
   }
   if (nearest == nullptr) return false;
+  waitingOn_ = "the corpse " + nearest->gameObject().name;
   // A corpse that the hero cannot get near (his minions stand in the way, or a wall) is left.
   if (Vec3::Distance(at, lastPosition_) > 0.05f) {
     lastPosition_ = at;
@@ -322,11 +435,18 @@ Vec2 AutoPlayer::FreeAnchor() const {
         taken.push_back({r->x - kButtonMargin, r->y - kButtonMargin, r->w + 2 * kButtonMargin,
                          r->h + 2 * kButtonMargin});
   const auto* camera = engine::Camera::Main(scene_);
+  const auto free = [&](Vec2 at) {
+    return std::none_of(taken.begin(), taken.end(),
+                        [&](const engine::Rect& r) { return r.Contains(at); }) &&
+           engine::ui::EventSystem::HitTest(scene_, kCanvas, camera, at).object == nullptr;
+  };
   for (const Vec2& at : kAnchors)
-    if (std::none_of(taken.begin(), taken.end(),
-                     [&](const engine::Rect& r) { return r.Contains(at); }) &&
-        engine::ui::EventSystem::HitTest(scene_, kCanvas, camera, at).object == nullptr)
-      return at;
+    if (free(at)) return at;
+  // Corpses' buttons may cover all of those: then any free place of the lower screen, which the
+  // stick's full drag keeps on the screen. A press on a button would move nobody.
+  for (float y = kDrag + 10; y <= kCanvas.y / 2; y += 30)
+    for (float x = kDrag + 10; x <= kCanvas.x - kDrag - 10; x += 30)
+      if (free({x, y})) return {x, y};
   return kAnchors[0];
 }
 
@@ -342,6 +462,14 @@ bool AutoPlayer::Click(const engine::ui::Button& button) {
 
 void AutoPlayer::PressE() {
   out_.push_back({Kind::kKeyUp, 0, {}, engine::Key::kE});
+}
+
+const char* AutoPlayer::Ground(Vec3 at) const {
+  for (const game::Level* l : scene_.FindObjectsOfType<game::Level>()) {
+    if (l->walls && l->walls->HasTile(l->walls->WorldToCell(at))) return " inside a wall";
+    if (l->landSource && l->landSource->HasTile(l->landSource->WorldToCell(at))) return "";
+  }
+  return " off every floor";
 }
 
 std::optional<Vec3> AutoPlayer::NextStep(Vec3 from, Vec3 to) const {

@@ -7,7 +7,9 @@
 // state alone.
 
 #include <deque>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "ecs/entity.h"
@@ -78,6 +80,16 @@ class AutoPlayer {
   /// Counts the gold the last purchase took.
   void CountSpending(const game::Unit& hero);
   [[nodiscard]] std::optional<engine::Vec3> NextStep(engine::Vec3 from, engine::Vec3 to) const;
+  /// What the point stands on, for the watchdog: "" on a floor, else where it is.
+  [[nodiscard]] const char* Ground(engine::Vec3 at) const;
+  /// The watchdog: a frame of no kill, purchase, level change or tame lengthens the idle stretch;
+  /// one that passes a minute is warned about once, naming what the player waited on.
+  void Watch();
+  /// Counts a death in the dungeon at the level it happened at.
+  void CountFailures();
+  /// A player who failed a level twice plays the one below it once more before the next try:
+  /// true when the portal is to be stepped down for that.
+  [[nodiscard]] bool StepBackBefore(int portalLevel) const;
 
   game::EcsStartup& startup_;
   engine::Scene& scene_;
@@ -100,10 +112,23 @@ class AutoPlayer {
   int windowActions_ = 0;  // clicks in the open window, bounded so that no window holds the run
   long goldBefore_ = -1;
   long goldSpent_ = 0;
+  // The watchdog: what changes when the game moves on, and the idle stretches in frames.
+  std::vector<long> progress_;
+  long idleFrames_ = 0;
+  long longestIdle_ = 0;
+  bool idleWarned_ = false;
+  std::string waitingOn_ = "the start";  // what Decide last waited on or walked to
+  // Deaths in a dungeon, by its level, and the extra tries one level below that they earned.
+  int deathsSeen_ = 0;
+  std::map<int, int> failures_;
+  std::map<int, int> steppedBack_;
 
  public:
   /// Gold spent on items, upgrades, companions and minions so far.
   [[nodiscard]] long goldSpent() const { return goldSpent_; }
+  /// The longest stretch of game time so far without a kill, a purchase, a level change or a
+  /// tame, in seconds.
+  [[nodiscard]] double longestIdleSeconds() const;
 };
 
 }  // namespace app

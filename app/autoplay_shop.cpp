@@ -93,6 +93,7 @@ bool AutoPlayer::Shop(const game::Unit& hero) {
       if (!Open(startup_.playerWindow) && ClickHud("HeroButton")) return true;
       return true;
     case ShopStep::kHero:
+      waitingOn_ = "the hero window";
       if (Open(startup_.playerWindow) && ++windowActions_ <= kMaxWindowActions &&
           ShopHeroWindow(hero))
         return true;
@@ -105,6 +106,7 @@ bool AutoPlayer::Shop(const game::Unit& hero) {
       if (!Open(startup_.germonWindow) && ClickHud("PetsButton")) return true;
       return true;
     case ShopStep::kCompanions:
+      waitingOn_ = "the companion window";
       if (Open(startup_.germonWindow) && ++windowActions_ <= kMaxWindowActions &&
           ShopCompanionWindow(hero))
         return true;
@@ -112,6 +114,7 @@ bool AutoPlayer::Shop(const game::Unit& hero) {
       CloseWindows();
       return true;
     case ShopStep::kMinions: {
+      waitingOn_ = "the minion button";
       const auto* units = startup_.systems->Find<game::UnitSystem>();
       const auto* factory = startup_._factorySystem;
       // A small escort only: corpses give minions for nothing, gear needs the gold.

@@ -210,7 +210,10 @@ GameRun::Session::Session(GameRun& owner, const Options& options, const HeapCoun
   if (startup != nullptr) {
     loop->SetBeforeClose([this] {
       ReadGame(*startup, result);
-      if (autoplayer) result.goldSpent = autoplayer->goldSpent();
+      if (autoplayer) {
+        result.goldSpent = autoplayer->goldSpent();
+        result.longestIdleS = autoplayer->longestIdleSeconds();
+      }
     });
   }
   if (options.autoplay && startup != nullptr) autoplayer.emplace(*startup, scene);
@@ -264,7 +267,10 @@ void GameRun::Session::LogReport() {
   RunResult now = result;
   now.frames = loop->framesRun();
   if (startup != nullptr) ReadGame(*startup, now);
-  if (autoplayer) now.goldSpent = autoplayer->goldSpent();
+  if (autoplayer) {
+    now.goldSpent = autoplayer->goldSpent();
+    now.longestIdleS = autoplayer->longestIdleSeconds();
+  }
   ReadOutputs(now);
   // The figures of the frames so far: the browser's run never ends to give the final ones.
   if (meter && now.stress) {
@@ -356,6 +362,7 @@ nlohmann::json ReportJson(const RunResult& result) {
                            {"save_errors", result.saveErrors},
                            {"analytics_errors", result.analyticsErrors},
                            {"record_errors", result.recordErrors}};
+  if (result.longestIdleS) report["longest_idle_s"] = *result.longestIdleS;
   if (const auto& s = result.stress) {
     report["ms_per_frame_p50"] = s->msPerFrameP50;
     report["ms_per_frame_p99"] = s->msPerFrameP99;

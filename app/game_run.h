@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 
 #include "app/options.h"
 #include "app/stress.h"
@@ -41,6 +42,8 @@ struct RunResult {
   int upgrades = 0;    // levels bought for the items owned
   int companions = 0;  // companion kinds obtained
   long goldSpent = 0;  // by the autoplayer
+  /// The autoplayer's longest stretch of game time without progress, in seconds; only with it.
+  std::optional<double> longestIdleS;
   /// The measurements of a --stress run.
   std::optional<StressFigures> stress;
 };

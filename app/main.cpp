@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "app/economy.h"
 #include "app/frame_loop.h"
 #include "app/game_run.h"
 #include "app/heap_count.h"
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
   }
   int code = 1;
   try {
-    code = Play(*parsed.options);
+    code = parsed.options->economy ? app::PrintEconomy(*parsed.options) : Play(*parsed.options);
   } catch (const std::exception& e) {
     engine::log::Error("{}", e.what());
     // Broken content or a broken recording is the author's mistake, not a crash: one line naming

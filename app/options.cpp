@@ -9,6 +9,17 @@
 namespace app {
 namespace {
 
+// "A-B", each a whole number (A may be below 1: the portal goes there too), A <= B.
+std::optional<std::pair<int, int>> ParseLevels(const std::string& text) {
+  const char* end = text.data() + text.size();
+  int first = 0, last = 0;
+  auto [dash, ec] = std::from_chars(text.data(), end, first);
+  if (ec != std::errc() || dash == end || *dash != '-') return std::nullopt;
+  auto [stop, ec2] = std::from_chars(dash + 1, end, last);
+  if (ec2 != std::errc() || stop != end || last < first) return std::nullopt;
+  return std::pair{first, last};
+}
+
 std::optional<ScreenshotRequest> ParseScreenshot(const std::string& text) {
   const auto colon = text.find(':');
   if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return std::nullopt;
@@ -37,6 +48,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
   int stress = 0;
   long reportEvery = 0;
   std::string targets = "indexed";
+  std::string levels, format = "csv";
 
   cli.add_flag("--headless", o.headless, "No window and no sound; fixed time step, full speed");
   cli.add_flag("--debug-ui", o.debugUi,
@@ -90,6 +102,14 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
          "How units find targets, packs and minions: indexed or naive (a scan of all units)")
       ->check(CLI::IsMember({"indexed", "naive"}));
 
+  cli.add_flag("--economy", o.economy,
+               "Print the economy from the game's definitions: per portal level the monsters, "
+               "rooms, packs and gold of a dungeon, and the items' prices and strength");
+  auto* levelsOpt = cli.add_option("--levels", levels, "Portal levels for --economy (default 1-50)")
+                        ->type_name("A-B");
+  auto* formatOpt = cli.add_option("--format", format, "Output of --economy: csv or json")
+                        ->check(CLI::IsMember({"csv", "json"}));
+
   std::ostringstream out, err;
   try {
     cli.parse(argc, argv);
@@ -121,6 +141,18 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
   o.adSeconds = static_cast<float>(adSeconds);
   if (stressOpt->count() > 0) o.stress = stress;
   o.naiveTargets = targets == "naive";
+  if ((levelsOpt->count() > 0 || formatOpt->count() > 0) && !o.economy)
+    return fail("--levels and --format belong to --economy");
+  if (levelsOpt->count() > 0) {
+    constexpr int kMostLevels = 100000;
+    const auto range = ParseLevels(levels);
+    if (!range)
+      return fail("--levels: expected A-B with whole numbers A <= B, got '" + levels + "'");
+    if (static_cast<long>(range->second) - range->first >= kMostLevels)
+      return fail("--levels: at most " + std::to_string(kMostLevels) + " levels at a time");
+    o.economyLevels = *range;
+  }
+  o.economyJson = format == "json";
   for (const std::string& s : shots) {
     auto shot = ParseScreenshot(s);
     if (!shot) return fail("--screenshot: expected FRAME:PATH with FRAME >= 1, got '" + s + "'");

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -44,6 +45,10 @@ struct Options {
   std::optional<int> stress;
   /// The full scan of every unit for targets instead of the grid (the same results, slower).
   bool naiveTargets = false;
+  /// Print the economy of the portal levels first to last instead of playing.
+  bool economy = false;
+  std::pair<int, int> economyLevels{1, 50};
+  bool economyJson = false;  // else CSV
 };
 
 struct ParseResult {

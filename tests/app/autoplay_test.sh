@@ -6,7 +6,10 @@
 # levels companions whose rows lie below the list's visible part) and past a healer whose video
 # fails (seed 17 without videos); a tap meant for a corpse never reaches the portal's buttons over
 # it (seed 1, whose corpses lie under them); it buys the buff when none runs, and wears the weapon
-# that deals the most damage a second. FRAMES shortens the long runs (the sanitizer build).
+# that deals the most damage a second. Its watchdog measures the longest stretch without a kill, a
+# purchase, a level change or a tame: under a minute in every report of these runs, and a world
+# without a portal is warned about by name; the stick finds a free place when corpses' buttons
+# cover the usual ones (seed 7); twice beaten at a level, it plays the one below once more. FRAMES shortens the long runs (the sanitizer build).
 #   autoplay_test.sh PACKWARDEN PACKWARDEN-SAVE [FRAMES]
 set -u
 bin=$1
@@ -16,6 +19,12 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 key() { sed -n "s/.*\"$1\": \(-\?[0-9]*\).*/\1/p" "$2"; }
+# The largest longest_idle_s of a run's --report-every lines and its report, in whole seconds.
+idle() {
+  { sed -n 's/.*report {.*"longest_idle_s":\([0-9.]*\).*/\1/p' "$dir/$1.out"
+    sed -n 's/.*"longest_idle_s": \([0-9.]*\).*/\1/p' "$dir/$1.json"; } |
+    awk 'BEGIN { top = -1 } $1 > top { top = $1 } END { printf "%d\n", top }'
+}
 run() {  # run NAME FRAMES [options...]
   local name=$1 n=$2
   shift 2
@@ -48,7 +57,14 @@ if [ "$frames" -ge 108000 ]; then
   [ "$(key companions "$dir/long.json")" -ge 1 ] || fail "no companion obtained"
 fi
 [ -z "$(stall long)" ] || fail "seed 2 stands still from frame $(stall long) on"
+[ "$(idle long)" -ge 0 ] || fail "seed 2 reports no longest_idle_s"
+[ "$(idle long)" -lt 60 ] || fail "seed 2 idles for $(idle long) s"
 grep -q '"ad_reward","params":{"id":"buff"}' "$dir/long/analytics.jsonl" || fail "no buff taken"
+# Twice beaten at a large dungeon, it plays the level below it once more first: that level starts
+# twice in a row.
+again=$(sed -n 's/.*"event":"level_start","params":{"id":\(-\?[0-9]*\)}.*/\1/p' "$dir/long/analytics.jsonl" |
+  awk 'NR > 1 && $1 == prev && ($1 + 1) % 5 == 0 { print $1; exit } { prev = $1 }')
+[ -n "$again" ] || fail "seed 2 never plays the level below a gate it failed again"
 
 run a 18000 --seed 1 --report-every 600
 run b 18000 --seed 1 --report-every 600
@@ -60,6 +76,31 @@ run noads 36000 --seed 17 --ads fail --report-every 3600
 [ "$(key revives "$dir/noads.json")" -eq 0 ] || fail "a revive without a video"
 [ "$(key dungeon_deaths "$dir/noads.json")" -ge 1 ] || fail "no death to offer a revive for"
 [ -z "$(stall noads)" ] || fail "without videos it stands still from frame $(stall noads) on"
+[ "$(idle noads)" -ge 0 ] || fail "seed 17 reports no longest_idle_s"
+[ "$(idle noads)" -lt 60 ] || fail "without videos it idles for $(idle noads) s"
+
+# Seed 7 reaches the large dungeon of level 55 with corpses whose buttons cover every usual place
+# of the stick: the stick is put down elsewhere, or the hero stands there for good.
+if [ "$frames" -ge 108000 ]; then
+  run covered 70000 --seed 7 --report-every 3600
+  [ "$(idle covered)" -lt 60 ] || fail "seed 7 idles for $(idle covered) s at level $(key portal_level "$dir/covered.json")"
+fi
+
+# A home without a portal (nor packs): nothing can happen, and the watchdog says what it waits on.
+cp -r "$(dirname "$0")/../../content" "$dir/noportal"
+python3 - "$dir/noportal/maps/home.tmj" <<'EOF'
+import json, sys
+m = json.load(open(sys.argv[1]))
+for layer in m["layers"]:
+    if layer.get("type") == "objectgroup":
+        layer["objects"] = [o for o in layer["objects"]
+                            if o.get("name") not in ("portal", "man", "slime", "hamster")]
+json.dump(m, open(sys.argv[1], "w"))
+EOF
+run noportal 4000 --seed 1 --content "$dir/noportal"
+[ "$(idle noportal)" -ge 60 ] || fail "a world without a portal idles only $(idle noportal) s"
+grep -q 'warning.*autoplay: nothing has happened for 60 s; waiting on a portal' "$dir/noportal.out" ||
+  { cat "$dir/noportal.out"; fail "no warning naming the missing portal"; }
 
 # Owned: a sword of more damage a blow, worn, and a bow that strikes twice as often for more
 # damage a second. A few seconds at home put the bow in the hand.

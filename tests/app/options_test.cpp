@@ -77,6 +77,15 @@ TEST(Options, WrongCommandLinesExitWith2AndSayWhy) {
       {{"--targets", "quick"}, "--targets"},
       {{"--report-every", "0"}, "--report-every"},
       {{"--report-every", "often"}, "--report-every"},
+      {{"--levels", "1-5"}, "belong to --economy"},
+      {{"--format", "json"}, "belong to --economy"},
+      {{"--economy", "--levels", "5-3"}, "A <= B"},
+      {{"--economy", "--levels", "7"}, "expected A-B"},
+      {{"--economy", "--levels", "1-"}, "expected A-B"},
+      {{"--economy", "--levels", "1-x"}, "expected A-B"},
+      {{"--economy", "--levels", "1-99999999999"}, "expected A-B"},
+      {{"--economy", "--levels", "1-200000"}, "at most"},
+      {{"--economy", "--format", "xml"}, "--format"},
   };
   for (const Bad& c : cases) {
     const ParseResult r = Parse(c.args);
@@ -105,6 +114,24 @@ TEST(Options, TheDebugSwitchesAreOffUnlessAsked) {
     ASSERT_TRUE(r.options) << r.message;
     EXPECT_EQ(r.options->debugUi, c.debugUi);
     EXPECT_EQ(r.options->showFps, c.showFps);
+  }
+}
+
+TEST(Options, TheEconomyTakesItsLevelsAndFormat) {
+  struct Case {
+    std::vector<const char*> args;
+    std::pair<int, int> levels;
+    bool json;
+  };
+  for (const Case& c :
+       {Case{{"--economy"}, {1, 50}, false},
+        Case{{"--economy", "--levels", "3-3", "--format", "json"}, {3, 3}, true},
+        Case{{"--economy", "--levels", "-4-2", "--format", "csv"}, {-4, 2}, false}}) {
+    const ParseResult r = Parse(c.args);
+    ASSERT_TRUE(r.options) << r.message;
+    EXPECT_TRUE(r.options->economy);
+    EXPECT_EQ(r.options->economyLevels, c.levels);
+    EXPECT_EQ(r.options->economyJson, c.json);
   }
 }
 

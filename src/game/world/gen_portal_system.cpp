@@ -61,6 +61,20 @@ void GenPortalSystem::AddRandomListNumbers(std::vector<int>& list, int number, i
     list.push_back(number);
 }
 
+int GenPortalSystem::RoomCount(int level) {
+  return level % 5 == 0 ? 6 : 3;
+}
+
+std::vector<int> GenPortalSystem::PackSizes() {
+  std::vector<int> sizes;
+  AddRandomListNumbers(sizes, 5, 1);
+  AddRandomListNumbers(sizes, 4, 1);
+  AddRandomListNumbers(sizes, 3, 2);
+  AddRandomListNumbers(sizes, 2, 5);
+  AddRandomListNumbers(sizes, 1, 10);
+  return sizes;
+}
+
 void GenPortalSystem::Generate() {
   engine::Scene* scene = core->gameObject().scene();
   if (scene == nullptr || !core->levelTemplate) return;
@@ -76,14 +90,9 @@ void GenPortalSystem::Generate() {
   Level& L = scene->Instantiate(*core->levelTemplate);
   lastLevel = &L;
   engine::Tilemap& land = *L.landSource;
-  const int stepCount = curLevel % 5 == 0 ? 6 : 3;
+  const int stepCount = RoomCount(curLevel);
   int xMin = 99999, xMax = -99999, yMin = 99999, yMax = -99999;
-  std::vector<int> packSizes;
-  AddRandomListNumbers(packSizes, 5, 1);
-  AddRandomListNumbers(packSizes, 4, 1);
-  AddRandomListNumbers(packSizes, 3, 2);
-  AddRandomListNumbers(packSizes, 2, 5);
-  AddRandomListNumbers(packSizes, 1, 10);
+  const std::vector<int> packSizes = PackSizes();
 
   const std::vector<std::string> ids = _factorySystem->mobIds();
   auto placeSpawner = [&](int rx, int ry) {

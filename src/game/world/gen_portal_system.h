@@ -46,6 +46,11 @@ class GenPortalSystem : public ecs::System {
   void Run() override;
 
   static void AddRandomListNumbers(std::vector<int>& list, int number, int count);
+  /// Rooms of a dungeon at that level: 6 at every fifth level (0 and below included), else 3.
+  /// Every room but the entry holds one pack.
+  [[nodiscard]] static int RoomCount(int level);
+  /// The minions of a pack beside its leader are drawn from this list, uniformly.
+  [[nodiscard]] static std::vector<int> PackSizes();
   /// Makes the dungeon at the portal level and takes the hero into it.
   void Generate();
 };
