@@ -44,22 +44,20 @@ if [ "$fuzz_seconds" != 0 ]; then
     >"$probe/probe.cpp"
   if command -v clang++ >/dev/null &&
     clang++ -fsanitize=fuzzer "$probe/probe.cpp" -o "$probe/probe" 2>/dev/null; then
-    # At most $jobs at a time.
+    # At most $jobs at a time, each waited for by its own pid: the web build runs in the
+    # background too, and a wait for any child would take it for a fuzzer.
     failed=0
-    running=0
+    pids=()
     for target in save tiled_map definition controller replay remote_config prefs art_source wav png \
       sprite_sheet query; do
-      if [ "$running" -ge "$jobs" ]; then
-        wait -n || failed=1
-        running=$((running - 1))
+      if [ "${#pids[@]}" -ge "$jobs" ]; then
+        wait "${pids[0]}" || failed=1
+        pids=("${pids[@]:1}")
       fi
       "$ROOT/scripts/fuzz.sh" "$target" "$fuzz_seconds" &
-      running=$((running + 1))
+      pids+=($!)
     done
-    while [ "$running" -gt 0 ]; do
-      wait -n || failed=1
-      running=$((running - 1))
-    done
+    for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
     [ $failed -eq 0 ] || { echo "test.sh: a fuzzer found a failing input (see above)" >&2; exit 1; }
   else
     echo "test.sh: clang with libFuzzer is not installed; the fuzzers are skipped" >&2
