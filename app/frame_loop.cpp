@@ -88,7 +88,7 @@ void FrameLoop::Draw() {
   // The world in two bands with the world's UI between: the hero's figure (a higher order)
   // stands over the bars of the monsters around him, his own bar over everything.
   if (camera) {
-    engine::DrawTilemaps(scene_, *camera, painter, *textures_);
+    tiles_.Draw(scene_, *camera, painter, *textures_);
     sprites_.Collect(scene_, *camera, {painter.width(), painter.height()});
     sprites_.Draw(painter, std::numeric_limits<int>::min(), 0);
     engine::ui::DrawUI(scene_, camera, painter, *text_,

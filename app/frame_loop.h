@@ -10,6 +10,7 @@
 #include "engine/input/event_pump.h"
 #include "engine/render/sprite_pass.h"
 #include "engine/render/texture_cache.h"
+#include "engine/render/tilemap_pass.h"
 #include "engine/render/window.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/floating_layout.h"
@@ -82,6 +83,7 @@ class FrameLoop {
   engine::MainThreadQueue queue_;
   std::optional<engine::TextureCache> textures_;  // with a window only
   engine::SpritePass sprites_;                    // its room kept from frame to frame
+  engine::TilemapPass tiles_;                     // pictures of the map kept likewise
   engine::ui::FloatingLayout floating_;           // the same
   std::vector<engine::ui::Canvas*> canvases_;     // the frame's canvases in view, for both passes
   std::optional<engine::ui::TextRenderer> text_;  // with a window only

@@ -1,6 +1,8 @@
-// The game as it runs headless: a whole simulated frame of the stress dungeon, the target search
-// of every unit with the grid and with the full scan, and start-up to the first frame.
+// The game as it runs headless: a whole simulated frame of the stress dungeon, the same frame
+// drawn, the bare physics of the same bodies, the target search of every unit with the grid and
+// with the full scan, and start-up to the first frame.
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -70,6 +72,7 @@ class Game {
   Game& operator=(const Game&) = delete;
 
   void Frame() { loop_->Step(); }
+  [[nodiscard]] const b2World& world() const { return physics_->box2d(); }
   [[nodiscard]] game::UnitSystem& units() const {
     return *startup_->systems->Find<game::UnitSystem>();
   }
@@ -100,6 +103,87 @@ void BM_Frame(benchmark::State& state) {
   state.counters["units"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_Frame)->Arg(1000)->Arg(5000)->Iterations(600)->Unit(benchmark::kMillisecond);
+// The larger crowds over a shorter stretch: frames 60 to 180.
+BENCHMARK(BM_Frame)->Arg(10000)->Arg(20000)->Iterations(120)->Unit(benchmark::kMillisecond);
+
+// A bare Box2D world holding what the game's world holds after the settling frames: every body
+// with its pose, velocity, damping, mass and fixtures (shape, filter, sensor, friction).
+std::unique_ptr<b2World> BareCopy(const b2World& from) {
+  auto to = std::make_unique<b2World>(from.GetGravity());
+  to->SetAllowSleeping(from.GetAllowSleeping());
+  to->SetContinuousPhysics(from.GetContinuousPhysics());
+  for (const b2Body* b = from.GetBodyList(); b != nullptr; b = b->GetNext()) {
+    b2BodyDef def;
+    def.type = b->GetType();
+    def.position = b->GetPosition();
+    def.angle = b->GetAngle();
+    def.linearVelocity = b->GetLinearVelocity();
+    def.angularVelocity = b->GetAngularVelocity();
+    def.linearDamping = b->GetLinearDamping();
+    def.angularDamping = b->GetAngularDamping();
+    def.fixedRotation = b->IsFixedRotation();
+    def.bullet = b->IsBullet();
+    def.awake = b->IsAwake();
+    def.enabled = b->IsEnabled();
+    def.allowSleep = b->IsSleepingAllowed();
+    def.gravityScale = b->GetGravityScale();
+    b2Body* copy = to->CreateBody(&def);
+    for (const b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+      b2FixtureDef fd;
+      fd.shape = f->GetShape();
+      fd.friction = f->GetFriction();
+      fd.restitution = f->GetRestitution();
+      fd.density = f->GetDensity();
+      fd.isSensor = f->IsSensor();
+      fd.filter = f->GetFilterData();
+      copy->CreateFixture(&fd);
+    }
+    b2MassData mass;
+    b->GetMassData(&mass);
+    copy->SetMassData(&mass);
+  }
+  return to;
+}
+
+int Touching(const b2World& world) {
+  int n = 0;
+  for (const b2Contact* c = world.GetContactList(); c != nullptr; c = c->GetNext())
+    n += c->IsTouching() ? 1 : 0;
+  return n;
+}
+
+// The floor under a frame: the game runs frames 60 to 660 (or 180) untimed, and after each its
+// bodies, as they stand with the velocities the game gave them, are stepped once in a bare Box2D
+// world as the game steps them. The copy takes a first untimed step, which finds its contacts, so
+// the timed step is one of a world already in contact like the game's. The touching contacts of
+// both show they are alike; the ratio of BM_Frame to this at the same size is the game's cost
+// over the physics.
+void BM_PhysicsFloor(benchmark::State& state) {
+  Game game(static_cast<int>(state.range(0)));
+  for (int i = 0; i < 60; ++i)
+    game.Frame();
+  double touchingGame = 0, touchingBare = 0;
+  constexpr float kStep = 1.0f / 60;
+  for (auto _ : state) {
+    state.PauseTiming();
+    game.Frame();
+    const std::unique_ptr<b2World> bare = BareCopy(game.world());
+    bare->Step(0, engine::PhysicsWorld::kVelocityIterations,
+               engine::PhysicsWorld::kPositionIterations);
+    touchingGame += Touching(game.world());
+    state.ResumeTiming();
+    bare->Step(kStep, engine::PhysicsWorld::kVelocityIterations,
+               engine::PhysicsWorld::kPositionIterations);
+    state.PauseTiming();
+    touchingBare += Touching(*bare);
+    state.ResumeTiming();
+  }
+  const auto frames = static_cast<double>(state.iterations());
+  state.counters["touching_game"] = touchingGame / frames;
+  state.counters["touching_bare"] = touchingBare / frames;
+}
+BENCHMARK(BM_PhysicsFloor)->Arg(1000)->Arg(5000)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsFloor)->Arg(10000)->Arg(20000)->Iterations(120)->Unit(benchmark::kMillisecond);
 
 // One frame of ten packs of 300, each a dense crowd pressing on its neighbours: frames 120 to 720.
 void BM_FrameTenPacksOf300(benchmark::State& state) {
@@ -111,16 +195,16 @@ void BM_FrameTenPacksOf300(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameTenPacksOf300)->Iterations(600)->Unit(benchmark::kMillisecond);
 
-// One drawn frame of the stress dungeon at 1,000 units: the simulation, then the tile maps, the
-// sprites in view and the UI through the software renderer; frames 60 to 360.
+// One drawn frame of the stress dungeon: the simulation, then the tile maps, the sprites in view
+// and the UI through the software renderer; frames 60 to 360.
 void BM_DrawnFrame(benchmark::State& state) {
-  Game game(1000, game::TargetSearch::indexed, 10, true);
+  Game game(static_cast<int>(state.range(0)), game::TargetSearch::indexed, 10, true);
   for (int i = 0; i < 60; ++i)
     game.Frame();
   for (auto _ : state)
     game.Frame();
 }
-BENCHMARK(BM_DrawnFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawnFrame)->Arg(1000)->Arg(5000)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 // UpdateTargets for every unit once, as the unit system does each frame, the grid built anew.
 void Targets(benchmark::State& state, game::TargetSearch search) {

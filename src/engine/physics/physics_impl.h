@@ -95,6 +95,8 @@ class PhysicsImpl final : public b2ContactListener {
   std::vector<Collider2D*> OverlapPoint(Vec2 point);
   std::vector<Collider2D*> OverlapBox(const Bounds& box);
 
+  [[nodiscard]] const b2World& world() const { return world_; }
+
   PhysicsWorld& api;
   Scene& scene;
 

@@ -10,8 +10,8 @@ namespace engine {
 namespace detail {
 namespace {
 
-constexpr int kVelocityIterations = 8;
-constexpr int kPositionIterations = 3;
+constexpr int kVelocityIterations = PhysicsWorld::kVelocityIterations;
+constexpr int kPositionIterations = PhysicsWorld::kPositionIterations;
 // Box2D asserts on shapes without area; a collider of size 0 becomes a speck of this half size.
 constexpr float kMinHalfSize = 0.001f;
 // Child colliders are placed from transforms each step; rounding must not count as an edit.
@@ -506,6 +506,10 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
     : impl_(std::make_unique<detail::PhysicsImpl>(*this, scene)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
+
+const b2World& PhysicsWorld::box2d() const {
+  return impl_->world();
+}
 
 PhysicsWorld* PhysicsWorld::Of(const Scene& scene) {
   detail::PhysicsImpl* impl = detail::PhysicsImpl::Of(&scene);

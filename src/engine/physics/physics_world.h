@@ -18,6 +18,8 @@
 
 #include "engine/core/math.h"
 
+class b2World;
+
 namespace engine {
 
 class Collider2D;
@@ -56,6 +58,12 @@ class PhysicsWorld {
   StaticBoxId AddStaticBox(const Bounds& box);
   /// Removes a wall; an unknown or already removed id does nothing.
   void RemoveStaticBox(StaticBoxId id);
+
+  /// The solver's passes in each step.
+  static constexpr int kVelocityIterations = 8, kPositionIterations = 3;
+  /// The Box2D world underneath, read-only: benchmarks build the same bodies in a bare world to
+  /// measure how far the game's frame is above the physics alone.
+  [[nodiscard]] const b2World& box2d() const;
 
   /// Colliders (triggers included) whose shape contains the point, as placed now.
   [[nodiscard]] std::vector<Collider2D*> OverlapPoint(Vec2 point);

@@ -19,10 +19,10 @@ Uint8 Channel(float v) {
 Painter::Painter(Window& window) : window_(window) {}
 
 float Painter::width() const {
-  return static_cast<float>(window_.logicalWidth());
+  return static_cast<float>(target_ ? target_->width() : window_.logicalWidth());
 }
 float Painter::height() const {
-  return static_cast<float>(window_.logicalHeight());
+  return static_cast<float>(target_ ? target_->height() : window_.logicalHeight());
 }
 
 void Painter::FillRect(const Rect& r, Color c) {
@@ -84,6 +84,19 @@ void Painter::SetClip(std::optional<Rect> clip) {
   const SDL_Rect c{static_cast<int>(clip->x), static_cast<int>(height() - clip->y - clip->h),
                    static_cast<int>(clip->w), static_cast<int>(clip->h)};
   SDL_RenderSetClipRect(r, &c);
+}
+
+void Painter::SetTarget(const Texture* target) {
+  auto* r = static_cast<SDL_Renderer*>(window_.nativeRenderer());
+  if (!target_) canvas_ = SDL_GetRenderTarget(r);
+  target_ = target;
+  SDL_SetRenderTarget(r, static_cast<SDL_Texture*>(target ? target->native() : canvas_));
+}
+
+void Painter::Fill(Color c) {
+  auto* r = static_cast<SDL_Renderer*>(window_.nativeRenderer());
+  SDL_SetRenderDrawColor(r, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+  SDL_RenderClear(r);
 }
 
 }  // namespace engine

@@ -38,9 +38,17 @@ class Painter {
                    bool flipX = false, bool flipY = false, bool swapAxes = false);
   /// Limits drawing to a rectangle (scroll lists); nothing clears it.
   void SetClip(std::optional<Rect> clip);
+  /// Draws into `target` (made by Texture::MakeTarget), in its own pixels with y up, until called
+  /// with nullptr, which goes back to the canvas.
+  void SetTarget(const Texture* target);
+  /// Sets every pixel of what is drawn into to `c`, with no blending.
+  void Fill(Color c);
+  [[nodiscard]] Window& window() const { return window_; }
 
  private:
   Window& window_;
+  const Texture* target_ = nullptr;
+  void* canvas_ = nullptr;  // what was drawn into before the target
 };
 
 }  // namespace engine

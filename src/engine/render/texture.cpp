@@ -121,7 +121,37 @@ std::shared_ptr<Texture> Texture::Load(Window& window, const std::filesystem::pa
     white = SDL_CreateTextureFromSurface(renderer, sil.get());
     if (white) SDL_SetTextureBlendMode(white, SDL_BLENDMODE_BLEND);
   }
-  return std::make_shared<Texture>(Key{}, tex, white, rgba->w, rgba->h);
+  auto texture = std::make_shared<Texture>(Key{}, tex, white, rgba->w, rgba->h);
+  SDL_LockSurface(rgba.get());
+  texture->inBetween_.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h));
+  for (int y = 0; y < rgba->h; ++y) {
+    const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+    for (int x = 0; x < rgba->w; ++x) {
+      const Uint8 a = row[x * 4 + 3];
+      texture->inBetween_[static_cast<size_t>(y * rgba->w + x)] = a != 0 && a != 255;
+    }
+  }
+  SDL_UnlockSurface(rgba.get());
+  return texture;
+}
+
+bool Texture::SolidOrClear(int x, int y, int w, int h) const {
+  if (inBetween_.empty() || x < 0 || y < 0 || w < 0 || h < 0 || x + w > width_ || y + h > height_)
+    return false;
+  for (int row = y; row < y + h; ++row)
+    for (int col = x; col < x + w; ++col)
+      if (inBetween_[static_cast<size_t>(row * width_ + col)]) return false;
+  return true;
+}
+
+std::shared_ptr<Texture> Texture::MakeTarget(Window& window, int width, int height) {
+  auto* renderer = static_cast<SDL_Renderer*>(window.nativeRenderer());
+  SDL_Texture* tex =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!tex) return nullptr;
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+  return Adopt(tex, width, height);
 }
 
 std::shared_ptr<Texture> Texture::Adopt(void* sdlTexture, int width, int height) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -26,6 +27,9 @@ class Texture {
   static std::pair<int, int> DecodeSize(const std::filesystem::path& path);
   /// Wraps an SDL_Texture* that this object then owns (text labels make their own).
   static std::shared_ptr<Texture> Adopt(void* sdlTexture, int width, int height);
+  /// A picture to draw into (clear at first), blended when drawn; nullptr when the device cannot
+  /// make one.
+  static std::shared_ptr<Texture> MakeTarget(Window& window, int width, int height);
 
  private:
   struct Key {};
@@ -42,11 +46,17 @@ class Texture {
   [[nodiscard]] void* native() const { return native_; }
   /// SDL_Texture* of the same shapes in white, for hit flashes; nullptr when not made.
   [[nodiscard]] void* silhouette() const { return silhouette_; }
+  /// True when every pixel of the rectangle (pixels from the top-left) is either solid or clear
+  /// as loaded: drawn over anything it gives the same pixels however it was composed first.
+  /// False when not known (a picture that was not loaded from a file) or partly outside.
+  [[nodiscard]] bool SolidOrClear(int x, int y, int w, int h) const;
 
  private:
   void* native_;
   void* silhouette_;
   int width_, height_;
+  // Pixels neither solid nor clear, row by row; empty when not known.
+  std::vector<bool> inBetween_;
 };
 
 }  // namespace engine

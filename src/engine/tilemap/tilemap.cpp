@@ -26,6 +26,7 @@ void Tilemap::SetTile(Vec3Int cell, TileRef tile) {
 }
 
 void Tilemap::SetTile(Vec3Int cell, TileRef tile, TileFlip flip) {
+  ++revision_;
   if (!tile) {
     cells_.erase(cell);
     return;
@@ -43,6 +44,7 @@ void Tilemap::SetTile(Vec3Int cell, TileRef tile, TileFlip flip) {
 }
 
 void Tilemap::ClearAllTiles() {
+  ++revision_;
   cells_.clear();
   bounds_ = {};
 }

@@ -3,6 +3,7 @@
 // sits on a child of the Grid object (or on the Grid object itself), whose cell size and
 // transform place it in the world.
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -33,6 +34,8 @@ class Tilemap final : public BehaviourOf<Tilemap> {
   void ClearAllTiles();
 
   [[nodiscard]] int usedCellCount() const { return static_cast<int>(cells_.size()); }
+  /// Counts the changes to the tiles: drawing keeps pictures of the map until it moves.
+  [[nodiscard]] std::uint64_t revision() const { return revision_; }
   /// The cells that hold a tile, ordered by z, then y (bottom row first), then x.
   [[nodiscard]] std::vector<Vec3Int> GetUsedCells() const;
   /// Visits every used cell in GetUsedCells order as visit(cell, tile, flip), without copying.
@@ -69,6 +72,7 @@ class Tilemap final : public BehaviourOf<Tilemap> {
   };
   std::map<Vec3Int, Entry, CellOrder> cells_;
   CellBounds bounds_;
+  std::uint64_t revision_ = 0;
 };
 
 /// The used cells of a map (z ignored) as few non-overlapping rectangles: runs of each row, then

@@ -136,10 +136,22 @@ void UnitSystem::ReviveGermons(Unit& u, float dt) {
 }
 
 void UnitSystem::UpdateTargets(Unit& unit) {
+  if (!unit.go) {
+    unit.viewTargets.clear();
+    unit.atkTargets.clear();
+    unit.targetsAnswered = {};
+    return;
+  }
+  const auto [atkDst, viewDst] = unit.AtkAndViewDst();
+  const engine::Scene* scene = unit.go->scene();
+  const std::uint64_t moves = scene != nullptr ? scene->moves() : 0;
+  const Unit::TargetsAnswered asked{
+      true, moves, units->version(), atkDst, viewDst, unit.team, static_cast<int>(targetSearch)};
+  if (unit.targetsAnswered == asked) return;
+  unit.targetsAnswered = asked;
+  ++targetSearches_;
   unit.viewTargets.clear();
   unit.atkTargets.clear();
-  if (!unit.go) return;
-  const auto [atkDst, viewDst] = unit.AtkAndViewDst();
   const auto view = static_cast<float>(viewDst);
   const auto reach = static_cast<float>(atkDst);
   const auto guard = units->Iterate();
@@ -153,8 +165,6 @@ void UnitSystem::UpdateTargets(Unit& unit) {
     }
     return;
   }
-  const engine::Scene* scene = unit.go->scene();
-  const std::uint64_t moves = scene != nullptr ? scene->moves() : 0;
   if (grid_.Stale(*units, moves)) grid_.Build(*units, moves);
   // A filed searcher stands where the grid has it: nothing has moved since it was built.
   const TargetGrid::Entry* self = grid_.Filed(units->IndexOf(unit.entity.Id()));

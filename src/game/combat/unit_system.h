@@ -49,8 +49,10 @@ class UnitSystem : public ecs::System {
 
   /// Opposing units nearer than the view distance, and those within attack reach (the gap between
   /// collider edges under AtkDst() + 0.5), each in filter order. Not sorted: consumers take the
-  /// first.
+  /// first. Asked again before anything they depend on changed, the lists stand as they are.
   void UpdateTargets(Unit& unit);
+  /// The searches UpdateTargets has made (those that found the lists standing not counted).
+  [[nodiscard]] long targetSearches() const { return targetSearches_; }
   /// Removes the unit's entity, its items and its body; the figure plays its death and goes with
   /// the animation's "Die" event. A monster's private definition goes with its record.
   void DestroyUnit(ecs::Entity unitEntity);
@@ -88,6 +90,7 @@ class UnitSystem : public ecs::System {
 
   bool _enabled = true;
   TargetGrid grid_;
+  long targetSearches_ = 0;
   // Reused by every indexed search: the filter indices of the units in view and in reach, put
   // into filter order once found (a crowd gives many candidates and few hits).
   std::vector<int> viewHits_, reachHits_;

@@ -32,6 +32,22 @@ engine::Vec3 PositionOf(const Unit& u) {
   return u.go->transform.position();
 }
 
+// Every bot's animator is asked whether an attack plays, and the figures lie all over memory:
+// while one bot decides, the animator behaviour of a bot further on and the animator of a nearer
+// one (whose behaviour came in the step before) are fetched.
+// Only the bots that the loop will ask (`leaders`, or the followers) are fetched.
+template <class Bots>
+void FetchAnimatorsAhead(const Bots& bots, int i, bool leaders) {
+  constexpr int kFar = 8, kNear = 4;
+  auto asked = [&](int at) -> const ImprovedAnimator* {
+    if (at >= bots.Count()) return nullptr;
+    const Unit& u = bots.Get2(at).value;
+    return (u.leader == nullptr) == leaders ? u.animator.Get() : nullptr;
+  };
+  if (const ImprovedAnimator* a = asked(i + kFar)) __builtin_prefetch(a);
+  if (const ImprovedAnimator* a = asked(i + kNear)) __builtin_prefetch(a->Animator());
+}
+
 }  // namespace
 
 void BotSystem::Inject(ecs::Injector& in) {
@@ -52,6 +68,7 @@ float BotSystem::RestTime() {
 void BotSystem::UpdateLeaders() {
   const float dt = engine::Time::deltaTime();
   for (const int i : botNotPlayer->Iterate()) {
+    FetchAnimatorsAhead(*botNotPlayer, i, true);
     BotComponent& t = botNotPlayer->Get1(i);
     Unit& u = botNotPlayer->Get2(i).value;
     // A unit destroyed earlier in the frame is visited with a reset record.
@@ -105,6 +122,7 @@ bool BotSystem::ChooseWalkingPoint(Unit& unit) {
 
 void BotSystem::UpdateMinions() {
   for (const int i : bots->Iterate()) {
+    FetchAnimatorsAhead(*bots, i, false);
     Unit& u = bots->Get2(i).value;
     if (!u.so || !u.go || u.leader == nullptr || !u.leader->go) continue;
     if (AttackPlaying(u)) continue;

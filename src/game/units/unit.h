@@ -76,6 +76,15 @@ class Unit {
   engine::Ref<engine::Rigidbody2D> body;
   UnitList atkTargets;
   UnitList viewTargets;
+  /// What the two lists were last answered for: the scene's count of positions set, the units'
+  /// membership, the unit's reach, view and team, and how it searched. Asked again with none of
+  /// them changed (the bot and the unit systems both ask in a frame), the lists stand.
+  struct TargetsAnswered {
+    bool known = false;
+    std::uint64_t moves = 0, members = 0;
+    int reach = 0, view = 0, team = 0, search = 0;
+    friend bool operator==(const TargetsAnswered&, const TargetsAnswered&) = default;
+  } targetsAnswered;
   engine::Ref<engine::Collider2D> collider;
   bool startAttack = false;
   engine::Vec3 walkingPoint;

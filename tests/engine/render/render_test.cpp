@@ -470,3 +470,101 @@ TEST_F(RenderTest, TilesDrawInTheirCellsWithTheirFlips) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// The whole canvas as it was last drawn.
+std::vector<Uint8> Canvas(Window& w) {
+  std::vector<Uint8> pixels(static_cast<size_t>(w.logicalWidth() * w.logicalHeight() * 4));
+  SDL_RenderReadPixels(static_cast<SDL_Renderer*>(w.nativeRenderer()), nullptr,
+                       SDL_PIXELFORMAT_RGBA32, pixels.data(), w.logicalWidth() * 4);
+  return pixels;
+}
+
+// Maps drawn from kept blocks give the pixels of drawing them tile by tile: every flip, tiles
+// with soft edges and holes, a second map over the first, a tint, views that cut tiles at the
+// screen's edges and scales at which a tile is not a whole number of pixels; and a tile set after
+// a draw shows at the next.
+TEST_F(RenderTest, KeptBlocksOfAMapDrawAsItsTilesOneByOne) {
+  // A sheet of noisy tiles: solid ones, one with holes, one with soft (half-clear) pixels.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 16, 32, SDL_PIXELFORMAT_RGBA32);
+  auto* px = static_cast<Uint8*>(s->pixels);
+  unsigned seed = 7;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, static_cast<Uint8>(seed >> 16); };
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 64; ++x) {
+      Uint8* p = px + y * s->pitch + x * 4;
+      p[0] = next(), p[1] = next(), p[2] = next();
+      const int tile = x / 16;
+      p[3] = tile == 2 && (x + y) % 3 == 0 ? 0 : tile == 3 && x % 2 == 0 ? 128 : 255;
+    }
+  IMG_SavePNG(s, (dir_ / "noise.png").c_str());
+  SDL_FreeSurface(s);
+  auto window = Window::Open("block test", 540, 960);
+  TextureCache textures(*window);
+  Painter painter(*window);
+  Scene scene;
+  auto& camObj = scene.CreateObject("camera");
+  auto& cam = camObj.AddBehaviour<Camera>();
+  auto& grid = scene.CreateObject("grid");
+  auto& land = grid.AddChild("land").AddBehaviour<Tilemap>();
+  auto& over = grid.AddChild("over").AddBehaviour<Tilemap>();
+  over.sortingOrder = 1;
+  over.color = {0.9f, 0.6f, 1, 1};
+  std::vector<TileRef> tiles;
+  for (int i = 0; i < 4; ++i) {
+    auto t = std::make_shared<Tile>();
+    t->sprite = {(dir_ / "noise.png").string(), 16 * i, 0, 16, 16};
+    tiles.push_back(t);
+  }
+  for (int y = -13; y < 17; ++y)
+    for (int x = -11; x < 14; ++x) {
+      const unsigned h = static_cast<unsigned>(x * 7 + y * 13 + 1000);
+      land.SetTile({x, y, 0}, tiles[h % 2], {h % 3 == 0, h % 5 == 0, h % 7 == 0});
+      if (h % 4 == 1) over.SetTile({x, y, 0}, tiles[2 + h % 8 / 4]);
+    }
+
+  TilemapPass pass;
+  auto same = [&](const std::string& what) {
+    window->Clear({0.2f, 0.3f, 0.1f, 1});
+    DrawTilemaps(scene, cam, painter, textures);
+    const std::vector<Uint8> alone = Canvas(*window);
+    window->Clear({0.2f, 0.3f, 0.1f, 1});
+    pass.Draw(scene, cam, painter, textures);
+    EXPECT_TRUE(Canvas(*window) == alone) << what;
+  };
+  struct View {
+    Vec2 at;
+    float size;  // 6 gives 80 pixels a tile, 6.3 a fraction
+  };
+  for (const View& v : std::vector<View>{{{0, 0}, 6},
+                                         {{0.37f, -0.61f}, 6},
+                                         {{-3.519f, 2.25f}, 6},
+                                         {{1.1f, 0.3f}, 6.3f},
+                                         {{-0.0625f, 0.5f}, 3}}) {
+    camObj.transform.localPosition = {v.at.x, v.at.y, -10};
+    cam.orthographicSize = v.size;
+    same("camera at " + std::to_string(v.at.x) + "," + std::to_string(v.at.y) + " size " +
+         std::to_string(v.size));
+  }
+  EXPECT_GT(pass.blocksMade(), 0) << "blocks are used";
+
+  // Drawn again unchanged, nothing is made again; a tile changed, its block alone is remade.
+  camObj.transform.localPosition = {0.37f, -0.61f, -10};
+  cam.orthographicSize = 6;
+  same("first view again");
+  const long made = pass.blocksMade();
+  same("unchanged");
+  EXPECT_EQ(pass.blocksMade(), made);
+  land.SetTile({1, 1, 0}, tiles[1 - (1 * 7 + 1 * 13 + 1000) % 2]);
+  same("a tile set");
+  EXPECT_EQ(pass.blocksMade(), made + 1);
+  land.SetTile({2, 2, 0}, nullptr);
+  same("a tile cleared");
+  land.ClearAllTiles();
+  same("the map cleared");
+}
+
+}  // namespace
+}  // namespace engine

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -367,6 +368,62 @@ TEST_F(UnitSystemTest, BattleColliderFollowsTheHeroOnly) {
   hero.go->transform.setPosition({40, -40, 0});
   physics.Step(engine::Time::kFixedStep);
   EXPECT_FALSE(battle.playerCollision);
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// The bot and the unit systems both ask for a unit's targets in a frame: the second ask finds
+// the lists standing, and every change they depend on makes the next ask search again.
+TEST_F(UnitSystemTest, TargetsAreSearchedAgainOnlyWhenSomethingTheyDependOnChanged) {
+  Unit& u = Mon("man", {0, 0, 0}, 1);
+  Unit& o = Mon("man", {0.5f, 0, 0}, 2);
+  Unit& gone = Mon("slime", {1, 0, 0}, 2);
+  units.UpdateTargets(u);
+  ASSERT_EQ(u.atkTargets.size(), 2u);
+  long searches = units.targetSearches();
+  units.UpdateTargets(u);
+  EXPECT_EQ(units.targetSearches(), searches) << "nothing changed";
+  EXPECT_EQ(u.atkTargets.size(), 2u);
+
+  const float view = static_cast<float>(u.ViewDst());
+  const struct {
+    const char* change;
+    std::function<void()> make;
+    size_t view, attack;
+  } cases[] = {
+      {"a target put out of view",
+       [&] {
+         o.go->transform.setPosition({view + 1, 0, 0});
+       },
+       1, 1},
+      {"the searcher put elsewhere",
+       [&] {
+         u.go->transform.setPosition({view + 0.5f, 0, 0});
+       },
+       2, 1},
+      {"a unit gone", [&] { units.DestroyUnit(gone.entity); }, 1, 1},
+      {"a unit come",
+       [&] {
+         Mon("man", {view + 0.6f, 0, 0}, 2);
+       },
+       2, 2},
+      {"the searcher changing sides", [&] { u.team = 2; }, 0, 0},
+      {"another way of searching", [&] { units.targetSearch = TargetSearch::naive; }, 0, 0},
+  };
+  for (const auto& c : cases) {
+    c.make();
+    units.UpdateTargets(u);
+    EXPECT_EQ(units.targetSearches(), searches + 1) << c.change;
+    EXPECT_EQ(u.viewTargets.size(), c.view) << c.change;
+    EXPECT_EQ(u.atkTargets.size(), c.attack) << c.change;
+    searches = units.targetSearches();
+    units.UpdateTargets(u);
+    EXPECT_EQ(units.targetSearches(), searches) << c.change << ", asked again";
+  }
 }
 
 }  // namespace
