@@ -27,6 +27,7 @@ class FactorySystem;
 class GermonWindow;
 class GermonsUI;
 class PlayerWindow;
+class SettingsWindow;
 class UIHpBar;
 class Level;
 class LoseWindow;
@@ -89,6 +90,9 @@ class EcsStartup : public engine::BehaviourOf<EcsStartup> {
   engine::Ref<engine::ui::Button> home;
   /// The HUD's switch between the near view and the minimap.
   engine::Ref<engine::ui::Button> minimapButton;
+  /// The HUD's pause: it opens the settings window, which stops the game while it shows.
+  engine::Ref<engine::ui::Button> pauseButton;
+  engine::Ref<SettingsWindow> settingsWindow;
   /// Free heals, dismissal of the hero's followers and a buff without a video; shown only with
   /// the debug interface.
   engine::Ref<engine::ui::Button> healHero, healMons, die, buff;

@@ -137,6 +137,7 @@ void BuildHud(engine::GameObject& hud, EcsStartup& startup, const engine::Sprite
   engine::ui::Button& pets = AddSideButton(hud, "PetsButton", "Pets", {416, 592}, sprites);
   OpensWindow(pets, startup, "open_companion_window");
   startup.minimapButton = AddSideButton(hud, "MinimapButton", "Map", {416, 524}, sprites);
+  startup.pauseButton = AddSideButton(hud, "PauseButton", "Pause", {416, 360}, sprites);
 
   // A random minion for gold: the caption above, the price with the gold icon below.
   engine::ui::Button& minion = engine::ui::AddTextButton(hud, "MinionButton", "Minion", {416, 428},

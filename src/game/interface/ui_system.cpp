@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/services/ad_overlay.h"
 #include "engine/services/modal_pause.h"
 #include "game/combat/destroy_request.h"
 #include "game/combat/unit_system.h"
@@ -19,6 +20,7 @@
 #include "game/interface/germon_window_sub_system.h"
 #include "game/interface/lose_window.h"
 #include "game/interface/player_window.h"
+#include "game/interface/settings_window.h"
 #include "game/interface/sound_manager.h"
 #include "game/interface/text_button_with_icon.h"
 #include "game/interface/ui_hp_bar.h"
@@ -66,6 +68,7 @@ void UISystem::Init() {
       EnableMinimap();
   });
   Wire(core->home, [this] { GoToHome(); });
+  Wire(core->pauseButton, [this] { TogglePause(); });
   Wire(core->healHero, [this] {
     if (players->Count() > 0) players->Get2(0).value.SetMaxHp();
   });
@@ -127,6 +130,8 @@ void UISystem::Run() {
   // covered Map button does nothing.
   const bool covered = engine::services::ModalPause::active() > 0 ||
                        (core->loseWindow && core->loseWindow->gameObject().activeSelf());
+  if (engine::Input::GetKeyUp(engine::Key::kEscape) || engine::Input::GetKeyUp(engine::Key::kP))
+    TogglePause();
   if (!covered && engine::Input::GetKeyUp(engine::Key::kN)) DisableMinimap();
   if (!covered && engine::Input::GetKeyUp(engine::Key::kM)) EnableMinimap();
   if (minimapEnabled) PanMinimap();
@@ -189,6 +194,18 @@ void UISystem::PanMinimap() {
   }
   if (auto* body = target->GetBehaviour<engine::Rigidbody2D>(); body && _playerSystem != nullptr)
     body->setVelocity(_playerSystem->moveDir * MinimapSpeed);
+}
+
+void UISystem::TogglePause() {
+  SettingsWindow* settings = core->settingsWindow.Get();
+  if (settings == nullptr) return;
+  if (settings->gameObject().activeSelf()) {
+    settings->Hide();
+    return;
+  }
+  // Over a video or the privacy sheet the keys wait: those answer first.
+  if (engine::services::AdOverlay::Showing() != nullptr) return;
+  settings->Show();
 }
 
 void UISystem::BuffPlayer() {

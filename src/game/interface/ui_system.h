@@ -76,6 +76,8 @@ class UISystem : public ecs::System, public HomeReturn, public MapEvents {
   /// Buffs the hero (faster steps and blows for five minutes) with the sound "fart"; nothing
   /// while there is no hero.
   void BuffPlayer();
+  /// The pause button, Esc and P: the settings window opens (the game stops) or closes.
+  void TogglePause();
   /// The death window's revive: a rewarded video, and the revive once it paid.
   void ShowVideoRevive();
   /// The hero comes back where he fell, protected for a moment, his companions at once.

@@ -22,6 +22,7 @@
 #include "game/interface/lose_window.h"
 #include "game/interface/player_window_builder.h"
 #include "game/interface/popup.h"
+#include "game/interface/settings_window.h"
 #include "game/interface/show_debug.h"
 #include "game/interface/sound_manager.h"
 #include "game/interface/ui_scaler.h"
@@ -191,6 +192,8 @@ EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
   scene.CreateObject("CloudConfig").AddBehaviour<CloudConfig>();
   scene.CreateObject("ReviewController").AddBehaviour<ReviewController>();
   MakePrivacyWindow(scene, context.sprites);
+  startup.settingsWindow =
+      MakeSettingsWindow(scene, context.sprites, [] { PrivacyController::OpenPolicy(); });
   return startup;
 }
 

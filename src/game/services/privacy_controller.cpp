@@ -36,6 +36,10 @@ void PrivacyController::Accept() {
 }
 
 void PrivacyController::OpenPrivacy() {
+  OpenPolicy();
+}
+
+void PrivacyController::OpenPolicy() {
   if (auto* services = engine::services::Services::Active())
     services->browser.OpenUrl(PolicyUrl);
   else

@@ -24,6 +24,8 @@ class PrivacyController : public engine::BehaviourOf<PrivacyController> {
   void Accept();
   /// Opens the policy page in the browser; the window stays.
   void OpenPrivacy();
+  /// Opens the policy page in the browser (also from the settings window).
+  static void OpenPolicy();
 
  protected:
   /// Fields must be set before: build the object inactive.
