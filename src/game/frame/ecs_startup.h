@@ -28,6 +28,7 @@ class GermonWindow;
 class GermonsUI;
 class PlayerWindow;
 class SettingsWindow;
+class HudMoments;
 class UIHpBar;
 class Level;
 class LoseWindow;
@@ -93,6 +94,8 @@ class EcsStartup : public engine::BehaviourOf<EcsStartup> {
   /// The HUD's pause: it opens the settings window, which stops the game while it shows.
   engine::Ref<engine::ui::Button> pauseButton;
   engine::Ref<SettingsWindow> settingsWindow;
+  /// The banner, the dungeon's level and the damage numbers on the HUD.
+  engine::Ref<HudMoments> hudMoments;
   /// Free heals, dismissal of the hero's followers and a buff without a video; shown only with
   /// the debug interface.
   engine::Ref<engine::ui::Button> healHero, healMons, die, buff;

@@ -1,6 +1,7 @@
 #pragma once
 // The player's switches, kept in the preferences (1 on, 0 off; absent: on), so that a muted
-// game stays muted after a restart.
+// game stays muted after a restart. The keys are short enough to be looked up without an
+// allocation, so the switches can be read every frame.
 
 namespace game {
 
@@ -8,7 +9,7 @@ class GameSettings {
  public:
   static constexpr const char* kMusicKey = "music_on";
   static constexpr const char* kSoundsKey = "sounds_on";
-  static constexpr const char* kDamageNumbersKey = "damage_numbers_on";
+  static constexpr const char* kDamageNumbersKey = "damage_numbers";
 
   [[nodiscard]] static bool Music();
   [[nodiscard]] static bool Sounds();

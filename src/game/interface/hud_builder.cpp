@@ -4,6 +4,7 @@
 #include "engine/ui/floating_layout.h"
 #include "engine/ui/slider.h"
 #include "game/interface/donate_shop_ui.h"
+#include "game/interface/hud_moments.h"
 #include "game/interface/text_button_with_icon.h"
 #include "game/interface/ui_hp_bar.h"
 #include "game/interface/ui_system.h"
@@ -112,6 +113,34 @@ void AddDebugPanel(engine::GameObject& hud, EcsStartup& startup,
   startup.DonateShopUi = shop;
 }
 
+void AddMoments(engine::GameObject& hud, EcsStartup& startup) {
+  engine::GameObject& go = hud.AddChild("Moments");
+  engine::ui::Fill(go);
+  auto& moments = go.AddBehaviour<HudMoments>();
+  // Damage numbers under the banner and the level, which they must not hide.
+  for (auto& number : moments.numbers) {
+    engine::GameObject& n = go.AddChild("DamageNumber");
+    engine::ui::PlaceAt(n, {0, 0}, {80, 30});
+    number = engine::ui::AddText(n, "", 24, TextAnchor::kMiddleCenter);
+    n.SetActive(false);
+  }
+  engine::GameObject& level = go.AddChild("DungeonLevel");
+  engine::ui::PlaceAt(level, {16, 690}, {232, 40});
+  KeepClearOfWorldButtons(level);
+  engine::ui::AddSliced(level, nullptr, 0, 1, {0.1f, 0.1f, 0.14f, 0.8f}).raycastTarget = false;
+  engine::GameObject& levelText = level.AddChild("Text");
+  engine::ui::Fill(levelText);
+  moments.levelLabel =
+      engine::ui::AddText(levelText, "", 24, TextAnchor::kMiddleCenter, {1, 0.9f, 0.45f, 1});
+  level.SetActive(false);
+  engine::GameObject& banner = go.AddChild("Banner");
+  engine::ui::PlaceAt(banner, {20, 540}, {500, 150});
+  moments.banner =
+      engine::ui::AddText(banner, "", 38, TextAnchor::kMiddleCenter, {1, 0.9f, 0.45f, 1}, true);
+  banner.SetActive(false);
+  startup.hudMoments = moments;
+}
+
 }  // namespace
 
 void KeepClearOfWorldButtons(engine::GameObject& panel) {
@@ -153,6 +182,7 @@ void BuildHud(engine::GameObject& hud, EcsStartup& startup, const engine::Sprite
   });
 
   AddDebugPanel(hud, startup, sprites);
+  AddMoments(hud, startup);
 }
 
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "game/interface/donate_shop_ui.h"
 #include "game/interface/germon_window.h"
 #include "game/interface/germon_window_sub_system.h"
+#include "game/interface/hud_moments.h"
 #include "game/interface/lose_window.h"
 #include "game/interface/player_window.h"
 #include "game/interface/settings_window.h"
@@ -29,6 +30,7 @@
 #include "game/services/analytics.h"
 #include "game/services/cloud_config.h"
 #include "game/services/reward_video_controller.h"
+#include "game/world/level.h"
 #include "game/world/level_system.h"
 #include "game/world/teleport_system.h"
 
@@ -126,6 +128,7 @@ void UISystem::Run() {
   }
   for (const int i : players->Iterate())
     UpdateHUD(i);
+  UpdateMoments();
   // Under a video, an ad or a window (the death window too) the map keys do nothing, as the
   // covered Map button does nothing.
   const bool covered = engine::services::ModalPause::active() > 0 ||
@@ -149,7 +152,48 @@ void UISystem::UpdateHUD(int playerIndex) {
     wallet->Enable("enemy", n > 0);
   }
   UpdateGermonSlots(unit);
-  if (UIHpBar* bar = core->hudPlayerHpBar.Get()) bar->Set(unit.curHp, unit.MaxHp());
+  lastMaxHp_ = unit.MaxHp();
+  if (UIHpBar* bar = core->hudPlayerHpBar.Get()) bar->Set(std::max(unit.curHp, 0), lastMaxHp_);
+}
+
+void UISystem::UpdateMoments() {
+  const int gold = _factorySystem != nullptr && _factorySystem->playerWallet
+                       ? _factorySystem->playerWallet->dict.At(WalletId::gold)
+                       : 0;
+  Level* dungeon = nullptr;
+  if (_levelSystem != nullptr && _levelSystem->levels != nullptr)
+    for (const int i : _levelSystem->levels->Iterate())
+      if (Level* l = _levelSystem->levels->Get1(i).Value.Get();
+          l != nullptr && l->isDungeon && !l->canBeDestroyed)
+        dungeon = l;
+  if (dungeon != trackedDungeon_.Get()) {
+    trackedDungeon_ = dungeon;
+    goldAtEntry_ = gold;
+    clearedShown_ = false;
+  }
+  HudMoments* moments = core->hudMoments.Get();
+  if (moments != nullptr) moments->SetDungeonLevel(dungeon != nullptr ? dungeon->level : 0);
+  const bool hero = players->Count() > 0;
+  if (dungeon != nullptr && dungeon->state == Level::FINISHED && hero && !clearedShown_ &&
+      dungeon->SpawnersCleared()) {
+    clearedShown_ = true;
+    if (moments != nullptr)
+      moments->ShowBanner(fmt::format("Dungeon cleared!\n+{} gold\nNext: Level {}",
+                                      gold - goldAtEntry_, _factorySystem->portalLevel),
+                          3.5f);
+  }
+  // A fallen hero's bar says so, rather than the last blow's hit points before it.
+  if (!hero)
+    if (UIHpBar* bar = core->hudPlayerHpBar.Get(); bar != nullptr && lastMaxHp_ > 0)
+      bar->Set(0, lastMaxHp_);
+  // The buff's time left, in minutes and seconds, on its button.
+  const float buff = hero ? players->Get2(0).value.buffTimer : 0;
+  const int seconds = buff > 0 ? static_cast<int>(std::ceil(buff)) : 0;
+  if (seconds != buffSecondsShown_ && core->buffButton) {
+    buffSecondsShown_ = seconds;
+    if (auto* label = core->buffButton->gameObject().GetBehaviourInChildren<engine::ui::Text>())
+      label->text = seconds > 0 ? fmt::format("{}:{:02}", seconds / 60, seconds % 60) : "Buff";
+  }
 }
 
 void UISystem::EnableMinimap() {
@@ -248,6 +292,9 @@ void UISystem::Home() {
   if (core->playerSpawner) core->playerSpawner->SetActive(true);
   _levelSystem->DestroyDungeon();
   _factorySystem->portalLevel = std::max(_factorySystem->portalLevel - 5, 1);
+  if (HudMoments* moments = core->hudMoments.Get())
+    moments->ShowBanner(fmt::format("Back home \u2014 Level {}", _factorySystem->portalLevel),
+                        2.5f);
 }
 
 void UISystem::GoToHome() {

@@ -25,6 +25,7 @@ class PlayerSystem;
 class TeleportSystem;
 class UnitSystem;
 class Unit;
+class Level;
 
 class UISystem : public ecs::System, public HomeReturn, public MapEvents {
  public:
@@ -112,6 +113,15 @@ class UISystem : public ecs::System, public HomeReturn, public MapEvents {
  private:
   /// The camera on the minimap's point, and the point moved by the stick.
   void PanMinimap();
+  /// The dungeon's level on the HUD, "Dungeon cleared!" once a dungeon is won, the buff's time
+  /// left on its button and, while the hero lies dead, his bar at 0.
+  void UpdateMoments();
+
+  engine::Ref<Level> trackedDungeon_;  // the dungeon whose gold is counted
+  int goldAtEntry_ = 0;
+  bool clearedShown_ = false;
+  int lastMaxHp_ = 0;
+  int buffSecondsShown_ = -1;
 
   engine::Ref<engine::GameObject> followedBeforeMinimap_;
 };
