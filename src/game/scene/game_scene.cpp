@@ -186,7 +186,9 @@ EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
   debug.SetActive(true);
 
   // The services: the ad slots read the debug switches, so they come after them.
-  PrivacyController::PolicyUrl = LoadServiceSettings(context.content).privacyPolicyUrl;
+  const ServiceSettings serviceSettings = LoadServiceSettings(context.content);
+  PrivacyController::PolicyUrl = serviceSettings.privacyPolicyUrl;
+  PrivacyController::PolicyFile = serviceSettings.privacyPolicyFile;
   StyleServices(context.sprites);
   scene.CreateObject("AdController").AddBehaviour<AdController>();
   scene.CreateObject("CloudConfig").AddBehaviour<CloudConfig>();

@@ -1,10 +1,13 @@
 #include "game/services/ad_keys.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <system_error>
 
 #include "engine/core/content_error.h"
 #include "engine/core/content_json.h"
+#include "engine/services/browser.h"
 #include "game/interface/show_debug.h"
 
 namespace game {
@@ -27,6 +30,33 @@ std::string Text(const nlohmann::json& object, const char* key, const std::strin
   return value.get<std::string>();
 }
 
+// A policy page shipped with the game: a plain file inside the content folder, named relative to
+// it. Nothing outside the folder (an absolute path, "..", a link leading out) is ever opened, and
+// a name with a scheme other than http(s) is refused rather than handed to the system.
+std::filesystem::path PolicyFile(const std::filesystem::path& contentFolder,
+                                 const std::string& name, const std::string& file) {
+  const auto refuse = [&](const std::string& why) {
+    return engine::ContentError(
+        file, "privacy_policy_url",
+        "\"" + name + "\" " + why +
+            ": give an http(s) address or a file inside the content folder");
+  };
+  if (name.find(':') != std::string::npos || name.find('\\') != std::string::npos)
+    throw refuse("is neither an http(s) address nor a plain file name");
+  const std::filesystem::path relative(name);
+  if (relative.is_absolute()) throw refuse("is an absolute path");
+  for (const auto& part : relative)
+    if (part == "..") throw refuse("leads out of the content folder");
+  std::error_code ec;
+  const std::filesystem::path root = std::filesystem::canonical(contentFolder, ec);
+  const std::filesystem::path page = std::filesystem::canonical(contentFolder / relative, ec);
+  if (ec || !std::filesystem::is_regular_file(page)) throw refuse("is not a file of the content");
+  // A link inside the folder may still point out of it.
+  const auto [rootEnd, pageAt] = std::mismatch(root.begin(), root.end(), page.begin(), page.end());
+  if (rootEnd != root.end()) throw refuse("leads out of the content folder");
+  return page;
+}
+
 }  // namespace
 
 ServiceSettings LoadServiceSettings(const std::filesystem::path& contentFolder) {
@@ -46,7 +76,12 @@ ServiceSettings LoadServiceSettings(const std::filesystem::path& contentFolder) 
     AdKeys::testRewardId = Text(ads, "test_reward_id", file, "ads.");
     AdKeys::testInterId = Text(ads, "test_inter_id", file, "ads.");
   }
-  out.privacyPolicyUrl = Text(settings, "privacy_policy_url", file, "");
+  const std::string policy = Text(settings, "privacy_policy_url", file, "");
+  if (policy.empty() || engine::services::IsWebAddress(policy)) {
+    out.privacyPolicyUrl = policy;
+    return out;
+  }
+  out.privacyPolicyFile = PolicyFile(contentFolder, policy, file);
   return out;
 }
 

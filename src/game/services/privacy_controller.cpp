@@ -40,6 +40,13 @@ void PrivacyController::OpenPrivacy() {
 }
 
 void PrivacyController::OpenPolicy() {
+  if (!PolicyFile.empty()) {
+    if (auto* services = engine::services::Services::Active())
+      services->browser.OpenPage(PolicyFile);
+    else
+      engine::log::Error("no browser to open {} with", PolicyFile.string());
+    return;
+  }
   if (auto* services = engine::services::Services::Active())
     services->browser.OpenUrl(PolicyUrl);
   else
