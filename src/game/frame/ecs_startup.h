@@ -29,6 +29,7 @@ class GermonsUI;
 class PlayerWindow;
 class SettingsWindow;
 class HudMoments;
+class FirstGameHints;
 class UIHpBar;
 class Level;
 class LoseWindow;
@@ -96,6 +97,8 @@ class EcsStartup : public engine::BehaviourOf<EcsStartup> {
   engine::Ref<SettingsWindow> settingsWindow;
   /// The banner, the dungeon's level and the damage numbers on the HUD.
   engine::Ref<HudMoments> hudMoments;
+  /// The first game's hints.
+  engine::Ref<FirstGameHints> hints;
   /// Free heals, dismissal of the hero's followers and a buff without a video; shown only with
   /// the debug interface.
   engine::Ref<engine::ui::Button> healHero, healMons, die, buff;

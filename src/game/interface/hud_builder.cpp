@@ -4,6 +4,7 @@
 #include "engine/ui/floating_layout.h"
 #include "engine/ui/slider.h"
 #include "game/interface/donate_shop_ui.h"
+#include "game/interface/first_game_hints.h"
 #include "game/interface/hud_moments.h"
 #include "game/interface/text_button_with_icon.h"
 #include "game/interface/ui_hp_bar.h"
@@ -141,6 +142,26 @@ void AddMoments(engine::GameObject& hud, EcsStartup& startup) {
   startup.hudMoments = moments;
 }
 
+// Hints pass every tap through: nothing in them is a target.
+void AddHints(engine::GameObject& hud, EcsStartup& startup, const engine::SpriteLibrary& sprites) {
+  engine::GameObject& go = hud.AddChild("Hints");
+  engine::ui::Fill(go);
+  auto& hints = go.AddBehaviour<FirstGameHints>();
+  engine::GameObject& box = go.AddChild("HintBox");
+  engine::ui::PlaceAt(box, {16, 322}, {392, 60});  // beside the Pause button, over the sheet
+  engine::ui::AddSliced(box, sprites.Find("ui_panel"), 8, 3, {0.2f, 0.2f, 0.26f, 1}).raycastTarget =
+      false;
+  engine::GameObject& text = box.AddChild("Text");
+  engine::ui::Fill(text);
+  hints.hint = engine::ui::AddText(text, "", 24, TextAnchor::kMiddleCenter, {1, 0.9f, 0.45f, 1});
+  box.SetActive(false);
+  engine::GameObject& arrow = go.AddChild("PortalArrow");
+  engine::ui::PlaceAt(arrow, {0, 0}, {60, 60});
+  hints.arrow = engine::ui::AddText(arrow, "", 60, TextAnchor::kMiddleCenter, {1, 0.9f, 0.45f, 1});
+  arrow.SetActive(false);
+  startup.hints = hints;
+}
+
 }  // namespace
 
 void KeepClearOfWorldButtons(engine::GameObject& panel) {
@@ -183,6 +204,7 @@ void BuildHud(engine::GameObject& hud, EcsStartup& startup, const engine::Sprite
 
   AddDebugPanel(hud, startup, sprites);
   AddMoments(hud, startup);
+  AddHints(hud, startup, sprites);
 }
 
 }  // namespace game

@@ -7,15 +7,19 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/render/camera.h"
 #include "engine/services/ad_overlay.h"
 #include "engine/services/modal_pause.h"
 #include "game/combat/destroy_request.h"
 #include "game/combat/unit_system.h"
 #include "game/control/player_system.h"
+#include "game/corpses/corpse.h"
+#include "game/corpses/corpse_component.h"
 #include "game/factory/factory_system.h"
 #include "game/frame/ecs_startup.h"
 #include "game/frame/scene_extensions.h"
 #include "game/interface/donate_shop_ui.h"
+#include "game/interface/first_game_hints.h"
 #include "game/interface/germon_window.h"
 #include "game/interface/germon_window_sub_system.h"
 #include "game/interface/hud_moments.h"
@@ -135,6 +139,7 @@ void UISystem::Run() {
                        (core->loseWindow && core->loseWindow->gameObject().activeSelf());
   if (engine::Input::GetKeyUp(engine::Key::kEscape) || engine::Input::GetKeyUp(engine::Key::kP))
     TogglePause();
+  UpdateHints(covered || minimapEnabled, inDungeon_);
   if (!covered && engine::Input::GetKeyUp(engine::Key::kN)) DisableMinimap();
   if (!covered && engine::Input::GetKeyUp(engine::Key::kM)) EnableMinimap();
   if (minimapEnabled) PanMinimap();
@@ -171,6 +176,7 @@ void UISystem::UpdateMoments() {
     goldAtEntry_ = gold;
     clearedShown_ = false;
   }
+  inDungeon_ = dungeon != nullptr;
   HudMoments* moments = core->hudMoments.Get();
   if (moments != nullptr) moments->SetDungeonLevel(dungeon != nullptr ? dungeon->level : 0);
   const bool hero = players->Count() > 0;
@@ -194,6 +200,31 @@ void UISystem::UpdateMoments() {
     if (auto* label = core->buffButton->gameObject().GetBehaviourInChildren<engine::ui::Text>())
       label->text = seconds > 0 ? fmt::format("{}:{:02}", seconds / 60, seconds % 60) : "Buff";
   }
+}
+
+void UISystem::UpdateHints(bool covered, bool inDungeon) {
+  FirstGameHints* hints = core->hints.Get();
+  if (hints == nullptr) return;
+  FirstGameHints::Situation now;
+  now.covered = covered;
+  now.hero = players->Count() > 0;
+  now.inDungeon = inDungeon;
+  if (_playerSystem != nullptr) {
+    const engine::Vec2 d = _playerSystem->moveDir;
+    now.walked = now.hero && _playerSystem->steersHero && d.x * d.x + d.y * d.y > 0.01f;
+  }
+  if (_levelSystem != nullptr && _levelSystem->corpses != nullptr)
+    for (const int i : _levelSystem->corpses->Iterate())
+      if (const Corpse* c = _levelSystem->corpses->Get1(i).value.Get();
+          c != nullptr && c->tameBtn && c->tameBtn->gameObject().activeInHierarchy())
+        now.tameShown = true;
+  if (core->genPortal && core->camera)
+    if (const auto* camera = core->camera->gameObject().GetBehaviour<engine::Camera>()) {
+      now.portalScreen = camera->WorldToScreen(core->genPortal->transform.position(), {540, 960});
+      now.portalOnScreen = now.portalScreen.x >= 0 && now.portalScreen.x <= 540 &&
+                           now.portalScreen.y >= 0 && now.portalScreen.y <= 960;
+    }
+  hints->Follow(now);
 }
 
 void UISystem::EnableMinimap() {

@@ -116,12 +116,15 @@ class UISystem : public ecs::System, public HomeReturn, public MapEvents {
   /// The dungeon's level on the HUD, "Dungeon cleared!" once a dungeon is won, the buff's time
   /// left on its button and, while the hero lies dead, his bar at 0.
   void UpdateMoments();
+  /// What the first game's hints need to know this frame.
+  void UpdateHints(bool covered, bool inDungeon);
 
   engine::Ref<Level> trackedDungeon_;  // the dungeon whose gold is counted
   int goldAtEntry_ = 0;
   bool clearedShown_ = false;
   int lastMaxHp_ = 0;
   int buffSecondsShown_ = -1;
+  bool inDungeon_ = false;
 
   engine::Ref<engine::GameObject> followedBeforeMinimap_;
 };
