@@ -30,6 +30,7 @@ class PlayerWindow;
 class SettingsWindow;
 class HudMoments;
 class FirstGameHints;
+class MinimapMarks;
 class UIHpBar;
 class Level;
 class LoseWindow;
@@ -99,6 +100,8 @@ class EcsStartup : public engine::BehaviourOf<EcsStartup> {
   engine::Ref<HudMoments> hudMoments;
   /// The first game's hints.
   engine::Ref<FirstGameHints> hints;
+  /// The places and the hero marked on the minimap.
+  engine::Ref<MinimapMarks> minimapMarks;
   /// Free heals, dismissal of the hero's followers and a buff without a video; shown only with
   /// the debug interface.
   engine::Ref<engine::ui::Button> healHero, healMons, die, buff;

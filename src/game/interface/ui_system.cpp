@@ -24,6 +24,7 @@
 #include "game/interface/germon_window_sub_system.h"
 #include "game/interface/hud_moments.h"
 #include "game/interface/lose_window.h"
+#include "game/interface/minimap_marks.h"
 #include "game/interface/player_window.h"
 #include "game/interface/settings_window.h"
 #include "game/interface/sound_manager.h"
@@ -143,6 +144,10 @@ void UISystem::Run() {
   if (!covered && engine::Input::GetKeyUp(engine::Key::kN)) DisableMinimap();
   if (!covered && engine::Input::GetKeyUp(engine::Key::kM)) EnableMinimap();
   if (minimapEnabled) PanMinimap();
+  if (MinimapMarks* marks = core->minimapMarks.Get()) {
+    engine::GameObject* hero = players->Count() > 0 ? players->Get2(0).value.go.Get() : nullptr;
+    marks->Follow(minimapEnabled, core->camera ? &core->camera->gameObject() : nullptr, hero);
+  }
 }
 
 void UISystem::UpdateHUD(int playerIndex) {

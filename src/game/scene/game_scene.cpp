@@ -20,6 +20,7 @@
 #include "game/interface/germon_window_builder.h"
 #include "game/interface/hud_builder.h"
 #include "game/interface/lose_window.h"
+#include "game/interface/minimap_marks.h"
 #include "game/interface/player_window_builder.h"
 #include "game/interface/popup.h"
 #include "game/interface/settings_window.h"
@@ -135,6 +136,10 @@ EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
     startup.genPortal = home.objects.genPortal;
     startup.teleportHome = home.objects.teleportHome;
     startup.baseEnterPoint = home.objects.baseEnterPoint;
+    std::vector<std::pair<std::string, engine::GameObject*>> places;
+    for (const BuiltMapObjects::Place& p : home.objects.places)
+      places.emplace_back(p.name, p.object);
+    startup.minimapMarks = MakeMinimapMarks(scene, context.sprites, places);
     // Every dungeon is a copy of the template map.
     const std::filesystem::path dungeon = context.content / "maps" / "dungeon.tmj";
     if (std::filesystem::exists(dungeon))
