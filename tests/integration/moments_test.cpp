@@ -2,6 +2,7 @@
 
 #include "game/combat/damage_request.h"
 #include "game/combat/unit_system.h"
+#include "game/control/character_rig.h"
 #include "game/interface/game_settings.h"
 #include "game/interface/hud_moments.h"
 #include "game/interface/ui_hp_bar.h"
@@ -91,6 +92,27 @@ TEST_F(Moments, ADungeonShowsItsLevelAndItsWinTheGoldAndTheNextLevel) {
   Step(3);
   EXPECT_EQ(hud.banner->text, "Back home \u2014 Level 1");
   EXPECT_FALSE(hud.levelLabel->gameObject().activeSelf()) << "no dungeon level at home";
+}
+
+TEST_F(Moments, ABuffShowsItsAuraAndItsTimeLeftOnTheButton) {
+  Step(2);
+  game::Unit* hero = Hero();
+  auto* rig = hero->go->GetBehaviourInChildren<game::CharacterRig>();
+  ASSERT_NE(rig, nullptr);
+  ASSERT_TRUE(rig->buff) << "the hero's rig has its aura";
+  const auto* label = startup->buffButton->gameObject().GetBehaviourInChildren<engine::ui::Text>();
+  EXPECT_EQ(label->text, "Buff");
+  EXPECT_FALSE(rig->buff->activeSelf());
+  hero->EnableBuff();
+  Step(2);
+  EXPECT_TRUE(rig->buff->activeSelf());
+  EXPECT_EQ(label->text, "5:00");
+  Step(61);
+  EXPECT_EQ(label->text, "4:59");
+  hero->buffTimer = 0.01f;
+  Step(2);
+  EXPECT_FALSE(rig->buff->activeSelf());
+  EXPECT_EQ(label->text, "Buff");
 }
 
 }  // namespace
