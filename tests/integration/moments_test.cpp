@@ -75,7 +75,7 @@ TEST_F(Moments, ADungeonShowsItsLevelAndItsWinTheGoldAndTheNextLevel) {
   game::Level& level = *portal.lastLevel;
   Step(2);
   const game::HudMoments& hud = HudOf();
-  ASSERT_TRUE(hud.levelLabel->gameObject().activeSelf());
+  ASSERT_TRUE(hud.levelLabel->gameObject().activeInHierarchy());
   EXPECT_EQ(hud.levelLabel->text, "Level 3");
   const int gold = Gold();
   auto& spawners = *startup->systems->Find<game::SpawnerSystem>();
@@ -83,7 +83,7 @@ TEST_F(Moments, ADungeonShowsItsLevelAndItsWinTheGoldAndTheNextLevel) {
     for (const ecs::Entity e : spawners.GetSpawnerUnits(*s))
       game::CreateDamage(*startup->world, Hero()->entity, e, 1000000);
   Step(3);
-  ASSERT_TRUE(hud.banner->gameObject().activeSelf());
+  ASSERT_TRUE(hud.banner->gameObject().activeInHierarchy());
   EXPECT_EQ(hud.banner->text,
             "Dungeon cleared!\n+" + std::to_string(Gold() - gold) + " gold\nNext: Level 4");
   EXPECT_GT(Gold(), gold) << "the packs paid";
@@ -91,7 +91,7 @@ TEST_F(Moments, ADungeonShowsItsLevelAndItsWinTheGoldAndTheNextLevel) {
   startup->_uiSystem->Home();
   Step(3);
   EXPECT_EQ(hud.banner->text, "Back home \u2014 Level 1");
-  EXPECT_FALSE(hud.levelLabel->gameObject().activeSelf()) << "no dungeon level at home";
+  EXPECT_FALSE(hud.levelLabel->gameObject().activeInHierarchy()) << "no dungeon level at home";
 }
 
 TEST_F(Moments, ABuffShowsItsAuraAndItsTimeLeftOnTheButton) {

@@ -114,7 +114,8 @@ void AddDebugPanel(engine::GameObject& hud, EcsStartup& startup,
   startup.DonateShopUi = shop;
 }
 
-void AddMoments(engine::GameObject& hud, EcsStartup& startup) {
+void AddMoments(engine::GameObject& hud, EcsStartup& startup,
+                const engine::SpriteLibrary& sprites) {
   engine::GameObject& go = hud.AddChild("Moments");
   engine::ui::Fill(go);
   auto& moments = go.AddBehaviour<HudMoments>();
@@ -135,9 +136,13 @@ void AddMoments(engine::GameObject& hud, EcsStartup& startup) {
       engine::ui::AddText(levelText, "", 24, TextAnchor::kMiddleCenter, {1, 0.9f, 0.45f, 1});
   level.SetActive(false);
   engine::GameObject& banner = go.AddChild("Banner");
-  engine::ui::PlaceAt(banner, {20, 540}, {500, 150});
+  engine::ui::PlaceAt(banner, {40, 560}, {460, 170});
+  engine::ui::AddSliced(banner, sprites.Find("ui_panel"), 8, 3, {0.2f, 0.2f, 0.26f, 1})
+      .raycastTarget = false;
+  engine::GameObject& bannerText = banner.AddChild("Text");
+  engine::ui::Fill(bannerText);
   moments.banner =
-      engine::ui::AddText(banner, "", 38, TextAnchor::kMiddleCenter, {1, 0.9f, 0.45f, 1}, true);
+      engine::ui::AddText(bannerText, "", 34, TextAnchor::kMiddleCenter, {1, 0.9f, 0.45f, 1}, true);
   banner.SetActive(false);
   startup.hudMoments = moments;
 }
@@ -149,6 +154,7 @@ void AddHints(engine::GameObject& hud, EcsStartup& startup, const engine::Sprite
   auto& hints = go.AddBehaviour<FirstGameHints>();
   engine::GameObject& box = go.AddChild("HintBox");
   engine::ui::PlaceAt(box, {16, 322}, {392, 60});  // beside the Pause button, over the sheet
+  KeepClearOfWorldButtons(box);  // a corpse's buttons stay readable beside the hint
   engine::ui::AddSliced(box, sprites.Find("ui_panel"), 8, 3, {0.2f, 0.2f, 0.26f, 1}).raycastTarget =
       false;
   engine::GameObject& text = box.AddChild("Text");
@@ -203,7 +209,7 @@ void BuildHud(engine::GameObject& hud, EcsStartup& startup, const engine::Sprite
   });
 
   AddDebugPanel(hud, startup, sprites);
-  AddMoments(hud, startup);
+  AddMoments(hud, startup, sprites);
   AddHints(hud, startup, sprites);
 }
 

@@ -9,14 +9,21 @@ namespace game {
 void HudMoments::ShowBanner(std::string text, float seconds) {
   if (!banner) return;
   banner->text = std::move(text);
-  banner->gameObject().SetActive(true);
+  BannerBox().SetActive(true);
   bannerLeft_ = seconds;
+}
+
+engine::GameObject& HudMoments::BannerBox() const {
+  engine::GameObject* box = banner->gameObject().parent();
+  return box != nullptr ? *box : banner->gameObject();
 }
 
 void HudMoments::SetDungeonLevel(int level) {
   if (!levelLabel || level == shownLevel_) return;
   shownLevel_ = level;
-  levelLabel->gameObject().SetActive(level > 0);
+  // The label's box, its parent, shows with it.
+  engine::GameObject* box = levelLabel->gameObject().parent();
+  (box != nullptr ? *box : levelLabel->gameObject()).SetActive(level > 0);
   if (level > 0) levelLabel->text = "Level " + std::to_string(level);
 }
 
@@ -44,7 +51,7 @@ int HudMoments::numbersShowing() const {
 void HudMoments::LateUpdate() {
   if (bannerLeft_ > 0) {
     bannerLeft_ -= engine::Time::unscaledDeltaTime();
-    if (bannerLeft_ <= 0 && banner) banner->gameObject().SetActive(false);
+    if (bannerLeft_ <= 0 && banner) BannerBox().SetActive(false);
   }
   const engine::Camera* camera = engine::Camera::Main(*gameObject().scene());
   for (int i = 0; i < kNumbers; ++i) {

@@ -45,6 +45,8 @@ class HudMoments : public engine::BehaviourOf<HudMoments> {
   }
 
  private:
+  /// The banner's panel: its text's parent.
+  [[nodiscard]] engine::GameObject& BannerBox() const;
   struct Number {
     engine::Vec3 world{};
     float left = 0;
