@@ -22,6 +22,22 @@ float Coordinate(const json& o, const char* key, const std::string& name, int li
   return o[key].get<float>();
 }
 
+const char* KeyName(engine::Key key) {
+  switch (key) {
+    case engine::Key::kE:
+      return "E";
+    case engine::Key::kM:
+      return "M";
+    case engine::Key::kN:
+      return "N";
+    case engine::Key::kP:
+      return "P";
+    case engine::Key::kEscape:
+      return "Esc";
+  }
+  return "E";
+}
+
 }  // namespace
 
 std::vector<ScriptedEvent> ParseInputScript(std::istream& in, const std::string& name,
@@ -77,8 +93,12 @@ std::vector<ScriptedEvent> ParseInputScript(std::istream& in, const std::string&
         e.event.key = engine::Key::kM;
       else if (k == "N")
         e.event.key = engine::Key::kN;
+      else if (k == "P")
+        e.event.key = engine::Key::kP;
+      else if (k == "Esc")
+        e.event.key = engine::Key::kEscape;
       else
-        Fail(name, line, "\"key\" must be \"E\", \"M\" or \"N\"");
+        Fail(name, line, "\"key\" must be \"E\", \"M\", \"N\", \"P\" or \"Esc\"");
     } else {
       const bool touch = o.contains("touch");
       const json& phase = touch ? o["touch"] : o["mouse"];
@@ -161,7 +181,7 @@ std::string FormatScriptedEvent(const ScriptedEvent& e) {
       o["mouse"] = "up";
       break;
     case Kind::kKeyUp:
-      o["key"] = ev.key == engine::Key::kE ? "E" : ev.key == engine::Key::kM ? "M" : "N";
+      o["key"] = KeyName(ev.key);
       break;
     case Kind::kMouseWheel:
       o["wheel"] = ev.position.y;

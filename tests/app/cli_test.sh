@@ -87,7 +87,7 @@ broken_content "a tile picture out of the content folder" \
   sed -i '0,/"..\/sprites\/tiles.png"/s//"..\/..\/..\/etc\/passwd"/' maps/tiles.tsj
 broken_content "a privacy address that is a script" \
   'settings.json] privacy_policy_url: "javascript:alert(1)" is not a web address' \
-  sed -i 's|"https://packwarden.example/privacy.txt"|"javascript:alert(1)"|' settings.json
+  sed -i 's|"privacy_policy_url": "[^"]*"|"privacy_policy_url": "javascript:alert(1)"|' settings.json
 
 # A broken unit definition stops start-up too, naming its file.
 cp -r "$content" "$dir/defs-copy"

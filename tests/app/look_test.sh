@@ -3,15 +3,15 @@
 # renderer on the dummy video driver gives the same pixels every time, so these frames must match
 # the reference pictures byte for byte. A change that alters the look on purpose rewrites them:
 #   PACKWARDEN_LOOK_UPDATE=1 tests/app/look_test.sh build/app/packwarden tests/replays/home_fight.jsonl tests/replays/look
-# Frames: 2 the home location from the spawn point, 1228 a sword's swing and a hit's flash, 1244
-# the hero fallen where he fought, his bar over the monsters'. The ad network answers by the wall
+# Frames: 2 the home location from the spawn point, 360 a sword's swing and the gold of a kill
+# rising, 1545 the hero fallen where he fought, among the corpses of the pack. The ad network answers by the wall
 # clock in a window, so it stays silent here: a busy machine would otherwise show the buff button
 # on another frame.
 set -u
 bin=$1
 recording=$2
 refs=$3
-frames="2 1228 1244"
+frames="2 360 1545"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 # The privacy policy accepted already, so its window leaves the world in view.
@@ -20,7 +20,7 @@ echo '{"privacy_accepted": 1}' >"$dir/data/prefs.json"
 shots=()
 for f in $frames; do shots+=(--screenshot "$f:$dir/frame$f.png"); done
 if ! SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \
-    "$bin" --seed 5 --frames 1245 --data-dir "$dir/data" --replay "$recording" --ads silent "${shots[@]}" \
+    "$bin" --seed 5 --frames 1546 --data-dir "$dir/data" --replay "$recording" --ads silent "${shots[@]}" \
     >"$dir/out" 2>&1; then
   echo "FAIL: the windowed replay exits 0"
   cat "$dir/out"

@@ -72,6 +72,12 @@ void FeedKey(SDL_Keycode key) {
     case SDLK_n:
       Input::FeedKeyUp(Key::kN);
       break;
+    case SDLK_p:
+      Input::FeedKeyUp(Key::kP);
+      break;
+    case SDLK_ESCAPE:
+      Input::FeedKeyUp(Key::kEscape);
+      break;
     default:
       break;
   }

@@ -19,7 +19,8 @@ struct Touch {
   TouchPhase phase = TouchPhase::kBegan;
 };
 
-enum class Key { kE, kM, kN };
+enum class Key { kE, kM, kN, kP, kEscape };
+inline constexpr int kKeyCount = 5;
 
 /// One thing the player did, as it is fed to Input (and as a recording stores it).
 struct InputEvent {
@@ -96,7 +97,7 @@ class Input {
   static inline bool mouseDown_ = false, mouseHeld_ = false, mouseUp_ = false;
   static inline Vec2 mousePosition_;
   static inline Vec2 mouseScroll_;
-  static inline bool keysUp_[3] = {false, false, false};
+  static inline bool keysUp_[kKeyCount] = {};
   static inline bool isPhone_ = false;
   static inline std::function<void(const InputEvent&)> listener_;
 };

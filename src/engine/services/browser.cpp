@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "engine/core/log.h"
@@ -34,6 +35,46 @@ bool Browser::OpenUrl(std::string_view url) {
     return true;
   }
   // SDL reports success even when nothing could open the address; there is nothing more to know.
+  if (SDL_OpenURL(address.c_str()) != 0) {
+    log::Error("cannot open {} in the browser: {}", address, SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// A file:// address for an absolute path: every byte but the unreserved ones and '/' escaped.
+std::string FileAddress(const std::filesystem::path& page) {
+  std::string out = "file://";
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (const char c : page.generic_string()) {
+    const auto u = static_cast<unsigned char>(c);
+    if (std::isalnum(u) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+bool Browser::OpenPage(const std::filesystem::path& page) {
+#ifdef __EMSCRIPTEN__
+  // The web build serves the content's pages beside the game's own page.
+  const std::string address = page.filename().string();
+#else
+  const std::string address = FileAddress(std::filesystem::absolute(page));
+#endif
+  opened_.push_back(address);
+  if (!launch_) {
+    log::Info("browser: {} (not opened in a headless run)", address);
+    return true;
+  }
   if (SDL_OpenURL(address.c_str()) != 0) {
     log::Error("cannot open {} in the browser: {}", address, SDL_GetError());
     return false;

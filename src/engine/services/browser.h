@@ -3,6 +3,7 @@
 // address comes from settings that a content folder can carry, and other schemes (files, custom
 // handlers) could start programs. Headless runs note the address and open nothing.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,10 @@ class Browser {
 
   /// True when the address was handed to the browser (or noted, headless).
   bool OpenUrl(std::string_view url);
+  /// Opens a page that the game ships (a plain file it checked itself): on a computer the file,
+  /// in the browser build the page of that name served beside the game. True when handed over
+  /// (or noted, headless).
+  bool OpenPage(const std::filesystem::path& page);
 
   [[nodiscard]] const std::vector<std::string>& opened() const { return opened_; }
 

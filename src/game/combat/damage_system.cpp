@@ -13,6 +13,8 @@
 #include "game/control/improved_animator.h"
 #include "game/frame/ecs_startup.h"
 #include "game/frame/scene_extensions.h"
+#include "game/interface/game_settings.h"
+#include "game/interface/hud_moments.h"
 #include "game/interface/popup_system.h"
 #include "game/interface/sound_manager.h"
 #include "game/interface/wallet_ui.h"
@@ -48,6 +50,7 @@ void DamageSystem::Inject(ecs::Injector& in) {
 }
 
 void DamageSystem::Run() {
+  damageNumbers_ = GameSettings::DamageNumbers();
   UpdateDamage();
   UpdateDestroy();
 }
@@ -70,8 +73,13 @@ void DamageSystem::Apply(const DamageRequest& r) {
   // Untouchable for a while after a revive; and a unit dies once, however many blows land.
   if (defender.IsReviveDefense() || defender.IsDead()) return;
 
+  const int hpBefore = defender.curHp;
   defender.TakeDamage(r.damage);
   defender.ShowHpBar();
+  if (HudMoments* moments = core != nullptr ? core->hudMoments.Get() : nullptr;
+      moments != nullptr && defender.go && damageNumbers_)
+    moments->ShowNumber(defender.go->transform.position(), hpBefore - defender.curHp,
+                        defender.team != PlayerSo::PlayerTeam);
   PlaySound("monster-1");
   if (engine::GameObject* go = defender.go.Get()) {
     // A new hit restarts the flash rather than stacking a second one.

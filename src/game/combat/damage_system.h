@@ -47,6 +47,7 @@ class DamageSystem : public ecs::System {
   void ChangeLeaderIfDeath(Unit& defUnit);
 
  private:
+  bool damageNumbers_ = true;  // the player's switch, read once a frame
   void Apply(const DamageRequest& r);
   void Die(Unit& defender, const DamageRequest& r, ecs::Entity credited, bool hero);
 };

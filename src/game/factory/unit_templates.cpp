@@ -95,6 +95,15 @@ std::unique_ptr<engine::GameObject> MakeUnitTemplate(
   rig.body = chest;
   rig.boot1 = boot1;
   rig.boot2 = boot2;
+  // The buff's aura: a warm ring on the ground round the feet while the buff lasts.
+  engine::GameObject& aura = figure.AddChild("BuffAura");
+  auto& ring = aura.AddBehaviour<engine::SpriteRenderer>();
+  ring.sprite = sprites.Find("reach_ring");
+  ring.color = {1, 0.62f, 0.2f, 0.85f};
+  ring.sortingOrder = kFigureOrder - 1;
+  aura.transform.localScale = {0.45f, 0.45f, 1};
+  aura.SetActive(false);
+  rig.buff = aura;
 
   for (const std::string& piece : equipment) {
     if (piece.ends_with("_helmet")) {

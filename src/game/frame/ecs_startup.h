@@ -27,6 +27,10 @@ class FactorySystem;
 class GermonWindow;
 class GermonsUI;
 class PlayerWindow;
+class SettingsWindow;
+class HudMoments;
+class FirstGameHints;
+class MinimapMarks;
 class UIHpBar;
 class Level;
 class LoseWindow;
@@ -89,6 +93,15 @@ class EcsStartup : public engine::BehaviourOf<EcsStartup> {
   engine::Ref<engine::ui::Button> home;
   /// The HUD's switch between the near view and the minimap.
   engine::Ref<engine::ui::Button> minimapButton;
+  /// The HUD's pause: it opens the settings window, which stops the game while it shows.
+  engine::Ref<engine::ui::Button> pauseButton;
+  engine::Ref<SettingsWindow> settingsWindow;
+  /// The banner, the dungeon's level and the damage numbers on the HUD.
+  engine::Ref<HudMoments> hudMoments;
+  /// The first game's hints.
+  engine::Ref<FirstGameHints> hints;
+  /// The places and the hero marked on the minimap.
+  engine::Ref<MinimapMarks> minimapMarks;
   /// Free heals, dismissal of the hero's followers and a buff without a video; shown only with
   /// the debug interface.
   engine::Ref<engine::ui::Button> healHero, healMons, die, buff;

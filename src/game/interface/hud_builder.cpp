@@ -4,6 +4,8 @@
 #include "engine/ui/floating_layout.h"
 #include "engine/ui/slider.h"
 #include "game/interface/donate_shop_ui.h"
+#include "game/interface/first_game_hints.h"
+#include "game/interface/hud_moments.h"
 #include "game/interface/text_button_with_icon.h"
 #include "game/interface/ui_hp_bar.h"
 #include "game/interface/ui_system.h"
@@ -112,6 +114,60 @@ void AddDebugPanel(engine::GameObject& hud, EcsStartup& startup,
   startup.DonateShopUi = shop;
 }
 
+void AddMoments(engine::GameObject& hud, EcsStartup& startup,
+                const engine::SpriteLibrary& sprites) {
+  engine::GameObject& go = hud.AddChild("Moments");
+  engine::ui::Fill(go);
+  auto& moments = go.AddBehaviour<HudMoments>();
+  // Damage numbers under the banner and the level, which they must not hide.
+  for (auto& number : moments.numbers) {
+    engine::GameObject& n = go.AddChild("DamageNumber");
+    engine::ui::PlaceAt(n, {0, 0}, {80, 30});
+    number = engine::ui::AddText(n, "", 24, TextAnchor::kMiddleCenter);
+    n.SetActive(false);
+  }
+  engine::GameObject& level = go.AddChild("DungeonLevel");
+  engine::ui::PlaceAt(level, {16, 690}, {232, 40});
+  KeepClearOfWorldButtons(level);
+  engine::ui::AddSliced(level, nullptr, 0, 1, {0.1f, 0.1f, 0.14f, 0.8f}).raycastTarget = false;
+  engine::GameObject& levelText = level.AddChild("Text");
+  engine::ui::Fill(levelText);
+  moments.levelLabel =
+      engine::ui::AddText(levelText, "", 24, TextAnchor::kMiddleCenter, {1, 0.9f, 0.45f, 1});
+  level.SetActive(false);
+  engine::GameObject& banner = go.AddChild("Banner");
+  engine::ui::PlaceAt(banner, {40, 560}, {460, 170});
+  engine::ui::AddSliced(banner, sprites.Find("ui_panel"), 8, 3, {0.2f, 0.2f, 0.26f, 1})
+      .raycastTarget = false;
+  engine::GameObject& bannerText = banner.AddChild("Text");
+  engine::ui::Fill(bannerText);
+  moments.banner =
+      engine::ui::AddText(bannerText, "", 34, TextAnchor::kMiddleCenter, {1, 0.9f, 0.45f, 1}, true);
+  banner.SetActive(false);
+  startup.hudMoments = moments;
+}
+
+// Hints pass every tap through: nothing in them is a target.
+void AddHints(engine::GameObject& hud, EcsStartup& startup, const engine::SpriteLibrary& sprites) {
+  engine::GameObject& go = hud.AddChild("Hints");
+  engine::ui::Fill(go);
+  auto& hints = go.AddBehaviour<FirstGameHints>();
+  engine::GameObject& box = go.AddChild("HintBox");
+  engine::ui::PlaceAt(box, {16, 322}, {392, 60});  // beside the Pause button, over the sheet
+  KeepClearOfWorldButtons(box);  // a corpse's buttons stay readable beside the hint
+  engine::ui::AddSliced(box, sprites.Find("ui_panel"), 8, 3, {0.2f, 0.2f, 0.26f, 1}).raycastTarget =
+      false;
+  engine::GameObject& text = box.AddChild("Text");
+  engine::ui::Fill(text);
+  hints.hint = engine::ui::AddText(text, "", 24, TextAnchor::kMiddleCenter, {1, 0.9f, 0.45f, 1});
+  box.SetActive(false);
+  engine::GameObject& arrow = go.AddChild("PortalArrow");
+  engine::ui::PlaceAt(arrow, {0, 0}, {60, 60});
+  hints.arrow = engine::ui::AddText(arrow, "", 60, TextAnchor::kMiddleCenter, {1, 0.9f, 0.45f, 1});
+  arrow.SetActive(false);
+  startup.hints = hints;
+}
+
 }  // namespace
 
 void KeepClearOfWorldButtons(engine::GameObject& panel) {
@@ -137,6 +193,7 @@ void BuildHud(engine::GameObject& hud, EcsStartup& startup, const engine::Sprite
   engine::ui::Button& pets = AddSideButton(hud, "PetsButton", "Pets", {416, 592}, sprites);
   OpensWindow(pets, startup, "open_companion_window");
   startup.minimapButton = AddSideButton(hud, "MinimapButton", "Map", {416, 524}, sprites);
+  startup.pauseButton = AddSideButton(hud, "PauseButton", "Pause", {416, 360}, sprites);
 
   // A random minion for gold: the caption above, the price with the gold icon below.
   engine::ui::Button& minion = engine::ui::AddTextButton(hud, "MinionButton", "Minion", {416, 428},
@@ -152,6 +209,8 @@ void BuildHud(engine::GameObject& hud, EcsStartup& startup, const engine::Sprite
   });
 
   AddDebugPanel(hud, startup, sprites);
+  AddMoments(hud, startup, sprites);
+  AddHints(hud, startup, sprites);
 }
 
 }  // namespace game

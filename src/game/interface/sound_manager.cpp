@@ -1,6 +1,7 @@
 #include "game/interface/sound_manager.h"
 
 #include "engine/core/log.h"
+#include "game/interface/game_settings.h"
 
 namespace game {
 
@@ -22,13 +23,23 @@ void SoundManager::Awake() {
     source.clip = std::move(menu);
     source.loop = true;
     source.SetVolume(kVolume);  // before the start, so the music never blares for a moment
-    source.Play();
     music = source;
   }
+  ApplySettings();
   // The game has one scene, which lives for the whole run: nothing more keeps this object alive.
 }
 
+void SoundManager::ApplySettings() {
+  soundsOn_ = GameSettings::Sounds();
+  if (!music) return;
+  if (!GameSettings::Music())
+    music->Stop();
+  else if (!music->isPlaying())
+    music->Play();
+}
+
 void SoundManager::PlayOneShot(const std::string& name) {
+  if (!soundsOn_) return;
   auto clip = clips.Find(name);
   if (!clip) {
     if (missing_.insert(name).second)

@@ -32,6 +32,9 @@ class SoundManager : public engine::BehaviourOf<SoundManager> {
   /// Plays the clip once over whatever is sounding; a name without a clip plays nothing and
   /// warns once, naming the file it lacks.
   void PlayOneShot(const std::string& name);
+  /// Follows the player's switches: the music stops or starts again, and effects stay silent
+  /// while sounds are off.
+  void ApplySettings();
 
  protected:
   /// Loads the clips (a content error names the file) and starts the music.
@@ -45,6 +48,7 @@ class SoundManager : public engine::BehaviourOf<SoundManager> {
   engine::AudioDevice* device_;
   std::filesystem::path soundsFolder_;
   std::set<std::string, std::less<>> missing_;  // names already warned about
+  bool soundsOn_ = true;
 };
 
 }  // namespace game

@@ -7,18 +7,26 @@
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigidbody2d.h"
+#include "engine/render/camera.h"
+#include "engine/services/ad_overlay.h"
 #include "engine/services/modal_pause.h"
 #include "game/combat/destroy_request.h"
 #include "game/combat/unit_system.h"
 #include "game/control/player_system.h"
+#include "game/corpses/corpse.h"
+#include "game/corpses/corpse_component.h"
 #include "game/factory/factory_system.h"
 #include "game/frame/ecs_startup.h"
 #include "game/frame/scene_extensions.h"
 #include "game/interface/donate_shop_ui.h"
+#include "game/interface/first_game_hints.h"
 #include "game/interface/germon_window.h"
 #include "game/interface/germon_window_sub_system.h"
+#include "game/interface/hud_moments.h"
 #include "game/interface/lose_window.h"
+#include "game/interface/minimap_marks.h"
 #include "game/interface/player_window.h"
+#include "game/interface/settings_window.h"
 #include "game/interface/sound_manager.h"
 #include "game/interface/text_button_with_icon.h"
 #include "game/interface/ui_hp_bar.h"
@@ -27,6 +35,7 @@
 #include "game/services/analytics.h"
 #include "game/services/cloud_config.h"
 #include "game/services/reward_video_controller.h"
+#include "game/world/level.h"
 #include "game/world/level_system.h"
 #include "game/world/teleport_system.h"
 
@@ -66,6 +75,7 @@ void UISystem::Init() {
       EnableMinimap();
   });
   Wire(core->home, [this] { GoToHome(); });
+  Wire(core->pauseButton, [this] { TogglePause(); });
   Wire(core->healHero, [this] {
     if (players->Count() > 0) players->Get2(0).value.SetMaxHp();
   });
@@ -123,13 +133,21 @@ void UISystem::Run() {
   }
   for (const int i : players->Iterate())
     UpdateHUD(i);
+  UpdateMoments();
   // Under a video, an ad or a window (the death window too) the map keys do nothing, as the
   // covered Map button does nothing.
   const bool covered = engine::services::ModalPause::active() > 0 ||
                        (core->loseWindow && core->loseWindow->gameObject().activeSelf());
+  if (engine::Input::GetKeyUp(engine::Key::kEscape) || engine::Input::GetKeyUp(engine::Key::kP))
+    TogglePause();
+  UpdateHints(covered || minimapEnabled, inDungeon_);
   if (!covered && engine::Input::GetKeyUp(engine::Key::kN)) DisableMinimap();
   if (!covered && engine::Input::GetKeyUp(engine::Key::kM)) EnableMinimap();
   if (minimapEnabled) PanMinimap();
+  if (MinimapMarks* marks = core->minimapMarks.Get()) {
+    engine::GameObject* hero = players->Count() > 0 ? players->Get2(0).value.go.Get() : nullptr;
+    marks->Follow(minimapEnabled, core->camera ? &core->camera->gameObject() : nullptr, hero);
+  }
 }
 
 void UISystem::UpdateHUD(int playerIndex) {
@@ -144,7 +162,74 @@ void UISystem::UpdateHUD(int playerIndex) {
     wallet->Enable("enemy", n > 0);
   }
   UpdateGermonSlots(unit);
-  if (UIHpBar* bar = core->hudPlayerHpBar.Get()) bar->Set(unit.curHp, unit.MaxHp());
+  lastMaxHp_ = unit.MaxHp();
+  if (UIHpBar* bar = core->hudPlayerHpBar.Get()) bar->Set(std::max(unit.curHp, 0), lastMaxHp_);
+}
+
+void UISystem::UpdateMoments() {
+  const int gold = _factorySystem != nullptr && _factorySystem->playerWallet
+                       ? _factorySystem->playerWallet->dict.At(WalletId::gold)
+                       : 0;
+  Level* dungeon = nullptr;
+  if (_levelSystem != nullptr && _levelSystem->levels != nullptr)
+    for (const int i : _levelSystem->levels->Iterate())
+      if (Level* l = _levelSystem->levels->Get1(i).Value.Get();
+          l != nullptr && l->isDungeon && !l->canBeDestroyed)
+        dungeon = l;
+  if (dungeon != trackedDungeon_.Get()) {
+    trackedDungeon_ = dungeon;
+    goldAtEntry_ = gold;
+    clearedShown_ = false;
+  }
+  inDungeon_ = dungeon != nullptr;
+  HudMoments* moments = core->hudMoments.Get();
+  if (moments != nullptr) moments->SetDungeonLevel(dungeon != nullptr ? dungeon->level : 0);
+  const bool hero = players->Count() > 0;
+  if (dungeon != nullptr && dungeon->state == Level::FINISHED && hero && !clearedShown_ &&
+      dungeon->SpawnersCleared()) {
+    clearedShown_ = true;
+    if (moments != nullptr)
+      moments->ShowBanner(fmt::format("Dungeon cleared!\n+{} gold\nNext: Level {}",
+                                      gold - goldAtEntry_, _factorySystem->portalLevel),
+                          3.5f);
+  }
+  // A fallen hero's bar says so, rather than the last blow's hit points before it.
+  if (!hero)
+    if (UIHpBar* bar = core->hudPlayerHpBar.Get(); bar != nullptr && lastMaxHp_ > 0)
+      bar->Set(0, lastMaxHp_);
+  // The buff's time left, in minutes and seconds, on its button.
+  const float buff = hero ? players->Get2(0).value.buffTimer : 0;
+  const int seconds = buff > 0 ? static_cast<int>(std::ceil(buff)) : 0;
+  if (seconds != buffSecondsShown_ && core->buffButton) {
+    buffSecondsShown_ = seconds;
+    if (auto* label = core->buffButton->gameObject().GetBehaviourInChildren<engine::ui::Text>())
+      label->text = seconds > 0 ? fmt::format("{}:{:02}", seconds / 60, seconds % 60) : "Buff";
+  }
+}
+
+void UISystem::UpdateHints(bool covered, bool inDungeon) {
+  FirstGameHints* hints = core->hints.Get();
+  if (hints == nullptr) return;
+  FirstGameHints::Situation now;
+  now.covered = covered;
+  now.hero = players->Count() > 0;
+  now.inDungeon = inDungeon;
+  if (_playerSystem != nullptr) {
+    const engine::Vec2 d = _playerSystem->moveDir;
+    now.walked = now.hero && _playerSystem->steersHero && d.x * d.x + d.y * d.y > 0.01f;
+  }
+  if (_levelSystem != nullptr && _levelSystem->corpses != nullptr)
+    for (const int i : _levelSystem->corpses->Iterate())
+      if (const Corpse* c = _levelSystem->corpses->Get1(i).value.Get();
+          c != nullptr && c->tameBtn && c->tameBtn->gameObject().activeInHierarchy())
+        now.tameShown = true;
+  if (core->genPortal && core->camera)
+    if (const auto* camera = core->camera->gameObject().GetBehaviour<engine::Camera>()) {
+      now.portalScreen = camera->WorldToScreen(core->genPortal->transform.position(), {540, 960});
+      now.portalOnScreen = now.portalScreen.x >= 0 && now.portalScreen.x <= 540 &&
+                           now.portalScreen.y >= 0 && now.portalScreen.y <= 960;
+    }
+  hints->Follow(now);
 }
 
 void UISystem::EnableMinimap() {
@@ -191,6 +276,18 @@ void UISystem::PanMinimap() {
     body->setVelocity(_playerSystem->moveDir * MinimapSpeed);
 }
 
+void UISystem::TogglePause() {
+  SettingsWindow* settings = core->settingsWindow.Get();
+  if (settings == nullptr) return;
+  if (settings->gameObject().activeSelf()) {
+    settings->Hide();
+    return;
+  }
+  // Over a video or the privacy sheet the keys wait: those answer first.
+  if (engine::services::AdOverlay::Showing() != nullptr) return;
+  settings->Show();
+}
+
 void UISystem::BuffPlayer() {
   if (players == nullptr || players->Count() == 0) return;
   players->Get2(0).value.EnableBuff();
@@ -231,6 +328,9 @@ void UISystem::Home() {
   if (core->playerSpawner) core->playerSpawner->SetActive(true);
   _levelSystem->DestroyDungeon();
   _factorySystem->portalLevel = std::max(_factorySystem->portalLevel - 5, 1);
+  if (HudMoments* moments = core->hudMoments.Get())
+    moments->ShowBanner(fmt::format("Back home \u2014 Level {}", _factorySystem->portalLevel),
+                        2.5f);
 }
 
 void UISystem::GoToHome() {

@@ -25,6 +25,7 @@ class PlayerSystem;
 class TeleportSystem;
 class UnitSystem;
 class Unit;
+class Level;
 
 class UISystem : public ecs::System, public HomeReturn, public MapEvents {
  public:
@@ -76,6 +77,8 @@ class UISystem : public ecs::System, public HomeReturn, public MapEvents {
   /// Buffs the hero (faster steps and blows for five minutes) with the sound "fart"; nothing
   /// while there is no hero.
   void BuffPlayer();
+  /// The pause button, Esc and P: the settings window opens (the game stops) or closes.
+  void TogglePause();
   /// The death window's revive: a rewarded video, and the revive once it paid.
   void ShowVideoRevive();
   /// The hero comes back where he fell, protected for a moment, his companions at once.
@@ -110,6 +113,18 @@ class UISystem : public ecs::System, public HomeReturn, public MapEvents {
  private:
   /// The camera on the minimap's point, and the point moved by the stick.
   void PanMinimap();
+  /// The dungeon's level on the HUD, "Dungeon cleared!" once a dungeon is won, the buff's time
+  /// left on its button and, while the hero lies dead, his bar at 0.
+  void UpdateMoments();
+  /// What the first game's hints need to know this frame.
+  void UpdateHints(bool covered, bool inDungeon);
+
+  engine::Ref<Level> trackedDungeon_;  // the dungeon whose gold is counted
+  int goldAtEntry_ = 0;
+  bool clearedShown_ = false;
+  int lastMaxHp_ = 0;
+  int buffSecondsShown_ = -1;
+  bool inDungeon_ = false;
 
   engine::Ref<engine::GameObject> followedBeforeMinimap_;
 };

@@ -20,8 +20,10 @@
 #include "game/interface/germon_window_builder.h"
 #include "game/interface/hud_builder.h"
 #include "game/interface/lose_window.h"
+#include "game/interface/minimap_marks.h"
 #include "game/interface/player_window_builder.h"
 #include "game/interface/popup.h"
+#include "game/interface/settings_window.h"
 #include "game/interface/show_debug.h"
 #include "game/interface/sound_manager.h"
 #include "game/interface/ui_scaler.h"
@@ -134,6 +136,10 @@ EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
     startup.genPortal = home.objects.genPortal;
     startup.teleportHome = home.objects.teleportHome;
     startup.baseEnterPoint = home.objects.baseEnterPoint;
+    std::vector<std::pair<std::string, engine::GameObject*>> places;
+    for (const BuiltMapObjects::Place& p : home.objects.places)
+      places.emplace_back(p.name, p.object);
+    startup.minimapMarks = MakeMinimapMarks(scene, context.sprites, places);
     // Every dungeon is a copy of the template map.
     const std::filesystem::path dungeon = context.content / "maps" / "dungeon.tmj";
     if (std::filesystem::exists(dungeon))
@@ -186,12 +192,16 @@ EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
   debug.SetActive(true);
 
   // The services: the ad slots read the debug switches, so they come after them.
-  PrivacyController::PolicyUrl = LoadServiceSettings(context.content).privacyPolicyUrl;
+  const ServiceSettings serviceSettings = LoadServiceSettings(context.content);
+  PrivacyController::PolicyUrl = serviceSettings.privacyPolicyUrl;
+  PrivacyController::PolicyFile = serviceSettings.privacyPolicyFile;
   StyleServices(context.sprites);
   scene.CreateObject("AdController").AddBehaviour<AdController>();
   scene.CreateObject("CloudConfig").AddBehaviour<CloudConfig>();
   scene.CreateObject("ReviewController").AddBehaviour<ReviewController>();
   MakePrivacyWindow(scene, context.sprites);
+  startup.settingsWindow =
+      MakeSettingsWindow(scene, context.sprites, [] { PrivacyController::OpenPolicy(); });
   return startup;
 }
 

@@ -22,8 +22,10 @@ struct AdKeys {
 
 /// The build settings of the services, from the content's "settings.json".
 struct ServiceSettings {
-  /// The privacy-policy page.
+  /// The privacy-policy page: an http(s) address for a published game, or empty.
   std::string privacyPolicyUrl;
+  /// Or the page shipped in the content folder: a file inside it, named relative to it.
+  std::filesystem::path privacyPolicyFile;
 };
 
 /// Reads "ads" (app_id, reward_id, inter_id, test_reward_id, test_inter_id) into AdKeys and

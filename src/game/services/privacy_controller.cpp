@@ -36,6 +36,17 @@ void PrivacyController::Accept() {
 }
 
 void PrivacyController::OpenPrivacy() {
+  OpenPolicy();
+}
+
+void PrivacyController::OpenPolicy() {
+  if (!PolicyFile.empty()) {
+    if (auto* services = engine::services::Services::Active())
+      services->browser.OpenPage(PolicyFile);
+    else
+      engine::log::Error("no browser to open {} with", PolicyFile.string());
+    return;
+  }
   if (auto* services = engine::services::Services::Active())
     services->browser.OpenUrl(PolicyUrl);
   else

@@ -2,6 +2,7 @@
 // Asks once for acceptance of the privacy policy: the window shows until the player accepts,
 // the acceptance is kept in the player preferences, and the policy page opens on request.
 
+#include <filesystem>
 #include <string>
 
 #include "engine/scene/game_object.h"
@@ -15,6 +16,8 @@ class PrivacyController : public engine::BehaviourOf<PrivacyController> {
   static constexpr const char* PrivacyKey = "privacy_accepted";
   /// The policy page, a setting of the build.
   static inline std::string PolicyUrl;
+  /// Or the page shipped with the game, when the build names one; it wins over PolicyUrl.
+  static inline std::filesystem::path PolicyFile;
 
   engine::Ref<engine::GameObject> privacyWindow;
   engine::Ref<engine::ui::Button> acceptButton;
@@ -24,6 +27,8 @@ class PrivacyController : public engine::BehaviourOf<PrivacyController> {
   void Accept();
   /// Opens the policy page in the browser; the window stays.
   void OpenPrivacy();
+  /// Opens the policy page in the browser (also from the settings window).
+  static void OpenPolicy();
 
  protected:
   /// Fields must be set before: build the object inactive.

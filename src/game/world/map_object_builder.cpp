@@ -128,7 +128,9 @@ BuiltMapObjects BuildMapObjects(const engine::TiledMap& map, engine::GameObject&
       if (built.genPortal != nullptr) throw engine::ContentError(map.file, c.at, "a second portal");
       BuildPortal(go, c);
       built.genPortal = &go;
+      built.places.push_back({obj.name, &go});
     } else if (obj.type == "Healer") {
+      built.places.push_back({obj.name, &go});
       AllowOnly(c, {});
       Picture(go, sprites, "healer", c);
       auto& healer = go.AddBehaviour<Healer>();
@@ -150,6 +152,7 @@ BuiltMapObjects BuildMapObjects(const engine::TiledMap& map, engine::GameObject&
       AllowOnly(c, {"events", "caption", "sprite"});
       Picture(go, sprites, c.props.Get<std::string>("sprite", ""), c);
       auto& action = go.AddBehaviour<ActionOnMap>();
+      built.places.push_back({obj.name, &go});
       action.Button =
           FloatingButton(go, sprites, c.props.Get<std::string>("caption", "Open"), 1.0f);
       std::string list = c.props.Require<std::string>("events");

@@ -4,6 +4,7 @@
 // Each becomes a child of the level's object with its picture and a floating button.
 
 #include <string>
+#include <vector>
 
 #include "engine/render/sprite_atlas.h"
 #include "engine/scene/game_object.h"
@@ -17,6 +18,13 @@ struct BuiltMapObjects {
   engine::GameObject* teleportHome = nullptr;
   /// The point named "baseEnterPoint": where the hero arrives at home.
   engine::GameObject* baseEnterPoint = nullptr;
+  /// The places a player looks for on the map (the portal, healers, action objects), with the
+  /// name the map gives them.
+  struct Place {
+    std::string name;
+    engine::GameObject* object = nullptr;
+  };
+  std::vector<Place> places;
 };
 
 /// Builds the objects of the map's "objects" layer below `levelRoot`. Throws ContentError naming

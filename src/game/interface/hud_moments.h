@@ -1,0 +1,60 @@
+#pragma once
+// What the HUD says about the moments of a game: a banner across the middle of the screen for a
+// while ("Dungeon cleared!", "Back home"), the level of the dungeon the hero is in, and numbers
+// that rise from hits. The numbers come from a fixed pool of labels on the HUD, placed each
+// frame over the world point they belong to: a fight makes no allocation.
+
+#include <array>
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/text.h"
+
+namespace game {
+
+class HudMoments : public engine::BehaviourOf<HudMoments> {
+ public:
+  static constexpr int kNumbers = 24;
+  /// Seconds a damage number shows, and the screen pixels it rises meanwhile.
+  static constexpr float kNumberSeconds = 0.7f;
+  static constexpr float kNumberRise = 50;
+
+  engine::Ref<engine::ui::Text> banner;
+  engine::Ref<engine::ui::Text> levelLabel;
+  std::array<engine::Ref<engine::ui::Text>, kNumbers> numbers;
+
+  /// Shows `text` across the screen for `seconds` of real time (it stays readable under a pause).
+  void ShowBanner(std::string text, float seconds);
+  /// "Level N" while the hero is in a dungeon of level N; hidden for 0.
+  void SetDungeonLevel(int level);
+  /// A number over `world` (a hit's place): white for blows of the hero's side, red for blows
+  /// he and his followers take. The oldest one is taken again when all are showing.
+  void ShowNumber(engine::Vec3 world, int amount, bool onHeroSide);
+
+  [[nodiscard]] float bannerLeft() const { return bannerLeft_; }
+  [[nodiscard]] int numbersShowing() const;
+
+ protected:
+  void LateUpdate() override;
+  void OnCloned(const engine::CloneMap& map) override {
+    map.Remap(banner);
+    map.Remap(levelLabel);
+    for (auto& n : numbers)
+      map.Remap(n);
+  }
+
+ private:
+  /// The banner's panel: its text's parent.
+  [[nodiscard]] engine::GameObject& BannerBox() const;
+  struct Number {
+    engine::Vec3 world{};
+    float left = 0;
+  };
+  std::array<Number, kNumbers> live_{};
+  int next_ = 0;
+  float bannerLeft_ = 0;
+  int shownLevel_ = -1;
+};
+
+}  // namespace game
