@@ -25,7 +25,7 @@ esac
 
 # Debian's emcc finds its acorn only here while the Node on the PATH is not Debian's own.
 export NODE_PATH=/usr/share/nodejs
-tools=(emscripten node-acorn dpkg-dev fonts-dejavu-core python3)
+tools=(emscripten node-acorn dpkg-dev fonts-dejavu-core python3 binaryen brotli gzip)
 if [ $mode = test ]; then
   for e in "${engines[@]}"; do
     case $e in
@@ -132,7 +132,28 @@ dep sdl2_ttf libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF
 emcmake cmake -S "$ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DPACKWARDEN_BENCH=OFF >/dev/null
 cmake --build "$build" --target packwarden -j "$jobs"
+
+# Installable and offline: the manifest, the icons drawn from our sprite sheet, and the service
+# worker that keeps this build's files under a name of its own.
+cp "$ROOT/web/packwarden.webmanifest" "$build/"
+python3 "$ROOT/web/make_icons.py" "$ROOT/content" "$build/icons"
+files=(packwarden.html packwarden.js packwarden.wasm packwarden.data packwarden.webmanifest)
+for f in "$build"/icons/icon-*.png; do files+=("icons/$(basename "$f")"); done
+version=$(cd "$build" && cat "${files[@]}" | sha256sum | cut -c1-16)
+list=$(printf '"%s",' "${files[@]}")
+sed -e "s|@VERSION@|$version|" -e "s|@FILES@|[${list%,}]|" "$ROOT/web/sw.js" >"$build/sw.js"
+
+# Each file also compressed, for a server that sends what the browser takes (web/serve.js).
+for f in "${files[@]}" sw.js; do
+  gzip -9 -n -k -f "$build/$f"
+  brotli -q 11 -k -f "$build/$f"
+done
+total=0
+for f in "${files[@]}" sw.js; do
+  total=$((total + $(stat -c %s "$build/$f.br")))
+done
 ls -l "$build"/packwarden.{html,js,wasm,data} | awk '{ print "web.sh: " $5 " bytes " $9 }'
+echo "web.sh: $total bytes with brotli, every file (build $version)"
 
 case $mode in
   serve)

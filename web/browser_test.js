@@ -294,6 +294,12 @@ async function main() {
     await b.goto(url);
     const firstFrameMs = await firstFrame('the first frame');
     await until('a report line', () => reports.length > 0, 20);
+    // The service worker keeps the game's files from the first visit on.
+    const kept = await b.eval(() => 'serviceWorker' in navigator);
+    if (kept)
+      await until('the service worker in charge of the page',
+        () => b.eval(() => navigator.serviceWorker.controller !== null), 30);
+    else if (engine !== 'webkit') fail('the browser has no service worker');
     const loadBytes = served.bytes;
 
     // Sound waits for the first touch as a phone's browser makes it (a headless browser would
@@ -364,17 +370,29 @@ async function main() {
     const turned = shotPath.replace(/\.png$/, '-landscape.png');
     await b.resize(kHeight, kWidth);
     await until('the canvas turned', () => canvasFits(true), 10);
+    // On a touch screen the bars beside the upright game ask for the phone to be turned back.
+    const hint = () => b.eval(() => [matchMedia('(pointer: coarse)').matches,
+                                     getComputedStyle(document.getElementById('turn')).display]);
+    const [coarse, shown] = await hint();
+    if ((shown !== 'none') !== coarse)
+      fail(`the hint to turn the phone is ${shown} in landscape with a ${coarse ? 'coarse' : 'fine'} pointer`);
     await sleep(500);
     await b.screenshot(turned);
     await b.resize(kWidth, kHeight);
     await until('the canvas turned back', () => canvasFits(false), 10);
+    if ((await hint())[1] !== 'none') fail('the hint to turn the phone stays upright');
 
     // Reloaded while it plays: the game saves as the page is left. The new address names the save
     // as a recording and a report: a link may not, so the page leaves both out.
     reports.length = 0;
     warnings.length = 0;
+    const bytesBeforeReload = served.bytes;
     await b.goto(`${url}&record=/data/gamesave.dat&report=/data/prefs.json`);
     await firstFrame('the first frame after the reload');
+    // The second visit comes from the cache: the network gives at most the worker's own file.
+    const reloadBytes = served.bytes - bytesBeforeReload;
+    if (kept && reloadBytes > 20000)
+      fail(`the second visit took ${reloadBytes} bytes from the network, not the cache`);
     await until('a report line after the reload', () => reports.length > 0, 20);
     const after = reports[0];
     if (after.gold < before.gold)
@@ -405,6 +423,20 @@ async function main() {
     await b.closeTab(other);
     await b.use(0);
     await drain();
+
+    // Offline, where the driver can cut the network (Chromium): the page starts from the cache
+    // and the game keeps the save.
+    let offline = 'not checked';
+    if (await b.setOffline(true)) {
+      reports.length = 0;
+      await b.goto(url);
+      await firstFrame('the first frame offline');
+      await until('a report line offline', () => reports.length > 0, 20);
+      if (reports[0].gold < before.gold)
+        fail(`the gold did not survive the offline visit: ${before.gold} before, ${reports[0].gold} after`);
+      offline = `started from the cache with gold ${reports[0].gold}`;
+      await b.setOffline(false);
+    }
     if (problems.length > 0) fail(`the page reported errors:\n  ${problems.join('\n  ')}`);
 
     console.log(`browser test (${engine}): first visit ${loadBytes} bytes on the wire ` +
@@ -414,6 +446,8 @@ async function main() {
                 `${before.kills - kills0} kills from the drag (hero deaths ${before.hero_deaths}), ` +
                 `gold ${before.gold} before the reload and ${after.gold} after; sound ` +
                 (b.sound ? `${audioBefore} until the first touch, running after it` : 'not checked'));
+    console.log(`browser test (${engine}): the second visit took ${reloadBytes} bytes from the ` +
+                `network; offline ${offline}`);
     console.log(`browser test (${engine}): screenshots ${shotPath} and ${turned}; the save ${savePath}`);
     console.log(`browser test (${engine}): passed in ${((Date.now() - started) / 1000).toFixed(1)} s`);
   } catch (e) {

@@ -52,15 +52,25 @@ function createServer(root, options = {}) {
       return;
     }
     const name = path.relative(root, file);
+    // A second request for an unchanged file (the service worker filling its cache after the
+    // page's own load) costs a few bytes.
+    const stat = fs.statSync(file);
+    const etag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
     const headers = {
       'Content-Type': kTypes[path.extname(file)],
       // The service worker keeps the game's files; the browser's own cache would only hide a
       // new build from it.
       'Cache-Control': 'no-cache',
       Vary: 'Accept-Encoding',
+      ETag: etag,
     };
     let body = null;
     if (options.transform) body = options.transform(name, fs.readFileSync(file));
+    if (body === null && req.headers['if-none-match'] === etag) {
+      ++served.requests;
+      res.writeHead(304, headers).end();
+      return;
+    }
     if (body === null) {
       const accepted = String(req.headers['accept-encoding'] || '');
       for (const [encoding, suffix] of kEncodings) {
