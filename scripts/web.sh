@@ -25,7 +25,7 @@ esac
 
 # Debian's emcc finds its acorn only here while the Node on the PATH is not Debian's own.
 export NODE_PATH=/usr/share/nodejs
-tools=(emscripten node-acorn dpkg-dev fonts-dejavu-core python3 binaryen brotli gzip)
+tools=(emscripten node-acorn dpkg-dev fonts-dejavu-core fonttools python3 binaryen brotli gzip)
 if [ $mode = test ]; then
   for e in "${engines[@]}"; do
     case $e in
@@ -128,8 +128,18 @@ for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
 [ $failed -eq 0 ] || exit 1
 dep sdl2_ttf libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
 
-# The game itself.
+# The game's font cut down to the scripts its text is written in: a third of the download less.
+font="$build/font/DejaVuSans.ttf"
+mkdir -p "$build/font"
+if [ ! -f "$font" ] || [ /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf -nt "$font" ]; then
+  pyftsubset /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf --output-file="$font" \
+    --unicodes='U+0020-007E,U+00A0-024F,U+0300-036F,U+2000-206F,U+20A0-20CF,U+2100-22FF,U+25A0-26FF'
+fi
+
+# The game itself, made small for the download: -Oz with LTO (emcc runs binaryen's wasm-opt too).
 emcmake cmake -S "$ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  "-DCMAKE_CXX_FLAGS_RELEASE=-Oz -DNDEBUG -flto" "-DCMAKE_EXE_LINKER_FLAGS_RELEASE=-Oz -flto" \
+  -DPACKWARDEN_WEB_FONT="$font" \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DPACKWARDEN_BENCH=OFF >/dev/null
 cmake --build "$build" --target packwarden -j "$jobs"
 
