@@ -437,6 +437,25 @@ async function main() {
       offline = `started from the cache with gold ${reports[0].gold}`;
       await b.setOffline(false);
     }
+    // The scripted player on this touch screen, from a new player's empty data folder: it must
+    // answer the privacy window itself, and play to kills of its own.
+    await b.goto(`http://127.0.0.1:${port}/packwarden.webmanifest`);
+    await b.eval(() => new Promise((done) => {
+      const r = indexedDB.deleteDatabase('/data');
+      r.onsuccess = r.onerror = r.onblocked = () => done(true);
+    }));
+    reports.length = 0;
+    await b.goto(`http://127.0.0.1:${port}/packwarden.html?seed=7&report-every=30&autoplay`);
+    await firstFrame('the first frame of the scripted player');
+    await until('a report line of the scripted player', () => reports.length > 0, 20);
+    const autoKills0 = reports[0].kills;
+    await until('the privacy answer given by the scripted player',
+      () => b.eval(() => { try {
+        return JSON.parse(window.FS.readFile('/data/prefs.json', { encoding: 'utf8' }))
+          .privacy_accepted === 1;
+      } catch (e) { return false; } }), 20);
+    await until('a kill by the scripted player', () => lastReport().kills > autoKills0, 60);
+    const autoplay = `${lastReport().kills - autoKills0} kills by the scripted player`;
     if (problems.length > 0) fail(`the page reported errors:\n  ${problems.join('\n  ')}`);
 
     console.log(`browser test (${engine}): first visit ${loadBytes} bytes on the wire ` +
@@ -447,7 +466,7 @@ async function main() {
                 `gold ${before.gold} before the reload and ${after.gold} after; sound ` +
                 (b.sound ? `${audioBefore} until the first touch, running after it` : 'not checked'));
     console.log(`browser test (${engine}): the second visit took ${reloadBytes} bytes from the ` +
-                `network; offline ${offline}`);
+                `network; offline ${offline}; ${autoplay}`);
     console.log(`browser test (${engine}): screenshots ${shotPath} and ${turned}; the save ${savePath}`);
     console.log(`browser test (${engine}): passed in ${((Date.now() - started) / 1000).toFixed(1)} s`);
   } catch (e) {
