@@ -439,7 +439,7 @@ async function main() {
     }
     // The scripted player on this touch screen, from a new player's empty data folder: it must
     // answer the privacy window itself, and play to kills of its own.
-    await b.goto(`http://127.0.0.1:${port}/packwarden.webmanifest`);
+    await b.goto(`http://127.0.0.1:${port}/icons/icon-48.png`);  // any page of the game's origin
     await b.eval(() => new Promise((done) => {
       const r = indexedDB.deleteDatabase('/data');
       r.onsuccess = r.onerror = r.onblocked = () => done(true);
