@@ -216,7 +216,11 @@ GameRun::Session::Session(GameRun& owner, const Options& options, const HeapCoun
       }
     });
   }
-  if (options.autoplay && startup != nullptr) autoplayer.emplace(*startup, scene);
+  if (options.autoplay && startup != nullptr) {
+    autoplayer.emplace(*startup, scene);
+    // The scripted player works the mouse: the game reads the mouse, also on a touch screen.
+    engine::Input::setPhone(false);
+  }
   // A recording or the scripted player alone plays.
   if (replay || autoplayer) loop->setPlatformInput(false);
   loop->SetInputFeed([this](long frame) {

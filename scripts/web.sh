@@ -2,7 +2,8 @@
 # The web build: the same game for a phone's browser, built with Debian's Emscripten.
 #   scripts/web.sh            build build-web/ (packwarden.html, .js, .wasm, .data)
 #   scripts/web.sh --serve [PORT]   build, then serve build-web/ on 127.0.0.1:PORT (default 8016)
-#   scripts/web.sh --test     build, then play it in headless Chromium (web/browser_test.js)
+#   scripts/web.sh --test [ENGINE...]  build, then play it in Chromium, Firefox and WebKit (or the
+#                             engines named) headless, side by side (web/browser_test.js)
 # The libraries the game links are built for the web from Debian's source packages, once, into
 # build-web/deps (delete a library's folder there to build it again).
 set -euo pipefail
@@ -13,18 +14,28 @@ prefix="$deps/prefix"
 jobs=${PACKWARDEN_JOBS:-6}
 mode=build
 port=8016
+engines=()
 case ${1:-} in
   "") ;;
   --serve) mode=serve; port=${2:-8016} ;;
-  --test) mode=test ;;
-  *) echo "usage: scripts/web.sh [--serve [PORT] | --test]" >&2; exit 2 ;;
+  --test) mode=test; shift; engines=("$@") ;;
+  *) echo "usage: scripts/web.sh [--serve [PORT] | --test [chromium|firefox|webkit...]]" >&2; exit 2 ;;
 esac
+[ $mode = test ] && [ ${#engines[@]} -eq 0 ] && engines=(chromium firefox webkit)
 
 # Debian's emcc finds its acorn only here while the Node on the PATH is not Debian's own.
 export NODE_PATH=/usr/share/nodejs
-tools=(emscripten node-acorn dpkg-dev fonts-dejavu-core python3)
+tools=(emscripten node-acorn dpkg-dev fonts-dejavu-core fonttools python3 binaryen brotli gzip)
 if [ $mode = test ]; then
-  tools+=(chromium)
+  for e in "${engines[@]}"; do
+    case $e in
+      chromium) tools+=(chromium) ;;
+      firefox) tools+=(firefox-esr) ;;
+      # WebKitGTK's WebDriver brings its MiniBrowser; it needs a display, Xvfb's.
+      webkit) tools+=(webkit2gtk-driver xvfb xauth) ;;
+      *) echo "web.sh: unknown engine $e (chromium, firefox, webkit)" >&2; exit 2 ;;
+    esac
+  done
   # A Node from elsewhere brings its own npm, and conflicts with Debian's.
   command -v npm >/dev/null || tools+=(npm)
 fi
@@ -117,16 +128,47 @@ for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
 [ $failed -eq 0 ] || exit 1
 dep sdl2_ttf libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
 
-# The game itself.
+# The game's font cut down to the scripts its text is written in: a third of the download less.
+font="$build/font/DejaVuSans.ttf"
+mkdir -p "$build/font"
+if [ ! -f "$font" ] || [ /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf -nt "$font" ]; then
+  pyftsubset /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf --output-file="$font" \
+    --unicodes='U+0020-007E,U+00A0-024F,U+0300-036F,U+2000-206F,U+20A0-20CF,U+2100-22FF,U+25A0-26FF'
+fi
+
+# The game itself, made small for the download: -Oz with LTO (emcc runs binaryen's wasm-opt too).
 emcmake cmake -S "$ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  "-DCMAKE_CXX_FLAGS_RELEASE=-Oz -DNDEBUG -flto" "-DCMAKE_EXE_LINKER_FLAGS_RELEASE=-Oz -flto" \
+  -DPACKWARDEN_WEB_FONT="$font" \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DPACKWARDEN_BENCH=OFF >/dev/null
 cmake --build "$build" --target packwarden -j "$jobs"
+
+# Installable and offline: the manifest, the icons drawn from our sprite sheet, and the service
+# worker that keeps this build's files under a name of its own.
+cp "$ROOT/web/packwarden.webmanifest" "$build/"
+python3 "$ROOT/web/make_icons.py" "$ROOT/content" "$build/icons"
+files=(packwarden.html packwarden.js packwarden.wasm packwarden.data packwarden.webmanifest)
+for f in "$build"/icons/icon-*.png; do files+=("icons/$(basename "$f")"); done
+version=$(cd "$build" && cat "${files[@]}" | sha256sum | cut -c1-16)
+list=$(printf '"%s",' "${files[@]}")
+sed -e "s|@VERSION@|$version|" -e "s|@FILES@|[${list%,}]|" "$ROOT/web/sw.js" >"$build/sw.js"
+
+# Each file also compressed, for a server that sends what the browser takes (web/serve.js).
+for f in "${files[@]}" sw.js; do
+  gzip -9 -n -k -f "$build/$f"
+  brotli -q 11 -k -f "$build/$f"
+done
+total=0
+for f in "${files[@]}" sw.js; do
+  total=$((total + $(stat -c %s "$build/$f.br")))
+done
 ls -l "$build"/packwarden.{html,js,wasm,data} | awk '{ print "web.sh: " $5 " bytes " $9 }'
+echo "web.sh: $total bytes with brotli, every file (build $version)"
 
 case $mode in
   serve)
-    echo "web.sh: serving $build on http://127.0.0.1:$port/packwarden.html (Ctrl+C stops)"
-    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$build" ;;
+    # Each file as its .br or .gz where the browser takes that (web/serve.js).
+    exec node "$ROOT/web/serve.js" "$build" "$port" ;;
   test)
     # puppeteer-core from the npm registry, at the version the lock file names, once.
     node_dir="$build/node"
@@ -136,11 +178,32 @@ case $mode in
       cp "$ROOT/web/package.json" "$ROOT/web/package-lock.json" "$node_dir/"
       (cd "$node_dir" && npm ci --no-audit --no-fund --loglevel=error)
     fi
-    NODE_PATH="$node_dir/node_modules" node "$ROOT/web/browser_test.js" "$build"
-    # The browser's save, read by the desktop's save tool where it is built: the same bytes.
+    # The engines side by side, each with its own log; a failing one names itself.
+    pids=()
+    for e in "${engines[@]}"; do
+      run=(node "$ROOT/web/browser_test.js" "$build" "$e")
+      [ "$e" = webkit ] && run=(xvfb-run -a -s "-screen 0 1280x1280x24" "${run[@]}")
+      NODE_PATH="$node_dir/node_modules" "${run[@]}" >"$build/browser-test-$e.log" 2>&1 &
+      pids+=($!)
+    done
+    failed=()
+    for i in "${!engines[@]}"; do
+      wait "${pids[$i]}" || failed+=("${engines[$i]}")
+      grep -v 'D-Bus address' "$build/browser-test-${engines[$i]}.log" || true
+    done
+    # The browsers' saves, read by the desktop's save tool where it is built: the same bytes.
     tool="$ROOT/build/tools/save/packwarden-save"
-    if [ -x "$tool" ]; then
-      "$tool" dump "$build/browser-test-gamesave.dat" >"$build/browser-test-gamesave.json"
-      echo "web.sh: the desktop's save tool reads the browser's save: $(grep -o '"gold":[0-9]*' "$build/browser-test-gamesave.json")"
-    fi ;;
+    for e in "${engines[@]}"; do
+      save="$build/browser-test-$e-gamesave.dat"
+      if [ -x "$tool" ] && [ -f "$save" ]; then
+        "$tool" dump "$save" >"${save%.dat}.json"
+        echo "web.sh: the desktop's save tool reads $e's save: $(grep -o '"gold":[0-9]*' "${save%.dat}.json")"
+      fi
+    done
+    if [ ${#failed[@]} -gt 0 ]; then
+      echo "web.sh: the browser test FAILED in: ${failed[*]}" >&2
+      exit 1
+    fi
+    echo "web.sh: the browser test passed in: ${engines[*]}"
+    ;;
 esac
