@@ -42,6 +42,7 @@ bool Browser::OpenUrl(std::string_view url) {
   return true;
 }
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 // A file:// address for an absolute path: every byte but the unreserved ones and '/' escaped.
@@ -62,6 +63,7 @@ std::string FileAddress(const std::filesystem::path& page) {
 }
 
 }  // namespace
+#endif
 
 bool Browser::OpenPage(const std::filesystem::path& page) {
 #ifdef __EMSCRIPTEN__
