@@ -29,6 +29,10 @@ bool Browser::OpenUrl(std::string_view url) {
     log::Error("not opening \"{}\": only http and https addresses are opened", address);
     return false;
   }
+  return Hand(address);
+}
+
+bool Browser::Hand(const std::string& address) {
   opened_.push_back(address);
   if (!launch_) {
     log::Info("browser: {} (not opened in a headless run)", address);
@@ -72,16 +76,7 @@ bool Browser::OpenPage(const std::filesystem::path& page) {
 #else
   const std::string address = FileAddress(std::filesystem::absolute(page));
 #endif
-  opened_.push_back(address);
-  if (!launch_) {
-    log::Info("browser: {} (not opened in a headless run)", address);
-    return true;
-  }
-  if (SDL_OpenURL(address.c_str()) != 0) {
-    log::Error("cannot open {} in the browser: {}", address, SDL_GetError());
-    return false;
-  }
-  return true;
+  return Hand(address);
 }
 
 }  // namespace engine::services

@@ -24,6 +24,9 @@ class Browser {
   [[nodiscard]] const std::vector<std::string>& opened() const { return opened_; }
 
  private:
+  /// Notes the checked address and hands it to the system (not in a headless run).
+  bool Hand(const std::string& address);
+
   bool launch_;
   std::vector<std::string> opened_;
 };
