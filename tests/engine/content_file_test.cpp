@@ -43,12 +43,13 @@ TEST_F(ContentFileTest, OnlyRegularFilesOfBoundedSizeAreRead) {
   ASSERT_EQ(::mkfifo((root / "maps/pipe.json").c_str(), 0600), 0);
   EXPECT_EQ(ReadContentFile(root / "maps/ten.json", "", 10), "0123456789");
   EXPECT_EQ(Refusal(root / "maps/ten.json", 9),
-            "[" + (root / "maps/ten.json").string() +
+            std::string("[") + (root / "maps/ten.json").string() +
                 "] is larger than the 9 bytes a content file may be");
   EXPECT_EQ(Refusal(root / "maps/pipe.json"),
-            "[" + (root / "maps/pipe.json").string() + "] is not a regular file");
+            std::string("[") + (root / "maps/pipe.json").string() + "] is not a regular file");
   EXPECT_EQ(Refusal("/dev/zero"), "[/dev/zero] is not a regular file");
-  EXPECT_EQ(Refusal(root / "maps"), "[" + (root / "maps").string() + "] is not a regular file");
+  EXPECT_EQ(Refusal(root / "maps"),
+            std::string("[") + (root / "maps").string() + "] is not a regular file");
   EXPECT_NE(Refusal(root / "maps/none.json").find("cannot be read: No such file"),
             std::string::npos);
 }

@@ -27,8 +27,10 @@ bool Overlap(const Rect& a, const Rect& b) {
 }
 
 std::string Show(const Rect& r) {
-  return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.w) +
-         " x " + std::to_string(r.h) + ")";
+  std::string out = "(";
+  out += std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.w) + " x " +
+         std::to_string(r.h) + ")";
+  return out;
 }
 
 class FloatingButtons : public LiveGame {

@@ -122,10 +122,12 @@ TEST_F(LevelBuilderTest, AMapWithoutAHeroSpawnerBuildsWithoutOne) {
 // n spawners of `minions` minions each.
 std::string Spawners(std::size_t n, int minions) {
   std::string out;
-  for (std::size_t i = 0; i < n; ++i)
-    out += (i ? "," : "") + SpawnerJson(static_cast<int>(i + 1), "s" + std::to_string(i),
-                                        Prop("unitId", "string", R"("man")") + "," +
-                                            Prop("minionsCount", "int", std::to_string(minions)));
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i != 0) out += ',';
+    out += SpawnerJson(static_cast<int>(i + 1), std::string("s").append(std::to_string(i)),
+                       Prop("unitId", "string", R"("man")") + "," +
+                           Prop("minionsCount", "int", std::to_string(minions)));
+  }
   return out;
 }
 
