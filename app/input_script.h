@@ -4,7 +4,7 @@
 //
 //   {"frame": 12, "touch": "down", "finger": 0, "x": 270, "y": 800}    down | move | up
 //   {"frame": 12, "mouse": "held", "x": 300, "y": 790}                  down | held | up
-//   {"frame": 40, "key": "E"}                                           E | M | N | P | Esc, released
+//   {"frame": 40, "key": "E"}                                           E, M, N, P or Esc, up
 //
 // Frames count from 1 and never go back. Replaying a recording with the same seed and content
 // plays the same game.
