@@ -52,6 +52,16 @@ class Dungeon : public LiveGame {
       if (l->isDungeon) out.push_back(l);
     return out;
   }
+  // With a video ready, the hero falls in a new dungeon of `portalLevel`, and the death window
+  // has shown.
+  Level& DownInDungeon(int portalLevel) {
+    Step(100);  // a video is ready
+    Level& dungeon = Generate(portalLevel);
+    Step(2);
+    KillHero();
+    Step(125);
+    return dungeon;
+  }
   void KillHero() {
     game::Unit* hero = Hero();
     ASSERT_NE(hero, nullptr);
@@ -177,11 +187,7 @@ TEST_F(Dungeon, AfterAReviveEveryWayHomeBringsTheNextLifeBackAtHome) {
   enum class Way { kTeleport, kHudHome };
   for (const Way way : {Way::kTeleport, Way::kHudHome}) {
     SCOPED_TRACE(way == Way::kTeleport ? "by the teleport home" : "by the HUD's Home");
-    Step(100);  // a video is ready
-    Level& dungeon = Generate(3);
-    Step(2);
-    KillHero();
-    Step(125);
+    Level& dungeon = DownInDungeon(3);
     game::LoseWindow& window = *startup->loseWindow;
     ASSERT_TRUE(window.revive->gameObject().activeInHierarchy());
     Click(*window.revive);
@@ -242,11 +248,7 @@ TEST_F(Dungeon, TheHudsHomeCountsNothingForAFallenHeroAndIsTheDeathWindowsHomeOn
 // nothing the player left behind plays over the home later.
 TEST_F(Dungeon, GoingHomeFromTheDeathWindowWithdrawsTheReviveItAskedFor) {
   engine::log::Capture log;
-  Step(100);  // a video is ready
-  Generate(8);
-  Step(2);
-  KillHero();
-  Step(125);
+  DownInDungeon(8);
   game::LoseWindow& window = *startup->loseWindow;
   ASSERT_TRUE(window.revive->gameObject().activeInHierarchy());
   Click(*window.revive);
@@ -281,11 +283,7 @@ TEST_F(Dungeon, TheReviveIsReportedOnceItsVideoPaid) {
       n += e.find(R"("event":"ad_reward","params":{"id":"revive"})") != std::string::npos;
     return n;
   };
-  Step(100);  // a video is ready
-  Generate(8);
-  Step(2);
-  KillHero();
-  Step(125);
+  DownInDungeon(8);
   game::LoseWindow& window = *startup->loseWindow;
   ASSERT_TRUE(window.revive->gameObject().activeInHierarchy());
   Click(*window.revive);
