@@ -12,10 +12,13 @@
 #include <unistd.h>
 
 #include "engine/anim/animator_controller.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/content_error.h"
+#include "engine/core/content_file.h"
 #include "engine/core/content_json.h"
 #include "engine/render/sprite_atlas.h"
 #include "engine/tilemap/tiled_map.h"
+#include "support/temp_path.h"
 
 namespace engine {
 namespace {
@@ -103,6 +106,87 @@ TEST_P(MalformedJson, IsAContentErrorNamingFileAndKey) {
 
 INSTANTIATE_TEST_SUITE_P(Loaders, MalformedJson, testing::ValuesIn(kCases),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// The one reader of content files, and the faults an author meets with it: each message names
+// the file, and a syntax error says where in it.
+class ContentReaderTest : public testing::Test {
+ protected:
+  void SetUp() override { fs::create_directories(dir / "folder.json"); }
+  void TearDown() override { fs::remove_all(dir); }
+
+  fs::path Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir / name, std::ios::binary) << text;
+    return dir / name;
+  }
+  // A file one byte over the bound, without writing sixteen megabytes.
+  fs::path Oversized(const std::string& name) {
+    const fs::path path = Write(name, "{}");
+    fs::resize_file(path, kMaxContentFileBytes + 1);
+    return path;
+  }
+  static std::string Refusal(const std::function<void()>& read) {
+    try {
+      read();
+    } catch (const ContentError& e) {
+      return e.what();
+    }
+    return "read";
+  }
+
+  fs::path dir = testsupport::TempPath("pw_content_reader");
+};
+
+TEST_F(ContentReaderTest, EveryFaultOfAFileIsOneLineNamingIt) {
+  const struct {
+    const char* name;
+    fs::path path;
+    std::string says;  // the whole message after "[path] "
+  } cases[] = {
+      {"missing", dir / "none.json", "cannot be read: No such file or directory"},
+      {"a folder", dir / "folder.json", "is not a regular file"},
+      {"too big", Oversized("big.json"), "is larger than the 16 MB a content file may be"},
+      {"bad JSON", Write("cut.json", "{\n  \"a\": 1,\n  \"b\": ]\n}"),
+       "json: not valid JSON: parse error at line 3, column 8: syntax error while parsing value - "
+       "unexpected ']'; expected '[', '{', or a literal"},
+      {"an array", Write("list.json", "[1, 2]"), "json: expected a JSON object, found an array"},
+      {"a number", Write("one.json", "1"), "json: expected a JSON object, found number"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Refusal([&] { (void)ReadContentJson(c.path); }),
+              "[" + c.path.string() + "] " + c.says)
+        << c.name;
+  EXPECT_EQ(ReadContentJson(Write("ok.json", R"({"a": [1]})")),
+            nlohmann::json::parse(R"({"a": [1]})"));
+}
+
+// Every loader of content reads through it: a folder or an oversized file in the place of a
+// controller, a sheet or a sound is refused by name, never read as empty or read whole.
+TEST_F(ContentReaderTest, TheLoadersReadThroughIt) {
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> load;
+  } loaders[] = {
+      {"controller",
+       [](const fs::path& p) {
+         (void)LoadAnimatorController(p, [](std::string_view) { return nullptr; });
+       }},
+      {"sound", [](const fs::path& p) { (void)AudioClip::Load(p); }},
+      {"sheet",
+       [](const fs::path& p) {
+         SpriteLibrary sprites;
+         sprites.LoadSheet(p, nullptr);
+       }},
+  };
+  const fs::path big = Oversized("big.wav");
+  for (const auto& l : loaders) {
+    EXPECT_EQ(Refusal([&] { l.load(dir / "folder.json"); }),
+              "[" + (dir / "folder.json").string() + "] is not a regular file")
+        << l.name;
+    EXPECT_EQ(Refusal([&] { l.load(big); }),
+              "[" + big.string() + "] is larger than the 16 MB a content file may be")
+        << l.name;
+  }
+}
 
 }  // namespace
 }  // namespace engine

@@ -1,9 +1,7 @@
 #include "engine/anim/animator_controller.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/content_error.h"
 #include "engine/core/content_json.h"
@@ -240,11 +238,7 @@ AnimatorController ParseAnimatorController(std::string_view text, const std::str
 
 AnimatorController LoadAnimatorController(const std::filesystem::path& file,
                                           const SpriteLookup& sprites) {
-  std::ifstream in(file);
-  if (!in) throw ContentError(file.string(), "", "cannot open the controller file");
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseAnimatorController(text.str(), file.string(), sprites);
+  return Parser(file.string(), sprites).Parse(ReadContentJson(file));
 }
 
 }  // namespace engine

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "engine/core/content_error.h"
+#include "engine/core/content_file.h"
 
 namespace engine {
 namespace {
@@ -26,10 +25,7 @@ AudioClip::AudioClip(std::string name, Pcm pcm) : name_(std::move(name)), pcm_(s
 }
 
 std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ContentError(file.string(), "", "cannot open the sound file");
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw ContentError(file.string(), "", "cannot read the sound file");
+  const std::string bytes = ReadContentFile(file);
   return std::make_shared<const AudioClip>(file.stem().string(), DecodeWav(bytes, file.string()));
 }
 

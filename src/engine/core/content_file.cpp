@@ -8,7 +8,8 @@
 #include <cstring>
 
 #include "engine/core/content_error.h"
-#include "engine/core/unique_fd.h"
+#include "posix/file_io.h"
+#include "posix/unique_fd.h"
 
 namespace engine {
 namespace {
@@ -63,7 +64,7 @@ fs::path ResolveContentPath(const fs::path& root, const fs::path& dir, std::stri
 std::string ReadContentFile(const fs::path& path, const std::string& key, std::uintmax_t maxBytes) {
   const std::string file = path.string();
   // Without O_NONBLOCK opening a pipe would wait for a writer.
-  const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  const posix::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0)
     throw ContentError(file, key, std::string("cannot be read: ") + std::strerror(errno));
   struct stat st {};
@@ -77,18 +78,10 @@ std::string ReadContentFile(const fs::path& path, const std::string& key, std::u
   if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) throw tooLarge();
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(st.st_size));
-  char chunk[1 << 16];
-  while (true) {
-    const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw ContentError(file, key, std::string("cannot be read: ") + std::strerror(errno));
-    }
-    // A file that grows while it is read is held to the same bound.
-    if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) throw tooLarge();
-    bytes.append(chunk, static_cast<std::size_t>(n));
-  }
+  if (const int err = posix::ReadToEnd(fd.get(), bytes, maxBytes); err == EFBIG)
+    throw tooLarge();
+  else if (err != 0)
+    throw ContentError(file, key, std::string("cannot be read: ") + std::strerror(err));
   return bytes;
 }
 

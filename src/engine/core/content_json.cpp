@@ -94,11 +94,20 @@ Json ParseContentJson(std::string_view text, const std::string& file) {
   }
 }
 
+Json ReadContentJson(const std::filesystem::path& path, const std::string& key) {
+  const std::string file = path.string();
+  Json doc = ParseContentJson(ReadContentFile(path, key), file);
+  if (!doc.is_object())
+    throw ContentError(file, "json",
+                       std::string("expected a JSON object, found ") +
+                           (doc.is_array() ? "an array" : doc.type_name()));
+  return doc;
+}
+
 std::optional<Json> ReadContentJsonFile(const std::filesystem::path& path) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return std::nullopt;
-  // Bounded and of a regular file only, as every content read.
-  return ParseContentJson(ReadContentFile(path), path.string());
+  return ReadContentJson(path);
 }
 
 }  // namespace engine

@@ -22,7 +22,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/core/unique_fd.h"
+#include "posix/file_io.h"
+#include "posix/unique_fd.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -42,9 +43,8 @@ EM_JS(void, PackwardenStoreData, (const char* path), {
 
 namespace {
 
-[[noreturn]] void Throw(const std::string& what, const fs::path& path, int err) {
-  throw std::system_error(err, std::generic_category(), what + " " + path.string());
-}
+using posix::ThrowErrno;
+using posix::UniqueFd;
 
 // The reason the game gives for leaving a symbolic link in its data folder alone.
 class LinkCategory : public std::error_category {
@@ -138,7 +138,7 @@ void Storage::Hold(const fs::path& folder) {
     if (errno == EACCES || errno == EROFS) return;
     const int err = errno;
     if (err == ELOOP) ThrowLink("cannot lock the data folder with", file);
-    Throw("cannot lock the data folder with", file, err);
+    ThrowErrno("cannot lock the data folder with", file, err);
   }
   UniqueFd lock(fd);
   // flock, not fcntl: its lock belongs to this open file, so it holds however many other files
@@ -148,7 +148,7 @@ void Storage::Hold(const fs::path& folder) {
     if (errno == EWOULDBLOCK)
       throw DataFolderInUse("the data folder " + folder.string() +
                             " is in use by another copy of the game; close that one first");
-    Throw("cannot lock the data folder with", file, errno);
+    ThrowErrno("cannot lock the data folder with", file, errno);
   }
   lockFd_ = lock.Release();
 }
@@ -170,23 +170,15 @@ std::optional<std::vector<std::uint8_t>> Storage::Read(const fs::path& path) {
   if (fd.get() < 0) {
     if (errno == ENOENT) return std::nullopt;
     if (errno == ELOOP) ThrowLink("cannot read", path);
-    Throw("cannot read", path, errno);
+    ThrowErrno("cannot read", path, errno);
   }
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) Throw("cannot read", path, errno);
-  if (!S_ISREG(st.st_mode)) Throw("cannot read", path, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+  if (::fstat(fd.get(), &st) != 0) ThrowErrno("cannot read", path, errno);
+  if (!S_ISREG(st.st_mode)) ThrowErrno("cannot read", path, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
   std::vector<std::uint8_t> out;
   if (st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
-  std::uint8_t buf[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(fd.get(), buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Throw("cannot read", path, errno);
-    }
-    if (n == 0) break;
-    out.insert(out.end(), buf, buf + n);
-  }
+  if (const int err = posix::ReadToEnd(fd.get(), out); err != 0)
+    ThrowErrno("cannot read", path, err);
   return out;
 }
 
@@ -216,11 +208,11 @@ void Storage::WriteAtomic(const fs::path& path, std::span<const std::uint8_t> by
   name += "XXXXXX";
   std::string tmpl = (dir / name).string();
   UniqueFd fd(::mkstemp(tmpl.data()));
-  if (fd.get() < 0) Throw("cannot create a temporary file for", path, errno);
+  if (fd.get() < 0) ThrowErrno("cannot create a temporary file for", path, errno);
   const fs::path tmp = tmpl;
   auto fail = [&](const char* what, int err) {
     ::unlink(tmp.c_str());
-    Throw(what, path, err);
+    ThrowErrno(what, path, err);
   };
 
   // mkstemp makes the file private; keep the mode an existing file had, else the usual one. The

@@ -28,8 +28,7 @@ void SpriteLibrary::LoadSheet(const fs::path& jsonPath, Window* window) {
   const std::string file = jsonPath.string();
   std::error_code ec;
   if (!fs::exists(jsonPath, ec)) throw ContentError(file, "", "cannot open the sheet index");
-  json doc = ParseContentJson(ReadContentFile(jsonPath), file);
-  if (!doc.is_object()) throw ContentError(file, "", "not a JSON object");
+  json doc = ReadContentJson(jsonPath);
   if (!doc.contains("image") || !doc["image"].is_string())
     throw ContentError(file, "image", "expected the file name of the sheet's PNG");
   if (!doc.contains("sprites") || !doc["sprites"].is_object())

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "engine/core/content_error.h"
+#include "engine/core/content_json.h"
 #include "engine/core/log.h"
 #include "engine/core/storage.h"
 
@@ -55,9 +57,17 @@ void RemoteConfig::FetchAndActivate() {
       return out;
     }
     if (!bytes) return out;
-    const nlohmann::json parsed =
-        nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object())
+    nlohmann::json parsed;
+    try {
+      // Parsed as content is, so that the warning says where the file goes wrong.
+      parsed = ParseContentJson({reinterpret_cast<const char*>(bytes->data()), bytes->size()},
+                                file.string());
+    } catch (const ContentError& e) {
+      const std::string what = e.what();  // "[file] json: not valid JSON: ... line 2, column 5"
+      out["problem"] = "is not valid JSON (" + what.substr(what.find("] ") + 2) + ")";
+      return out;
+    }
+    if (!parsed.is_object())
       out["problem"] = "is not a JSON object of keys and values";
     else
       out["values"] = parsed;

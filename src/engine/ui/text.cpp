@@ -13,6 +13,8 @@
 #include <map>
 #include <tuple>
 
+#include "engine/core/content_error.h"
+#include "engine/core/content_file.h"
 #include "engine/render/texture.h"
 #include "engine/render/window.h"
 #include "engine/ui/walk.h"
@@ -126,6 +128,7 @@ struct TextRenderer::Impl {
   bool started = false;  // TTF_Init succeeded; TTF_Quit pairs with it
   SDL_Renderer* renderer = nullptr;
   std::filesystem::path file;
+  std::string bytes;  // the font file, read once for every size
   std::map<int, TTF_Font*> fonts;
   std::map<Key, Entry> cache;
 
@@ -138,7 +141,8 @@ struct TextRenderer::Impl {
 
   TTF_Font* Font(int pixelSize) {
     if (auto it = fonts.find(pixelSize); it != fonts.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
+    TTF_Font* f = TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())),
+                                 1, pixelSize);
     if (!f)
       throw FontError(
           fmt::format("cannot open the font file {}: {}", file.string(), TTF_GetError()));
@@ -156,6 +160,13 @@ TextRenderer::TextRenderer(Window& window, FontFile font) : impl_(std::make_uniq
   impl_->started = true;
   impl_->renderer = static_cast<SDL_Renderer*>(window.nativeRenderer());
   impl_->file = std::move(font.path);
+  // The largest font families of a desktop run to some tens of megabytes.
+  constexpr std::uintmax_t kMaxFontFileBytes = std::uintmax_t{64} << 20;
+  try {
+    impl_->bytes = ReadContentFile(impl_->file, "", kMaxFontFileBytes);
+  } catch (const ContentError& e) {
+    throw FontError(std::string("cannot open the font file ") + e.what());
+  }
   static_cast<void>(impl_->Font(16));  // a broken file fails here, not at the first label
 }
 

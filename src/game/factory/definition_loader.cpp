@@ -1,9 +1,7 @@
 #include "game/factory/definition_loader.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <vector>
 
 #include "engine/core/content_error.h"
@@ -28,11 +26,7 @@ std::string AllKinds() {
 }
 
 json ReadJson(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw engine::ContentError(file.string(), "", "cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
-  return engine::ParseContentJson(text.str(), file.string());
+  return engine::ReadContentJson(file);
 }
 
 // The entry of the file's kind, or an error saying what is wrong with it.

@@ -168,7 +168,7 @@ TEST_F(RenderTest, OnlyPngsOfBoundedSizeBesideTheSheetAreDecoded) {
 TEST_F(RenderTest, BrokenSheetsNameTheFileAndTheKey) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"{", "not valid JSON"},
-      {"[1]", "not a JSON object"},
+      {"[1]", "json: expected a JSON object, found an array"},
       {R"({"sprites": {}})", "image"},
       {R"({"image": "squares.png"})", "sprites"},
       {R"({"image": "squares.png", "pixelsPerUnit": 0, "sprites": {}})", "pixelsPerUnit"},

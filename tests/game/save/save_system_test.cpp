@@ -713,8 +713,12 @@ TEST_P(SaveSettingsTest, ReadsTheLibraryNameOrNamesFileAndKey) {
     const std::string what = e.what();
     EXPECT_NE(what.find("settings.json"), std::string::npos) << what;
     // A syntax error is told by its place in the file; a wrong value by its key.
-    const bool syntax = std::string_view(GetParam().name) == "not_json";
-    EXPECT_NE(what.find(syntax ? "line 1, column 18" : "save_library"), std::string::npos) << what;
+    const std::string_view name = GetParam().name;
+    EXPECT_NE(what.find(name == "not_json"        ? "line 1, column 18"
+                        : name == "not_an_object" ? "json: expected a JSON object"
+                                                  : "save_library"),
+              std::string::npos)
+        << what;
   }
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // A file descriptor closed when it goes out of scope, for the few places that must use the
-// system's calls directly (no link followed, no wait on a pipe, a flush to disk).
+// system's calls directly (no link followed, no wait on a pipe, a flush to disk). Below both the
+// engine and the save codec, so that neither depends on the other for it.
 
 #include <unistd.h>
 
 #include <utility>
 
-namespace engine {
+namespace posix {
 
 class UniqueFd {
  public:
@@ -24,4 +25,4 @@ class UniqueFd {
   int fd_;
 };
 
-}  // namespace engine
+}  // namespace posix
