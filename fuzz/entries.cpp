@@ -107,14 +107,17 @@ void TiledMap(Input data) {
   constexpr std::string_view kSplit = "\n//tileset\n";
   const fs::path dir = Scratch() / "maps";
   fs::create_directories(dir);
+  // An input that opens with '<' is read as the editor's XML (.tmx, .tsx), else as its JSON.
+  const auto xml = [](std::string_view text) { return text.starts_with('<'); };
+  fs::remove(dir / "set.tsj");
+  fs::remove(dir / "set.tsx");
   if (const auto at = map.find(kSplit); at != std::string_view::npos) {
-    WriteFile(dir / "set.tsj", map.substr(at + kSplit.size()));
+    const std::string_view tileset = map.substr(at + kSplit.size());
+    WriteFile(dir / (xml(tileset) ? "set.tsx" : "set.tsj"), tileset);
     map = map.substr(0, at);
-  } else {
-    fs::remove(dir / "set.tsj");
   }
   try {
-    (void)engine::ParseTiledMap(map, dir / "map.tmj");
+    (void)engine::ParseTiledMap(map, dir / (xml(map) ? "map.tmx" : "map.tmj"));
   } catch (const engine::ContentError&) {
   }
 }

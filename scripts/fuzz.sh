@@ -47,7 +47,14 @@ case $target in
     sed 's/"terrain\.tsj"/"set.tsj"/' "$ROOT/tests/engine/tilemap/data/example.tmj" >"$seeds/example"
     printf '\n//tileset\n' >>"$seeds/example"
     cat "$ROOT/tests/engine/tilemap/data/terrain.tsj" >>"$seeds/example"
-    dict=json ;;
+    # The XML twins, read as .tmx and .tsx: every layer format, and a Tiled-saved map.
+    twins="$ROOT/tests/engine/tilemap/data/twins"
+    sed 's/"tiles\.tsx"/"set.tsx"/' "$twins/home.tmx" >"$seeds/home-xml"
+    printf '\n//tileset\n' >>"$seeds/home-xml"
+    cat "$twins/tiles.tsx" >>"$seeds/home-xml"
+    sed 's/"tiles\.tsj"/"set.tsj"/' "$twins/dungeon.tmx" >"$seeds/dungeon-xml"
+    cp "$ROOT/tests/engine/tilemap/data/editor_zlib.tmx" "$seeds/editor-xml"
+    dict=tiled ;;
   remote_config)
     printf '{"number": 5, "text": "b"}' >"$seeds/values"
     printf '{"number": "123456789012", "text": 1.5, "missing": null, "": [1, {"a": true}]}' \

@@ -30,22 +30,27 @@ const Property* Properties::Find(std::string_view name) const {
   return nullptr;
 }
 
-namespace {
-
-std::string Join(const std::string& key, std::string_view name) {
-  return key.empty() ? std::string(name) : key + "." + std::string(name);
+std::string Properties::KeyOf(std::string_view name) const {
+  std::string out = key_;
+  if (xml_) {
+    out += " property \"";
+    out += name;
+    out += '"';
+  } else {
+    if (!out.empty()) out += '.';
+    out += name;
+  }
+  return out;
 }
 
-}  // namespace
-
 void Properties::ThrowMistyped(const Property& p, const char* wanted) const {
-  throw ContentError(file_, Join(key_, p.name),
+  throw ContentError(file_, KeyOf(p.name),
                      std::string("expected a property of type ") + wanted + ", found type " +
                          PropertyTypeName(p.type));
 }
 
 void Properties::ThrowMissing(std::string_view name, const char* wanted) const {
-  throw ContentError(file_, Join(key_, name),
+  throw ContentError(file_, KeyOf(name),
                      std::string("missing (a property of type ") + wanted + " is required)");
 }
 

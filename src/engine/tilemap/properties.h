@@ -34,8 +34,10 @@ struct Property {
 class Properties {
  public:
   Properties() = default;
-  /// `file` and `key` say where the properties were read, for error messages.
-  Properties(std::string file, std::string key) : file_(std::move(file)), key_(std::move(key)) {}
+  /// `file` and `key` say where the properties were read, for error messages: a property is
+  /// named "key.name", or `key property "name"` when `xml` (the element of an XML file).
+  Properties(std::string file, std::string key, bool xml = false)
+      : file_(std::move(file)), key_(std::move(key)), xml_(xml) {}
 
   /// In the order of the file; names are unique.
   std::vector<Property> items;
@@ -73,6 +75,8 @@ class Properties {
 
   [[nodiscard]] const std::string& file() const { return file_; }
   [[nodiscard]] const std::string& key() const { return key_; }
+  /// How the property `name` is named in a message.
+  [[nodiscard]] std::string KeyOf(std::string_view name) const;
 
  private:
   template <class T>
@@ -89,6 +93,7 @@ class Properties {
 
   std::string file_;
   std::string key_;
+  bool xml_ = false;
 };
 
 /// The name the editor gives a property type ("string", "int", ...).

@@ -1,8 +1,10 @@
 #pragma once
-// A map authored in the Tiled editor and saved as JSON (.tmj), read into plain structs: its
-// tilesets (embedded, or external .tsj files), its tile layers with the tiles decoded, and its
-// object layers with positions in world units. Only finite orthogonal maps whose tile layers are
-// saved in the CSV layer format are read; anything else is refused with a ContentError.
+// A map authored in the Tiled editor, saved as JSON (.tmj) or as XML (.tmx), read into plain
+// structs: its tilesets (embedded, or external .tsj or .tsx files), its tile layers with the
+// tiles decoded (CSV, or base64 plain or compressed with zlib, gzip or zstd), and its object
+// layers with positions in world units. Only finite orthogonal maps are read; anything else is
+// refused with a ContentError naming the file and the key or element
+// (`[maps/home.tmj] layers[ground].data: ...`, `[maps/home.tmx] layer "ground" data: ...`).
 //
 // World units: one map tile is one unit, the map's bottom-left corner is the origin and y points
 // up, whereas the editor counts pixels from the top-left with y down.
@@ -123,13 +125,22 @@ struct TiledMap {
 inline constexpr int kMaxMapSide = 1024;
 inline constexpr std::size_t kMaxMapObjects = 10000;
 
-/// Reads a .tmj file and the tilesets it refers to. Throws ContentError naming the file and key.
-/// Every file the map names (tilesets, their images) must lie inside `root` (the content
-/// folder; the map's own folder when empty) and be a regular file.
-[[nodiscard]] TiledMap LoadTiledMap(const std::filesystem::path& path,
+/// The file of the map `name`: `name` itself when it ends in .tmj or .tmx, else `name.tmj` or
+/// `name.tmx`, whichever is there (`name.tmj` when neither is). The game names its maps without
+/// the extension (`maps/home`), so an author may save either format; both at once is a
+/// ContentError, since which one the game plays would be a guess.
+[[nodiscard]] std::filesystem::path FindTiledMap(const std::filesystem::path& name);
+/// Whether the map `name` is there, in either format.
+[[nodiscard]] bool TiledMapExists(const std::filesystem::path& name);
+
+/// Reads the map `name` (as FindTiledMap finds it) and the tilesets it refers to. Throws
+/// ContentError naming the file and key. Every file the map names (tilesets, their images) must
+/// lie inside `root` (the content folder; the map's own folder when empty) and be a regular file.
+[[nodiscard]] TiledMap LoadTiledMap(const std::filesystem::path& name,
                                     const std::filesystem::path& root = {});
-/// Reads a map from JSON text; `path` names it in errors and locates external tilesets.
-[[nodiscard]] TiledMap ParseTiledMap(std::string_view json, const std::filesystem::path& path,
+/// Reads a map from its text: XML when `path` ends in .tmx, else JSON. `path` names it in errors
+/// and locates external tilesets.
+[[nodiscard]] TiledMap ParseTiledMap(std::string_view text, const std::filesystem::path& path,
                                      const std::filesystem::path& root = {});
 
 }  // namespace engine

@@ -141,8 +141,8 @@ EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
       places.emplace_back(p.name, p.object);
     startup.minimapMarks = MakeMinimapMarks(scene, context.sprites, places);
     // Every dungeon is a copy of the template map.
-    const std::filesystem::path dungeon = context.content / "maps" / "dungeon.tmj";
-    if (std::filesystem::exists(dungeon))
+    const std::filesystem::path dungeon = context.content / "maps" / "dungeon";
+    if (engine::TiledMapExists(dungeon))
       startup.levelTemplate =
           scene.KeepTemplate(BuildLevelTemplate(dungeon, context.sprites, context.content))
               .GetBehaviour<Level>();

@@ -23,7 +23,7 @@ struct SceneContext {
   const engine::SpriteLibrary& sprites;
   /// The home location's map, relative to the content folder. Empty leaves the world out: no
   /// level, no packs and no hero, for tests that place their own units.
-  std::filesystem::path homeMap = "maps/home.tmj";
+  std::filesystem::path homeMap = "maps/home";  // .tmj or .tmx
   /// A map already loaded that is played instead of homeMap (the stress dungeon); not owned.
   const engine::TiledMap* homeLevel = nullptr;
   /// How units find their targets.

@@ -30,7 +30,7 @@ void CheckTileSprites(const engine::TiledMap& map, const engine::SpriteLibrary& 
     for (const auto& [id, tile] : ts.tiles) {
       const auto name = tile.properties.Read<std::string>("sprite");
       if (!name) continue;
-      const std::string key = tile.properties.key() + ".sprite";
+      const std::string key = tile.properties.KeyOf("sprite");
       const auto sprite = sprites.Find(*name);
       if (!sprite && !sprites.HasSheetOf(tile.sprite.image)) {
         // The tileset is right; the sheet that names its pieces is what is missing.

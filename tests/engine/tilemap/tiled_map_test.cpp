@@ -261,16 +261,32 @@ INSTANTIATE_TEST_SUITE_P(
                   "layers[spawners].type", "not supported"},
         ErrorCase{"unknown_layer_type", [](json& m) { Land(m)["type"] = "tiles"; },
                   "layers[land].type", "unknown layer type"},
-        ErrorCase{"base64_layer",
+        ErrorCase{"base64_layer_cut_short",
                   [](json& m) {
                     Land(m)["encoding"] = "base64";
+                    Land(m)["data"] = "AQAAAAIAAAADAAAA";
+                  },
+                  "layers[land].data", "holds 12 bytes, the layer's 4 tiles need 16"},
+        ErrorCase{"base64_data_without_encoding", [](json& m) { Land(m)["data"] = "AQAAAA=="; },
+                  "layers[land].data", "expected an array, found a string"},
+        ErrorCase{"compressed_csv_layer", [](json& m) { Land(m)["compression"] = "zlib"; },
+                  "layers[land].compression", "CSV layer data cannot be compressed"},
+        ErrorCase{"unknown_encoding", [](json& m) { Land(m)["encoding"] = "base85"; },
+                  "layers[land].encoding", "\"base85\" is not a layer format; use csv or base64"},
+        ErrorCase{"unknown_compression",
+                  [](json& m) {
+                    Land(m)["encoding"] = "base64";
+                    Land(m)["compression"] = "lzma";
+                    Land(m)["data"] = "AQAAAA==";
+                  },
+                  "layers[land].compression", "\"lzma\" is not a compression"},
+        ErrorCase{"zlib_layer_not_zlib",
+                  [](json& m) {
+                    Land(m)["encoding"] = "base64";
+                    Land(m)["compression"] = "zlib";
                     Land(m)["data"] = "AQAAAAIAAAADAAAABAAAAA==";
                   },
-                  "layers[land].encoding", "base64"},
-        ErrorCase{"base64_data_without_encoding", [](json& m) { Land(m)["data"] = "AQAAAA=="; },
-                  "layers[land].data", "base64"},
-        ErrorCase{"compressed_layer", [](json& m) { Land(m)["compression"] = "zlib"; },
-                  "layers[land].compression", "zlib"},
+                  "layers[land].data", "is not valid zlib data"},
         ErrorCase{"chunked_layer", [](json& m) { Land(m)["chunks"] = json::array(); },
                   "layers[land].chunks", "infinite"},
         ErrorCase{"layer_of_another_size", [](json& m) { Land(m)["width"] = 3; },
@@ -292,11 +308,11 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"tileset_sharing_a_first_id",
                   [](json& m) { m["tilesets"].push_back(m["tilesets"][0]); },
                   "tilesets[1].firstgid", "another tileset"},
-        ErrorCase{"xml_tileset",
+        ErrorCase{"missing_tsx",
                   [](json& m) {
                     m["tilesets"][0] = {{"firstgid", 1}, {"source", "t.tsx"}};
                   },
-                  "tilesets[0].source", "XML tileset"},
+                  "tilesets[0].source", "cannot read \"maps/t.tsx\""},
         ErrorCase{"missing_tsj",
                   [](json& m) {
                     m["tilesets"][0] = {{"firstgid", 1}, {"source", "none.tsj"}};
