@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev libspdlog-dev libcli11-dev libfontconfig-dev
+  libpugixml-dev zlib1g-dev libzstd-dev
   fonts-dejavu-core xvfb xauth strace util-linux
 )
 [ $# -gt 0 ] && packages=("$@")

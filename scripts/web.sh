@@ -76,16 +76,18 @@ fetch() {
   echo "$dir"
 }
 
-# dep NAME SOURCE-PACKAGE [cmake options...]: builds and installs one library into deps/prefix.
+# dep NAME SOURCE-PACKAGE[/FOLDER] [cmake options...]: builds and installs one library into
+# deps/prefix; FOLDER is where in the source its CMake project is, when not at the top.
 dep() {
-  local name=$1 pkg=$2
+  local name=$1 pkg=${2%%/*} sub=
+  [[ $2 == */* ]] && sub=/${2#*/}
   shift 2
   [ -f "$deps/$name/.installed" ] && return
   local src
   src=$(fetch "$pkg")
   echo "web.sh: building $name for the web from $(basename "$src")"
   rm -rf "$deps/$name"
-  emcmake cmake -S "$src" -B "$deps/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  emcmake cmake -S "$src$sub" -B "$deps/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
     -DBUILD_SHARED_LIBS=OFF -DCMAKE_CXX_FLAGS=-fexceptions "$@" >"$deps/$name.log" 2>&1 &&
     cmake --build "$deps/$name" -j "$jobs" >>"$deps/$name.log" 2>&1 &&
@@ -97,7 +99,7 @@ dep() {
 # Sources first, one at a time (apt-get may have to update its lists); then three lines of
 # builds side by side, since configuring for the web is slow and mostly serial.
 for pkg in libsdl2 freetype libsdl2-ttf libsdl2-image libsdl2-mixer box2d fmtlib spdlog \
-  nlohmann-json3 cli11; do
+  nlohmann-json3 cli11 pugixml libzstd zlib; do
   fetch "$pkg" >/dev/null
 done
 sdl_line() {
@@ -113,7 +115,9 @@ sdl_line() {
     -DSDL2MIXER_WAVE=ON
 }
 font_line() {
-  dep freetype freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  # FreeType on the maps' zlib: with a copy of its own, the two would clash at the link.
+  zlib_dep
+  dep freetype-zlib freetype -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 rest_line() {
@@ -122,6 +126,25 @@ rest_line() {
   dep spdlog spdlog -DSPDLOG_FMT_EXTERNAL=ON -DSPDLOG_BUILD_EXAMPLE=OFF -DSPDLOG_BUILD_TESTS=OFF
   dep nlohmann_json nlohmann-json3 -DJSON_BuildTests=OFF
   dep cli11 cli11 -DCLI11_BUILD_TESTS=OFF -DCLI11_BUILD_EXAMPLES=OFF -DCLI11_BUILD_DOCS=OFF
+  # The maps' XML and compressed layers.
+  dep pugixml pugixml -DPUGIXML_BUILD_TESTS=OFF
+  dep zstd libzstd/build/cmake -DZSTD_BUILD_PROGRAMS=OFF -DZSTD_BUILD_SHARED=OFF \
+    -DZSTD_BUILD_STATIC=ON -DZSTD_BUILD_TESTS=OFF -DZSTD_MULTITHREAD_SUPPORT=OFF \
+    -DZSTD_LEGACY_SUPPORT=OFF
+}
+# zlib with its own configure: its CMake project names the static and the shared library alike,
+# which collide where every library is static.
+zlib_dep() {
+  [ -f "$deps/zlib/.installed" ] && return
+  local src
+  src=$(fetch zlib)
+  echo "web.sh: building zlib for the web from $(basename "$src")"
+  rm -rf "$deps/zlib"
+  cp -a "$src" "$deps/zlib"
+  (cd "$deps/zlib" && CFLAGS=-O2 emconfigure ./configure --static --prefix="$prefix" &&
+    emmake make -j "$jobs" libz.a && emmake make install) >"$deps/zlib.log" 2>&1 ||
+    { tail -30 "$deps/zlib.log" >&2; echo "web.sh: building zlib failed (log: $deps/zlib.log)" >&2; exit 1; }
+  touch "$deps/zlib/.installed"
 }
 pids=()
 sdl_line & pids+=($!)

@@ -293,6 +293,19 @@ TEST_F(TiledXmlTest, ATsxTilesetNamesItsOwnFileInItsFaults) {
                                     "] xml: expected a <tileset> element at the top, found <map>");
 }
 
+// Elements the reader does not know are passed over, however deep they nest.
+TEST_F(TiledXmlTest, DeeplyNestedUnknownElementsArePassedOver) {
+  std::string deep;
+  for (int i = 0; i < 100000; ++i)
+    deep += "<a>";
+  for (int i = 0; i < 100000; ++i)
+    deep += "</a>";
+  Write("deep.tmx", Map(deep + "\n" + Layer("1,2,3,4")));
+  const TiledMap map = LoadTiledMap(maps / "deep.tmx", dir);
+  ASSERT_EQ(map.tileLayers.size(), 1u);
+  EXPECT_EQ(map.tileLayers[0].At(1, 1), (LayerTile{0, 3, {}}));
+}
+
 // Each layer format reads the same ids; none inflates past what the layer needs.
 TEST(LayerData, EveryFormatGivesTheSameIds) {
   const std::vector<std::uint32_t> ids = {0, 1, 0x80000006u, 4294967295u, 17, 0};
