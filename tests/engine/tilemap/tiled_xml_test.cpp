@@ -293,6 +293,24 @@ TEST_F(TiledXmlTest, ATsxTilesetNamesItsOwnFileInItsFaults) {
                                     "] xml: expected a <tileset> element at the top, found <map>");
 }
 
+// A JSON map may keep its layers in base64 too, plain or compressed.
+TEST_F(TiledXmlTest, AJsonMapTakesEveryLayerFormatToo) {
+  const std::vector<std::uint32_t> ids = {1, 0, 0x80000003u, 4};
+  for (const char* compression : {"", "zlib", "gzip", "zstd"}) {
+    Write("b.tmj", R"({"width": 2, "height": 2, "tilewidth": 16, "tileheight": 16,
+      "tilesets": [{"firstgid": 1, "name": "t", "tilewidth": 16, "tileheight": 16, "tilecount": 4,
+        "columns": 2, "image": "t.png", "imagewidth": 32, "imageheight": 32}],
+      "layers": [{"type": "tilelayer", "name": "ground", "width": 2, "height": 2,
+        "encoding": "base64", "compression": ")" +
+                       std::string(compression) + R"(", "data": ")" +
+                       EncodeBase64Layer(ids, compression) + R"("}]})");
+    const TiledMap map = LoadTiledMap(maps / "b.tmj", dir);
+    const std::vector<LayerTile> want = {
+        {0, 0, {}}, {}, {0, 2, TileFlip{true, false, false}}, {0, 3, {}}};
+    EXPECT_TRUE(map.tileLayers.at(0).tiles == want) << compression;
+  }
+}
+
 // Elements the reader does not know are passed over, however deep they nest.
 TEST_F(TiledXmlTest, DeeplyNestedUnknownElementsArePassedOver) {
   std::string deep;
