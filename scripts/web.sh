@@ -45,21 +45,7 @@ if [ $mode = test ]; then
 fi
 "$ROOT/scripts/bootstrap.sh" "${tools[@]}"
 
-# apt-get source needs a deb-src entry; add one beside the Debian entries when there is none.
-ensure_sources() {
-  if apt-get source --print-uris -qq libsdl2 >/dev/null 2>&1; then return; fi
-  local sudo=()
-  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-  local list=/etc/apt/sources.list.d/packwarden-deb-src.sources
-  echo "web.sh: adding Debian's source entries ($list)"
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | "${sudo[@]}" tee "$list" >/dev/null
-  else
-    grep -E '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
-      "${sudo[@]}" tee /etc/apt/sources.list.d/packwarden-deb-src.list >/dev/null
-  fi
-  "${sudo[@]}" apt-get update -q
-}
+source "$ROOT/scripts/common.sh"  # ensure_sources
 
 # fetch SOURCE-PACKAGE: unpacks Debian's source (with Debian's patches) into deps/src once.
 fetch() {
@@ -117,7 +103,6 @@ font_line() {
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 rest_line() {
-  dep box2d box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
   dep fmt fmtlib -DFMT_TEST=OFF -DFMT_DOC=OFF
   dep spdlog spdlog -DSPDLOG_FMT_EXTERNAL=ON -DSPDLOG_BUILD_EXAMPLE=OFF -DSPDLOG_BUILD_TESTS=OFF
   dep nlohmann_json nlohmann-json3 -DJSON_BuildTests=OFF
@@ -141,7 +126,9 @@ if [ ! -f "$font" ] || [ /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf -nt "$f
 fi
 
 # The game itself, made small for the download: -Oz with LTO (emcc runs binaryen's wasm-opt too).
+# Box2D is built with it from the same Debian source as on the desktop (cmake/box2d.cmake).
 emcmake cmake -S "$ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DPACKWARDEN_BOX2D_SOURCE="$(fetch box2d)" \
   "-DCMAKE_CXX_FLAGS_RELEASE=-Oz -DNDEBUG -flto" "-DCMAKE_EXE_LINKER_FLAGS_RELEASE=-Oz -flto" \
   -DPACKWARDEN_WEB_FONT="$font" \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DPACKWARDEN_BENCH=OFF >/dev/null
