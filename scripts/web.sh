@@ -3,7 +3,8 @@
 #   scripts/web.sh            build build-web/ (packwarden.html, .js, .wasm, .data)
 #   scripts/web.sh --serve [PORT]   build, then serve build-web/ on 127.0.0.1:PORT (default 8016)
 #   scripts/web.sh --test [ENGINE...]  build, then play it in Chromium (or the
-#                             engines named) headless, side by side (web/browser_test.js)
+#                             engines named) headless, side by side (web/browser_test.js), and
+#                             check that Chromium plays the desktop's game (web/sim_compare.js)
 # The libraries the game links are built for the web from Debian's source packages, once, into
 # build-web/deps (delete a library's folder there to build it again).
 set -euo pipefail
@@ -31,6 +32,7 @@ esac
 export NODE_PATH=/usr/share/nodejs
 tools=(emscripten node-acorn dpkg-dev fonts-dejavu-core fonttools python3 binaryen brotli gzip)
 if [ $mode = test ]; then
+  tools+=(chromium)  # the comparison with the desktop's game plays in Chromium
   for e in "${engines[@]}"; do
     case $e in
       chromium) tools+=(chromium) ;;
@@ -171,6 +173,15 @@ case $mode in
       cp "$ROOT/web/package.json" "$ROOT/web/package-lock.json" "$node_dir/"
       (cd "$node_dir" && npm ci --no-audit --no-fund --loglevel=error)
     fi
+    # Beside them, the same game as the desktop's: the stress dungeon and a recorded fight, played
+    # in Chromium and by the desktop's executable (built here as play.sh builds it), must end in
+    # the same reports and state hashes.
+    "$ROOT/scripts/bootstrap.sh"
+    configure "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$ROOT/build" --target packwarden >/dev/null
+    NODE_PATH="$node_dir/node_modules" node "$ROOT/web/sim_compare.js" "$build" \
+      "$ROOT/build/app/packwarden" "$ROOT/tests/replays/home_fight.jsonl" >"$build/sim-compare.log" 2>&1 &
+    compare=$!
     # The engines side by side, each with its own log; a failing one names itself.
     pids=()
     for e in "${engines[@]}"; do
@@ -193,10 +204,12 @@ case $mode in
         echo "web.sh: the desktop's save tool reads $e's save: $(grep -o '"gold":[0-9]*' "${save%.dat}.json")"
       fi
     done
+    wait "$compare" || failed+=("the desktop's game (web/sim_compare.js)")
+    cat "$build/sim-compare.log"
     if [ ${#failed[@]} -gt 0 ]; then
       echo "web.sh: the browser test FAILED in: ${failed[*]}" >&2
       exit 1
     fi
-    echo "web.sh: the browser test passed in: ${engines[*]}"
+    echo "web.sh: the browser test passed in: ${engines[*]}, and plays the desktop's game"
     ;;
 esac
