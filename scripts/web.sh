@@ -173,15 +173,6 @@ case $mode in
       cp "$ROOT/web/package.json" "$ROOT/web/package-lock.json" "$node_dir/"
       (cd "$node_dir" && npm ci --no-audit --no-fund --loglevel=error)
     fi
-    # Beside them, the same game as the desktop's: the stress dungeon and a recorded fight, played
-    # in Chromium and by the desktop's executable (built here as play.sh builds it), must end in
-    # the same reports and state hashes.
-    "$ROOT/scripts/bootstrap.sh"
-    configure "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$ROOT/build" --target packwarden >/dev/null
-    NODE_PATH="$node_dir/node_modules" node "$ROOT/web/sim_compare.js" "$build" \
-      "$ROOT/build/app/packwarden" "$ROOT/tests/replays/home_fight.jsonl" >"$build/sim-compare.log" 2>&1 &
-    compare=$!
     # The engines side by side, each with its own log; a failing one names itself.
     pids=()
     for e in "${engines[@]}"; do
@@ -204,8 +195,15 @@ case $mode in
         echo "web.sh: the desktop's save tool reads $e's save: $(grep -o '"gold":[0-9]*' "${save%.dat}.json")"
       fi
     done
-    wait "$compare" || failed+=("the desktop's game (web/sim_compare.js)")
-    cat "$build/sim-compare.log"
+    # Then, alone (the browser test's drag counts wall time), the same game as the desktop's: the
+    # stress dungeon and a recorded fight, played in Chromium and by the desktop's executable
+    # (built here as play.sh builds it), must end in the same reports and state hashes.
+    "$ROOT/scripts/bootstrap.sh"
+    configure "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$ROOT/build" --target packwarden >/dev/null
+    NODE_PATH="$node_dir/node_modules" node "$ROOT/web/sim_compare.js" "$build" \
+      "$ROOT/build/app/packwarden" "$ROOT/tests/replays/home_fight.jsonl" ||
+      failed+=("the desktop's game (web/sim_compare.js)")
     if [ ${#failed[@]} -gt 0 ]; then
       echo "web.sh: the browser test FAILED in: ${failed[*]}" >&2
       exit 1
