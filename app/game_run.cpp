@@ -73,7 +73,7 @@ void ReadGame(const game::EcsStartup& startup, RunResult& r) {
       startup.world->GetFilter<ecs::Filter<ecs::Inc<game::PlayerComponent, game::UnitComponent>>>();
   if (const auto* units = startup.systems->Find<game::UnitSystem>(); units && heroes.Count() > 0)
     r.minions = static_cast<int>(units->GetCommonMinions(heroes.Get2(0).value).size());
-  if (r.stress) r.stress->stateHash = StateHash(*startup.world);
+  r.stateHash = StateHash(*startup.world);
   if (const auto* save = dynamic_cast<const game::SaveSystem*>(startup._saveSystem))
     r.saveErrors = save->saveErrors;
 }
@@ -281,7 +281,8 @@ void GameRun::Session::LogReport() {
     meter->Fill(*now.stress);
     now.stress->peakRssMb = PeakRssMb();
   }
-  engine::log::Info("report {}", ReportJson(now).dump());
+  // Read back by the browser's tests: whole, however many keys it holds.
+  engine::log::WriteWhole(engine::log::Level::kInfo, "report " + ReportJson(now).dump());
 }
 
 GameRun::GameRun(const Options& options, const HeapCounter& heap) {
@@ -366,6 +367,9 @@ nlohmann::json ReportJson(const RunResult& result) {
                            {"save_errors", result.saveErrors},
                            {"analytics_errors", result.analyticsErrors},
                            {"record_errors", result.recordErrors}};
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(result.stateHash));
+  report["state_hash"] = hex;
   if (result.longestIdleS) report["longest_idle_s"] = *result.longestIdleS;
   if (const auto& s = result.stress) {
     report["ms_per_frame_p50"] = s->msPerFrameP50;
@@ -375,9 +379,6 @@ nlohmann::json ReportJson(const RunResult& result) {
     report["peak_rss_mb"] = s->peakRssMb;
     report["allocs_per_frame"] =
         s->allocsPerFrame ? nlohmann::json(*s->allocsPerFrame) : nlohmann::json(nullptr);
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(s->stateHash));
-    report["state_hash"] = hex;
   }
   return report;
 }

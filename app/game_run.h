@@ -44,6 +44,8 @@ struct RunResult {
   long goldSpent = 0;  // by the autoplayer
   /// The autoplayer's longest stretch of game time without progress, in seconds; only with it.
   std::optional<double> longestIdleS;
+  /// StateHash of the world as the run ended: equal in two runs, on any build, of the same game.
+  std::uint64_t stateHash = 0;
   /// The measurements of a --stress run.
   std::optional<StressFigures> stress;
 };

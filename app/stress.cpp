@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "ecs/filter.h"
 #include "ecs/world.h"
@@ -15,11 +17,15 @@
 namespace app {
 namespace {
 
-// 64-bit FNV-1a over the bytes of plain values.
+// 64-bit FNV-1a over the bytes of plain values, each of one width in every build: the browser's
+// and the desktop's hashes of one game are equal.
 class Hasher {
  public:
   template <class T>
   void Add(const T& value) {
+    static_assert(std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::uint32_t> ||
+                      std::is_same_v<T, std::uint64_t> || std::is_same_v<T, float>,
+                  "a fixed-width value: a size_t or a long is 4 bytes in the browser");
     unsigned char bytes[sizeof(T)];
     std::memcpy(bytes, &value, sizeof(T));
     for (const unsigned char b : bytes) {
@@ -100,7 +106,7 @@ std::uint64_t StateHash(ecs::World& world) {
     h.Add(v.y);
     h.Add(u.curHp);
     for (const auto* list : {&u.viewTargets, &u.atkTargets}) {
-      h.Add(list->size());
+      h.Add(static_cast<std::uint64_t>(list->size()));
       for (const game::Unit* t : *list)
         h.Add(t->entity);
     }

@@ -1,6 +1,6 @@
 #pragma once
 // Measuring a run under load: the time the simulation takes per frame, the memory the process
-// peaked at, heap allocations per frame, and a hash of the units' state that tells whether two
+// peaked at, heap allocations per frame; and a hash of the units' state that tells whether two
 // runs played the same game.
 
 #include <cstdint>
@@ -25,7 +25,6 @@ struct StressFigures {
   std::optional<double> msPerDrawnFrameP99;
   double peakRssMb = 0;
   std::optional<double> allocsPerFrame;  // absent without a HeapCounter
-  std::uint64_t stateHash = 0;
 };
 
 /// Collects one sample per frame. Room for every frame is taken up front, so that recording
@@ -49,7 +48,7 @@ class FrameMeter {
 };
 
 /// A hash of every unit in filter order: its entity, position, velocity, hit points and both
-/// target lists (as entities).
+/// target lists (as entities). The same in every build for the same game.
 [[nodiscard]] std::uint64_t StateHash(ecs::World& world);
 /// The most memory the process has held in RAM, in megabytes.
 [[nodiscard]] double PeakRssMb();

@@ -9,11 +9,15 @@ packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libbox2d-dev nlohmann-json3-dev libspdlog-dev libcli11-dev libfontconfig-dev
+  dpkg-dev nlohmann-json3-dev libspdlog-dev libcli11-dev libfontconfig-dev
   libpugixml-dev zlib1g-dev libzstd-dev
   fonts-dejavu-core xvfb xauth strace util-linux
 )
 [ $# -gt 0 ] && packages=("$@")
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+source "$ROOT/scripts/common.sh"
+# The build unpacks Box2D's Debian source (cmake/box2d.cmake).
+[ $# -eq 0 ] && ensure_sources
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,7 +3,8 @@
 #   scripts/web.sh            build build-web/ (packwarden.html, .js, .wasm, .data)
 #   scripts/web.sh --serve [PORT]   build, then serve build-web/ on 127.0.0.1:PORT (default 8016)
 #   scripts/web.sh --test [ENGINE...]  build, then play it in Chromium (or the
-#                             engines named) headless, side by side (web/browser_test.js)
+#                             engines named) headless, side by side (web/browser_test.js), and
+#                             check that Chromium plays the desktop's game (web/sim_compare.js)
 # The libraries the game links are built for the web from Debian's source packages, once, into
 # build-web/deps (delete a library's folder there to build it again).
 set -euo pipefail
@@ -31,6 +32,7 @@ esac
 export NODE_PATH=/usr/share/nodejs
 tools=(emscripten node-acorn dpkg-dev fonts-dejavu-core fonttools python3 binaryen brotli gzip)
 if [ $mode = test ]; then
+  tools+=(chromium)  # the comparison with the desktop's game plays in Chromium
   for e in "${engines[@]}"; do
     case $e in
       chromium) tools+=(chromium) ;;
@@ -45,21 +47,7 @@ if [ $mode = test ]; then
 fi
 "$ROOT/scripts/bootstrap.sh" "${tools[@]}"
 
-# apt-get source needs a deb-src entry; add one beside the Debian entries when there is none.
-ensure_sources() {
-  if apt-get source --print-uris -qq libsdl2 >/dev/null 2>&1; then return; fi
-  local sudo=()
-  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-  local list=/etc/apt/sources.list.d/packwarden-deb-src.sources
-  echo "web.sh: adding Debian's source entries ($list)"
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | "${sudo[@]}" tee "$list" >/dev/null
-  else
-    grep -E '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
-      "${sudo[@]}" tee /etc/apt/sources.list.d/packwarden-deb-src.list >/dev/null
-  fi
-  "${sudo[@]}" apt-get update -q
-}
+source "$ROOT/scripts/common.sh"  # ensure_sources
 
 # fetch SOURCE-PACKAGE: unpacks Debian's source (with Debian's patches) into deps/src once.
 fetch() {
@@ -121,7 +109,6 @@ font_line() {
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 rest_line() {
-  dep box2d box2d -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF
   dep fmt fmtlib -DFMT_TEST=OFF -DFMT_DOC=OFF
   dep spdlog spdlog -DSPDLOG_FMT_EXTERNAL=ON -DSPDLOG_BUILD_EXAMPLE=OFF -DSPDLOG_BUILD_TESTS=OFF
   dep nlohmann_json nlohmann-json3 -DJSON_BuildTests=OFF
@@ -164,7 +151,9 @@ if [ ! -f "$font" ] || [ /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf -nt "$f
 fi
 
 # The game itself, made small for the download: -Oz with LTO (emcc runs binaryen's wasm-opt too).
+# Box2D is built with it from the same Debian source as on the desktop (cmake/box2d.cmake).
 emcmake cmake -S "$ROOT" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DPACKWARDEN_BOX2D_SOURCE="$(fetch box2d)" \
   "-DCMAKE_CXX_FLAGS_RELEASE=-Oz -DNDEBUG -flto" "-DCMAKE_EXE_LINKER_FLAGS_RELEASE=-Oz -flto" \
   -DPACKWARDEN_WEB_FONT="$font" \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DPACKWARDEN_BENCH=OFF >/dev/null
@@ -229,10 +218,19 @@ case $mode in
         echo "web.sh: the desktop's save tool reads $e's save: $(grep -o '"gold":[0-9]*' "${save%.dat}.json")"
       fi
     done
+    # Then, alone (the browser test's drag counts wall time), the same game as the desktop's: the
+    # stress dungeon and a recorded fight, played in Chromium and by the desktop's executable
+    # (built here as play.sh builds it), must end in the same reports and state hashes.
+    "$ROOT/scripts/bootstrap.sh"
+    configure "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$ROOT/build" --target packwarden >/dev/null
+    NODE_PATH="$node_dir/node_modules" node "$ROOT/web/sim_compare.js" "$build" \
+      "$ROOT/build/app/packwarden" "$ROOT/tests/replays/home_fight.jsonl" ||
+      failed+=("the desktop's game (web/sim_compare.js)")
     if [ ${#failed[@]} -gt 0 ]; then
       echo "web.sh: the browser test FAILED in: ${failed[*]}" >&2
       exit 1
     fi
-    echo "web.sh: the browser test passed in: ${engines[*]}"
+    echo "web.sh: the browser test passed in: ${engines[*]}, and plays the desktop's game"
     ;;
 esac

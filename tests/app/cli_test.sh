@@ -39,6 +39,12 @@ done
 check "a stress report line counts allocations" grep -Eq '"allocs_per_frame":[0-9]' "$dir/line"
 check "a headless stress report line has no drawn frames" \
   bash -c "! grep -q ms_per_drawn_frame '$dir/line'"
+# A program reads the line back (the browser's tests): it is never cut, and holds the state hash.
+check "a stress report line is whole" bash -c "! grep -q 'more bytes' '$dir/line'"
+check "a stress report line holds the state hash" grep -Eq '"state_hash":"[0-9a-f]{16}"' "$dir/line"
+"$bin" --headless --frames 30 --data-dir "$dir/plain" --report "$dir/p.json" >/dev/null 2>&1
+check "a report without --stress holds the state hash too" \
+  grep -Eq '"state_hash": "[0-9a-f]{16}"' "$dir/p.json"
 SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software "$bin" --stress 40 --frames 130 \
   --report-every 130 --report "$dir/w.json" >"$dir/out" 2>&1
 check "a stress run in a window exits 0" test $? -eq 0

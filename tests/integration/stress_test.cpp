@@ -25,7 +25,7 @@ TEST(StressRun, TheGridAndTheFullScanPlayTheSameGame) {
   const app::RunResult scan = Stress(300, 900, true);
   ASSERT_TRUE(grid.stress && scan.stress);
   EXPECT_GT(grid.kills + grid.heroDeaths, 0) << "the run should hold a fight to compare";
-  EXPECT_EQ(grid.stress->stateHash, scan.stress->stateHash);
+  EXPECT_EQ(grid.stateHash, scan.stateHash);
   EXPECT_EQ(grid.kills, scan.kills);
   EXPECT_EQ(grid.heroDeaths, scan.heroDeaths);
   EXPECT_EQ(grid.unitsAlive, scan.unitsAlive);
@@ -39,7 +39,7 @@ TEST(StressRun, ASmallSeededRunKeepsItsPinnedState) {
   EXPECT_EQ(r.kills, 5);
   EXPECT_EQ(r.heroDeaths, 2);
   EXPECT_EQ(r.unitsAlive, 58);
-  EXPECT_EQ(r.stress->stateHash, 0x870460459f899377u);
+  EXPECT_EQ(r.stateHash, 0x0261da864b49a6c7u);
 }
 
 }  // namespace

@@ -57,18 +57,20 @@ void SetConsoleLevel(Level level) {
   Console().set_level(ToSpd(level));
 }
 
-void Write(Level level, std::string_view line) {
+void WriteWhole(Level level, std::string_view line) {
   if (level == Level::kOff) return;
-  std::string text(line);
-  if (text.size() > kMaxLine) {
-    std::size_t cut = kMaxLine;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-      --cut;  // not inside a UTF-8 character
-    text = text.substr(0, cut) + "... (" + std::to_string(line.size() - cut) + " more bytes)";
-  }
   for (Capture* c : Captures())
-    c->lines_.push_back({level, text});
-  Console().log(ToSpd(level), "{}", text);
+    c->lines_.push_back({level, std::string(line)});
+  Console().log(ToSpd(level), "{}", line);
+}
+
+void Write(Level level, std::string_view line) {
+  if (line.size() <= kMaxLine) return WriteWhole(level, line);
+  std::size_t cut = kMaxLine;
+  while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+    --cut;  // not inside a UTF-8 character
+  WriteWhole(level, std::string(line.substr(0, cut)) + "... (" + std::to_string(line.size() - cut) +
+                        " more bytes)");
 }
 
 Capture::Capture() {

@@ -23,6 +23,8 @@ void SetConsoleLevel(Level level);
 /// so that a message quoting a broken file stays readable.
 void Write(Level level, std::string_view line);
 inline constexpr std::size_t kMaxLine = 400;
+/// Writes one line however long: for lines that a program reads back, which a cut would break.
+void WriteWhole(Level level, std::string_view line);
 
 inline void Debug(std::string_view line) {
   Write(Level::kDebug, line);
@@ -74,7 +76,7 @@ class Capture {
   void Clear() { lines_.clear(); }
 
  private:
-  friend void Write(Level, std::string_view);
+  friend void WriteWhole(Level, std::string_view);
   std::vector<Line> lines_;
 };
 

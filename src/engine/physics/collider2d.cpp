@@ -1,4 +1,5 @@
 #include "engine/physics/collider2d.h"
+#include "engine/core/portable_math.h"
 
 #include <cmath>
 
@@ -22,7 +23,7 @@ void Collider2D::OnDestroy() {
 namespace {
 Vec2 Extents(const detail::ShapeSize& shape, float angle) {
   if (shape.kind != detail::ShapeKind::kBox) return shape.half;  // a circle turns into itself
-  const float c = std::abs(std::cos(angle)), s = std::abs(std::sin(angle));
+  const float c = std::abs(Cos(angle)), s = std::abs(Sin(angle));
   return {c * shape.half.x + s * shape.half.y, s * shape.half.x + c * shape.half.y};
 }
 }  // namespace

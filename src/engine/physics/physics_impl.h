@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/portable_math.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
@@ -24,7 +25,7 @@ inline Vec2 ToVec(b2Vec2 v) {
   return {v.x, v.y};
 }
 inline Vec2 Rotate(Vec2 v, float radians) {
-  const float c = std::cos(radians), s = std::sin(radians);
+  const float c = Cos(radians), s = Sin(radians);
   return {c * v.x - s * v.y, s * v.x + c * v.y};
 }
 b2BodyType ToB2(BodyType type);

@@ -1,4 +1,5 @@
 #include "engine/render/sprite_pass.h"
+#include "engine/core/portable_math.h"
 
 #include <algorithm>
 #include <bit>
@@ -85,7 +86,7 @@ void SpritePass::Collect(const Scene& scene, const Camera& camera, Vec2 screen) 
     it.flip = r->flipX != mirrored;
     // The turn on screen is where the sprite's up points; a mirror leaves up alone, so a piece
     // turned inside a turned-round figure swings the mirrored way.
-    it.angle = std::atan2(-up.x, up.y) * 180 / std::numbers::pi_v<float>;
+    it.angle = Atan2(-up.x, up.y) * 180 / std::numbers::pi_v<float>;
     it.at = camera.WorldToScreen(pos, screen);
     const float pivotX = it.flip ? 1 - s.pivot.x : s.pivot.x;
     it.dest = {it.at.x - pivotX * w, it.at.y - s.pivot.y * h, w, h};

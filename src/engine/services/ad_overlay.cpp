@@ -1,4 +1,5 @@
 #include "engine/services/ad_overlay.h"
+#include "engine/core/portable_math.h"
 
 #include <fmt/format.h>
 #include <algorithm>
@@ -22,7 +23,7 @@ constexpr float kGround = 130;  // height of the meadow in the video
 
 // The sky's stripes drift through a dusk palette, one step a stripe.
 Color SkyColor(float phase) {
-  const float t = 0.5f + 0.5f * std::sin(phase);
+  const float t = 0.5f + 0.5f * Sin(phase);
   return {0.18f + 0.5f * t, 0.22f + 0.2f * t, 0.45f + 0.15f * (1 - t), 1};
 }
 
@@ -186,7 +187,7 @@ void AdOverlay::Refresh() {
     if (rt == nullptr) continue;
     float p = std::fmod(elapsed_ * 0.35f + 0.37f * static_cast<float>(i), 2.0f);
     if (p > 1) p = 2 - p;
-    const float hop = std::abs(std::sin(elapsed_ * 6 + static_cast<float>(i)));
+    const float hop = std::abs(Sin(elapsed_ * 6 + static_cast<float>(i)));
     rt->anchoredPosition = {18 + travel * p, 40 + 50 * hop};
   }
 }

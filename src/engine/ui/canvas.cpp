@@ -1,4 +1,5 @@
 #include "engine/ui/canvas.h"
+#include "engine/core/portable_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,10 +18,10 @@ float CanvasScaler::ScaleFactor(Vec2 screenSize) const {
     return 1;
   // Between width and height in log space, so that a screen twice as wide and half as high comes
   // out at 1 when matching half way.
-  const float byWidth = std::log2(screenSize.x / referenceResolution.x);
-  const float byHeight = std::log2(screenSize.y / referenceResolution.y);
+  const float byWidth = Log2(screenSize.x / referenceResolution.x);
+  const float byHeight = Log2(screenSize.y / referenceResolution.y);
   const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-  return std::exp2(byWidth + (byHeight - byWidth) * match);
+  return Exp2(byWidth + (byHeight - byWidth) * match);
 }
 
 namespace {
@@ -300,7 +301,7 @@ bool MayShow(const Canvas& canvas, const Camera& camera, Vec2 screen) {
   }
   const float ppu = camera.PixelsPerUnit(screen);
   // A pixel to spare for the rounding of what is drawn.
-  const float reach = 0.5f * std::hypot(e.w, e.h) * stretch * ppu + 1;
+  const float reach = 0.5f * Hypot(e.w, e.h) * stretch * ppu + 1;
   const Vec2 at = camera.WorldToScreen(centre, screen);
   return at.x + reach >= 0 && at.x - reach <= screen.x && at.y + reach >= 0 &&
          at.y - reach <= screen.y;

@@ -206,7 +206,10 @@ bool FloatingLayout::Place(const Box& box, Vec2 screen, bool hold, Vec2& shift) 
     ys_.push_back(r.y - kGap - (h.y + h.h));
     ys_.push_back(r.y + r.h + kGap - h.y);
   }
-  std::sort(ys_.begin(), ys_.end(), [](float a, float b) { return std::abs(a) < std::abs(b); });
+  // Ties in a full order: the browser's library sorts them otherwise than the desktop's.
+  std::sort(ys_.begin(), ys_.end(), [](float a, float b) {
+    return std::abs(a) != std::abs(b) ? std::abs(a) < std::abs(b) : a < b;
+  });
   float best = reach * reach + kSlack;
   bool found = false;
   for (const float y : ys_) {
@@ -217,7 +220,8 @@ bool FloatingLayout::Place(const Box& box, Vec2 screen, bool hold, Vec2& shift) 
     for (const Rect& r : near_)
       if (r.y - kGap - (h.y + h.h) + kSlack < y && y < r.y + r.h + kGap - h.y - kSlack)
         spans_.push_back({r.x - kGap - (h.x + h.w), r.x + r.w + kGap - h.x});
-    std::sort(spans_.begin(), spans_.end(), [](Vec2 a, Vec2 b) { return a.x < b.x; });
+    std::sort(spans_.begin(), spans_.end(),
+              [](Vec2 a, Vec2 b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
     float x = 0, from = xLo;
     bool any = false;
     const auto consider = [&](float lo, float hi) {

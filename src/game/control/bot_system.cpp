@@ -1,4 +1,5 @@
 #include "game/control/bot_system.h"
+#include "engine/core/portable_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +26,7 @@ float Angle(engine::Vec2 from, engine::Vec2 to) {
   const float denominator = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
   if (denominator < 1e-15f) return 0;
   const float cosine = std::clamp(engine::Vec2::Dot(from, to) / denominator, -1.0f, 1.0f);
-  return std::acos(cosine) / engine::kDeg2Rad;
+  return engine::Acos(cosine) / engine::kDeg2Rad;
 }
 
 engine::Vec3 PositionOf(const Unit& u) {

@@ -1,4 +1,5 @@
 #include "game/control/joystick.h"
+#include "engine/core/portable_math.h"
 
 #include <cmath>
 #include <memory>
@@ -89,8 +90,9 @@ void Joystick::UpdateKnobs() {
 
 engine::Vec3 Joystick::CutKnobPosition() const {
   if (engine::Vec2::Distance(curScreen, startScreen) < radius) return {curScreen.x, curScreen.y, 0};
-  const float angle = std::atan2(_direction.y, _direction.x);
-  return {startScreen.x + radius * std::cos(angle), startScreen.y + radius * std::sin(angle), 0};
+  const float angle = engine::Atan2(_direction.y, _direction.x);
+  return {startScreen.x + radius * engine::Cos(angle), startScreen.y + radius * engine::Sin(angle),
+          0};
 }
 
 float Joystick::GetLength() const {

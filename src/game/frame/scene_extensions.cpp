@@ -1,4 +1,5 @@
 #include "game/frame/scene_extensions.h"
+#include "engine/core/portable_math.h"
 
 #include "engine/render/renderer.h"
 
@@ -17,7 +18,7 @@ Vec3 SceneExtensions::RandomVector3(float x, float y, float z) {
 
 engine::Vec2 SceneExtensions::Rotate(engine::Vec2 v, float degrees) {
   const float a = degrees * engine::kDeg2Rad;
-  const float c = std::cos(a), s = std::sin(a);
+  const float c = engine::Cos(a), s = engine::Sin(a);
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 

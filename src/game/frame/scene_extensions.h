@@ -11,6 +11,7 @@
 
 #include "ecs/entity.h"
 #include "engine/core/math.h"
+#include "engine/core/portable_math.h"
 #include "engine/core/random.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
@@ -76,7 +77,7 @@ class SceneExtensions {
   /// pivot + R(angles) (point - pivot), R rotating about z, then x, then y.
   static engine::Vec3 RotatePointAroundPivot(engine::Vec3 point, engine::Vec3 pivot,
                                              engine::Vec3 angles);
-  static float GetAngleRad2D(engine::Vec2 v) { return std::atan2(v.y, v.x); }
+  static float GetAngleRad2D(engine::Vec2 v) { return engine::Atan2(v.y, v.x); }
   static engine::Vec2 Vec2(engine::Vec3 v) { return {v.x, v.y}; }
   static float magnitudeXY(engine::Vec3 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
   /// The top middle of a box.

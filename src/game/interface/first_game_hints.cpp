@@ -1,4 +1,5 @@
 #include "game/interface/first_game_hints.h"
+#include "engine/core/portable_math.h"
 
 #include <algorithm>
 #include <array>
@@ -79,7 +80,7 @@ void FirstGameHints::PointAt(const Situation& now) {
   // Eight arrows, counter-clockwise from the one pointing right.
   static constexpr std::array<const char*, 8> kArrows = {"\u2192", "\u2197", "\u2191", "\u2196",
                                                          "\u2190", "\u2199", "\u2193", "\u2198"};
-  const float angle = std::atan2(dir.y, dir.x);
+  const float angle = engine::Atan2(dir.y, dir.x);
   const int octant = (static_cast<int>(std::lround(angle / (3.14159265f / 4))) + 8) % 8;
   if (arrow->text != kArrows[static_cast<std::size_t>(octant)])
     arrow->text = kArrows[static_cast<std::size_t>(octant)];
