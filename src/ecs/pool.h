@@ -41,6 +41,9 @@ class PoolBase {
   virtual void Remove(int id) = 0;
   /// Address of the storage of `id`, which must have the component; it never moves.
   [[nodiscard]] virtual void* Address(int id) noexcept = 0;
+  /// Takes room for ids below `ids` up front, so that adding to them later asks the heap for
+  /// nothing but pages.
+  virtual void ReserveIds(std::size_t ids) { present_.reserve(ids); }
 
  protected:
   /// Marks `id` as having the component and tells the filters.
@@ -78,6 +81,11 @@ class Pool final : public PoolBase {
   }
 
   [[nodiscard]] void* Address(int id) noexcept override { return &At(id); }
+
+  void ReserveIds(std::size_t ids) override {
+    PoolBase::ReserveIds(ids);
+    pages_.reserve((ids + kMask) >> kShift);
+  }
 
   /// Storage of `id` without checks; valid for any id that has ever had this component.
   [[nodiscard]] T& At(int id) const noexcept {
