@@ -34,7 +34,10 @@ void* BlockPool::Allocate(std::size_t size) {
   Fresh& fresh = fresh_[cls];
   if (fresh.next == fresh.end) {
     // A new chunk, handed out block by block: memory that no block has used yet stays untouched.
-    const std::size_t bytes = kChunkBytes / block * block;
+    std::size_t& next = nextChunk_[cls];
+    if (next == 0) next = kChunkBytes;
+    const std::size_t bytes = next / block * block;
+    next = std::min(next * 2, kLargestChunk);
     ChunkBytes chunk(static_cast<std::byte*>(::operator new(bytes)));
     fresh = {chunk.get(), chunk.get() + bytes};
     chunks_.push_back({std::move(chunk), bytes});
