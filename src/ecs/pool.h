@@ -44,6 +44,9 @@ class PoolBase {
   /// Takes room for ids below `ids` up front, so that adding to them later asks the heap for
   /// nothing but pages.
   virtual void ReserveIds(std::size_t ids) { present_.reserve(ids); }
+  /// Makes the storage of every id below `ids`: adding to an id the world has then asks the heap
+  /// for nothing.
+  virtual void CoverIds(std::size_t ids) = 0;
 
  protected:
   /// Marks `id` as having the component and tells the filters.
@@ -87,6 +90,11 @@ class Pool final : public PoolBase {
     pages_.reserve((ids + kMask) >> kShift);
   }
 
+  void CoverIds(std::size_t ids) override {
+    for (; (covered_ << kShift) < ids; ++covered_)
+      EnsurePage(static_cast<int>(covered_ << kShift));
+  }
+
   /// Storage of `id` without checks; valid for any id that has ever had this component.
   [[nodiscard]] T& At(int id) const noexcept {
     assert(static_cast<std::size_t>(id >> kShift) < pages_.size() && pages_[id >> kShift]);
@@ -125,6 +133,7 @@ class Pool final : public PoolBase {
   }
 
   std::vector<std::unique_ptr<T[]>> pages_;
+  std::size_t covered_ = 0;  // pages below this all exist
 };
 
 }  // namespace ecs

@@ -21,6 +21,10 @@ Entity World::NewEntity() {
     const std::size_t room = gens_.capacity();
     gens_.push_back(1);
     if (gens_.capacity() != room) ReserveIds();
+    // Every type has storage for every id the world has made: hits, popups and corpses come and
+    // go on whatever ids are free, and find their storage there.
+    for (const auto& [type, pool] : poolOrder_)
+      pool->CoverIds(gens_.size());
   } else {
     id = freeIds_.back();
     freeIds_.pop_back();
@@ -58,6 +62,7 @@ PoolBase& World::AddPool(const std::type_info& type, std::unique_ptr<PoolBase> p
   pools_.emplace(std::type_index(type), std::move(pool));
   poolOrder_.emplace_back(&type, &ref);
   ref.ReserveIds(gens_.capacity());
+  ref.CoverIds(gens_.size());
   return ref;
 }
 

@@ -51,6 +51,7 @@ class BlockPool {
     void operator()(std::byte* p) const noexcept { ::operator delete(p); }
   };
   using ChunkBytes = std::unique_ptr<std::byte, ReleaseBytes>;
+  void TakeFirstChunks();
   struct Chunk {
     ChunkBytes bytes;
     std::size_t size;
@@ -58,8 +59,7 @@ class BlockPool {
   mutable std::mutex mutex_;  // the ad and config workers may make lists too
   std::array<FreeBlock*, kClasses> free_{};
   std::array<Fresh, kClasses> fresh_{};
-  std::array<std::size_t, kClasses>
-      nextChunk_{};  // bytes of a size's next chunk; 0 before its first
+  std::array<std::size_t, kClasses> nextChunk_{};  // bytes of a size's next chunk
   std::vector<Chunk> chunks_;
 };
 

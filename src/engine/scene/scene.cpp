@@ -1,5 +1,7 @@
 #include "engine/scene/scene.h"
 
+#include "engine/core/room.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -90,6 +92,7 @@ GameObject& Scene::Adopt(std::unique_ptr<GameObject> go, GameObject* parent) {
     ref.parent_ = parent;
     parent->children_.push_back(std::move(go));
   } else {
+    KeepRoom(roots_, roots_.size() + 1);
     roots_.push_back(std::move(go));
   }
   ListenersAdopted(ref);
