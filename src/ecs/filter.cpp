@@ -7,6 +7,13 @@ FilterBase::FilterBase(World& world, std::initializer_list<PoolBase*> include, P
   assert(include.size() >= 1 && include.size() <= include_.size());
   for (PoolBase* pool : include)
     include_[includeCount_++] = pool;
+  // Filters of passing things (hits, popups, corpses, removals) hold a handful at a time: with
+  // this much room from the start, they never grow in play.
+  ids_.reserve(kFirstRoom);
+  gens_.reserve(kFirstRoom);
+  for (int k = 0; k < includeCount_; ++k)
+    components_[k].reserve(kFirstRoom);
+  pending_.reserve(kFirstRoom);
   // Only ids present in every included pool can match; scan the shortest presence array.
   const PoolBase* shortest = include_[0];
   for (const PoolBase* pool : Included()) {

@@ -114,6 +114,9 @@ class FilterBase {
  private:
   friend class PoolBase;
   friend class IterationGuard;
+  friend class World;
+
+  static constexpr std::size_t kFirstRoom = 64;
 
   struct Change {
     int id;
@@ -134,6 +137,7 @@ class FilterBase {
   void Erase(int id) noexcept;
   void Lock() noexcept { ++lockDepth_; }
   void Unlock();
+  void ReserveIds(std::size_t ids) { indexOf_.reserve(ids); }
 
   World& world_;
   std::array<PoolBase*, 3> include_{};  // the first includeCount_ are used

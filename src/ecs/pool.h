@@ -41,6 +41,12 @@ class PoolBase {
   virtual void Remove(int id) = 0;
   /// Address of the storage of `id`, which must have the component; it never moves.
   [[nodiscard]] virtual void* Address(int id) noexcept = 0;
+  /// Takes room for ids below `ids` up front, so that adding to them later asks the heap for
+  /// nothing but pages.
+  virtual void ReserveIds(std::size_t ids) { present_.reserve(ids); }
+  /// Makes the storage of every id below `ids`: adding to an id the world has then asks the heap
+  /// for nothing.
+  virtual void CoverIds(std::size_t ids) = 0;
 
  protected:
   /// Marks `id` as having the component and tells the filters.
@@ -78,6 +84,16 @@ class Pool final : public PoolBase {
   }
 
   [[nodiscard]] void* Address(int id) noexcept override { return &At(id); }
+
+  void ReserveIds(std::size_t ids) override {
+    PoolBase::ReserveIds(ids);
+    pages_.reserve((ids + kMask) >> kShift);
+  }
+
+  void CoverIds(std::size_t ids) override {
+    for (; (covered_ << kShift) < ids; ++covered_)
+      EnsurePage(static_cast<int>(covered_ << kShift));
+  }
 
   /// Storage of `id` without checks; valid for any id that has ever had this component.
   [[nodiscard]] T& At(int id) const noexcept {
@@ -117,6 +133,7 @@ class Pool final : public PoolBase {
   }
 
   std::vector<std::unique_ptr<T[]>> pages_;
+  std::size_t covered_ = 0;  // pages below this all exist
 };
 
 }  // namespace ecs

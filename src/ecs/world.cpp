@@ -18,7 +18,13 @@ Entity World::NewEntity() {
   int id = 0;
   if (freeIds_.empty()) {
     id = static_cast<int>(gens_.size());
+    const std::size_t room = gens_.capacity();
     gens_.push_back(1);
+    if (gens_.capacity() != room) ReserveIds();
+    // Every type has storage for every id the world has made: hits, popups and corpses come and
+    // go on whatever ids are free, and find their storage there.
+    for (const auto& [type, pool] : poolOrder_)
+      pool->CoverIds(gens_.size());
   } else {
     id = freeIds_.back();
     freeIds_.pop_back();
@@ -55,6 +61,8 @@ PoolBase& World::AddPool(const std::type_info& type, std::unique_ptr<PoolBase> p
   poolOrder_.reserve(poolOrder_.size() + 1);
   pools_.emplace(std::type_index(type), std::move(pool));
   poolOrder_.emplace_back(&type, &ref);
+  ref.ReserveIds(gens_.capacity());
+  ref.CoverIds(gens_.size());
   return ref;
 }
 
@@ -70,7 +78,20 @@ FilterBase* World::FindFilter(std::type_index type) const noexcept {
 }
 
 void World::AddFilter(std::type_index type, std::unique_ptr<FilterBase> filter) {
+  filter->ReserveIds(gens_.capacity());
   filters_.emplace(type, std::move(filter));
+}
+
+void World::ReserveIds() {
+  // The lists by id grow when the world's own does, in the same steps, and not each time an id
+  // it already had room for first gets a component: a fight that destroys and makes entities
+  // all the time then asks the heap for nothing.
+  const std::size_t ids = gens_.capacity();
+  freeIds_.reserve(ids);
+  for (const auto& [type, pool] : poolOrder_)
+    pool->ReserveIds(ids);
+  for (const auto& [type, filter] : filters_)
+    filter->ReserveIds(ids);
 }
 
 }  // namespace ecs

@@ -109,6 +109,8 @@ class World {
   PoolBase& AddPool(const std::type_info& type, std::unique_ptr<PoolBase> pool);
   [[nodiscard]] FilterBase* FindFilter(std::type_index type) const noexcept;
   void AddFilter(std::type_index type, std::unique_ptr<FilterBase> filter);
+  /// Gives every list kept by entity id room for as many ids as the world has room for.
+  void ReserveIds();
 
   // Current generation per id. Destroy bumps it at once, so no handle ever holds the generation of
   // a free id and liveness is a single compare.

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <thread>
 
 #include "engine/core/hash.h"
+#include "engine/core/inline_function.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/core/math.h"
@@ -94,6 +97,31 @@ TEST(MainThreadQueue, CallbackQueuedWhileRunningWaitsForTheNextRun) {
   EXPECT_FALSE(queue.Empty());
   queue.RunPending();
   EXPECT_EQ(runs, 2);
+}
+
+TEST(InlineFunction, CopiesCallTheirOwnCaptureAndEmptyOnesStayEmpty) {
+  using Call = engine::InlineFunction<int(int)>;
+  auto shared = std::make_shared<int>(10);
+  Call add = [shared, calls = 0](int x) mutable { return *shared + x + calls++; };
+  Call copy = add;
+  EXPECT_EQ(add(1), 11);
+  EXPECT_EQ(add(1), 12) << "a mutable capture keeps its state";
+  EXPECT_EQ(copy(1), 11) << "a copy has its own capture";
+  EXPECT_EQ(shared.use_count(), 3);
+  copy = Call{};
+  EXPECT_FALSE(copy);
+  EXPECT_EQ(shared.use_count(), 2) << "emptying a callback releases what it captured";
+  add = copy;
+  EXPECT_EQ(shared.use_count(), 1);
+
+  // Empty sources give an empty callback, which throws when called, as std::function does.
+  for (const Call& empty : {Call{}, Call{nullptr}, Call{std::function<int(int)>{}},
+                            Call{static_cast<int (*)(int)>(nullptr)}}) {
+    EXPECT_FALSE(empty);
+    EXPECT_THROW((void)empty(1), std::bad_function_call);
+  }
+  const Call twice = +[](int x) { return 2 * x; };
+  EXPECT_EQ(twice(4), 8);
 }
 
 TEST(Log, CaptureSeesDebugLinesWhateverTheConsoleLevel) {

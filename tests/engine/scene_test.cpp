@@ -368,8 +368,8 @@ TEST_F(SceneTest, ListedKindsAreListedFromJoiningTheSceneToTheEndOfTheirFrame) {
   Listed& first = root.AddBehaviour<Listed>();  // inactive objects are listed too
   root.AddBehaviour<Other>();
   GameObject& copy = scene.Instantiate(kept);
-  const std::vector<Behaviour*> expected = {&first, copy.GetBehaviour<Listed>(),
-                                            copy.Find("inner")->GetBehaviour<Listed>()};
+  const PoolVector<Behaviour*> expected = {&first, copy.GetBehaviour<Listed>(),
+                                           copy.Find("inner")->GetBehaviour<Listed>()};
   EXPECT_EQ(scene.Registered<Listed>(), expected);
 
   copy.Destroy();

@@ -224,7 +224,7 @@ bool Doomed(const GameObject& go) {
 }  // namespace
 
 void AdvanceAnimators(Scene& scene, float dt) {
-  const std::vector<Behaviour*>& all = scene.Registered<Animator>();
+  const auto& all = scene.Registered<Animator>();
   // By index over those there at the start: a clip event may add behaviours, never remove one.
   for (std::size_t i = 0, n = all.size(); i < n; ++i) {
     auto* a = static_cast<Animator*>(all[i]);

@@ -2,12 +2,16 @@
 // Where sounds are heard. Two twins behind one interface: the sound card (SDL2_mixer) and a
 // silent one for headless runs and machines without sound, which still records what plays.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
 namespace engine {
 
 class AudioClip;
+
+/// How many sounds a device plays at once; a sound started while that many play is not heard.
+inline constexpr std::size_t kMaxVoices = 32;
 
 /// A sound that a device was asked to play; the empty voice (id 0) is no sound.
 struct Voice {

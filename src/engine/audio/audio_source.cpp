@@ -9,7 +9,13 @@ AudioSource::AudioSource(const AudioSource& other)
       clip(other.clip),
       loop(other.loop),
       device_(other.device_),
-      volume_(other.volume_) {}
+      volume_(other.volume_) {
+  oneShots_.reserve(kMaxVoices);
+}
+
+AudioSource::AudioSource(AudioDevice& device) : device_(&device) {
+  oneShots_.reserve(kMaxVoices);  // no more sound at once than the device plays
+}
 
 void AudioSource::SetVolume(float volume) {
   volume_ = std::clamp(volume, 0.0f, 1.0f);

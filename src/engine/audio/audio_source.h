@@ -15,7 +15,7 @@ class AudioClip;
 class AudioSource final : public BehaviourOf<AudioSource> {
  public:
   /// `device` must outlive the source.
-  explicit AudioSource(AudioDevice& device) : device_(&device) {}
+  explicit AudioSource(AudioDevice& device);
   /// A copy takes the settings; what the original is playing stays with the original.
   AudioSource(const AudioSource& other);
 

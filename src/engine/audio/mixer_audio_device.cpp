@@ -18,7 +18,7 @@ namespace engine {
 namespace {
 
 // Enough for the music and a burst of overlapping effects; a sound beyond that is dropped.
-constexpr int kChannels = 32;
+constexpr int kChannels = static_cast<int>(kMaxVoices);
 
 int MixerVolume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));

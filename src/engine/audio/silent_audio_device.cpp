@@ -6,9 +6,17 @@
 
 namespace engine {
 
+SilentAudioDevice::SilentAudioDevice() {
+  // A fight starts sounds all the time: their records take no new room.
+  started_.reserve(kHistory);
+  live_.reserve(kMaxVoices);
+}
+
 Voice SilentAudioDevice::Play(const std::shared_ptr<const AudioClip>& clip, float volume,
                               bool loop) {
   if (!clip) return {};
+  // As the sound card: a sound starts only on a free voice.
+  if (live_.size() == kMaxVoices) return {};
   Sound sound{clip->name(), std::clamp(volume, 0.0f, 1.0f), loop};
   if (started_.size() == kHistory) started_.erase(started_.begin());
   started_.push_back(sound);

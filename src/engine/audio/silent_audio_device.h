@@ -11,6 +11,8 @@ namespace engine {
 
 class SilentAudioDevice final : public AudioDevice {
  public:
+  SilentAudioDevice();
+
   struct Sound {
     std::string clip;
     float volume = 0;

@@ -30,11 +30,14 @@ void* BlockPool::Allocate(std::size_t size) {
     free_[cls] = b->next;
     return b;
   }
+  if (chunks_.empty()) TakeFirstChunks();
   const std::size_t block = (cls + 1) * kGrain;
   Fresh& fresh = fresh_[cls];
   if (fresh.next == fresh.end) {
     // A new chunk, handed out block by block: memory that no block has used yet stays untouched.
-    const std::size_t bytes = kChunkBytes / block * block;
+    std::size_t& next = nextChunk_[cls];
+    const std::size_t bytes = next / block * block;
+    next = std::min(next * 2, kLargestChunk);
     ChunkBytes chunk(static_cast<std::byte*>(::operator new(bytes)));
     fresh = {chunk.get(), chunk.get() + bytes};
     chunks_.push_back({std::move(chunk), bytes});
@@ -42,6 +45,22 @@ void* BlockPool::Allocate(std::size_t size) {
   void* b = fresh.next;
   fresh.next += block;
   return b;
+}
+
+void BlockPool::TakeFirstChunks() {
+  // Every size's first chunk at once, in one block: a size first asked for in the middle of a
+  // fight (a unit's list one behaviour longer) finds its room already there. Memory that no block
+  // has used is never touched, so the sizes that are never asked for cost nothing.
+  const std::size_t bytes = kClasses * kChunkBytes;
+  ChunkBytes chunk(static_cast<std::byte*>(::operator new(bytes)));
+  for (std::size_t cls = 0; cls < kClasses; ++cls) {
+    const std::size_t block = (cls + 1) * kGrain;
+    std::byte* start = chunk.get() + cls * kChunkBytes;
+    fresh_[cls] = {start, start + kChunkBytes / block * block};
+    nextChunk_[cls] = 2 * kChunkBytes;
+  }
+  chunks_.reserve(kClasses);
+  chunks_.push_back({std::move(chunk), bytes});
 }
 
 void BlockPool::Free(void* block, std::size_t size) noexcept {

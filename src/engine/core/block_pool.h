@@ -20,7 +20,10 @@ class BlockPool {
   static constexpr std::size_t kGrain = 16;
   /// Larger blocks are not pooled.
   static constexpr std::size_t kLargest = 1024;
+  /// The first chunk of a size; each further one is twice the one before, up to kLargestChunk,
+  /// so that a size needs a new chunk only when twice as many of its blocks are in use.
   static constexpr std::size_t kChunkBytes = 16 * 1024;
+  static constexpr std::size_t kLargestChunk = 1024 * 1024;
 
   BlockPool() = default;
   BlockPool(const BlockPool&) = delete;
@@ -48,6 +51,7 @@ class BlockPool {
     void operator()(std::byte* p) const noexcept { ::operator delete(p); }
   };
   using ChunkBytes = std::unique_ptr<std::byte, ReleaseBytes>;
+  void TakeFirstChunks();
   struct Chunk {
     ChunkBytes bytes;
     std::size_t size;
@@ -55,6 +59,7 @@ class BlockPool {
   mutable std::mutex mutex_;  // the ad and config workers may make lists too
   std::array<FreeBlock*, kClasses> free_{};
   std::array<Fresh, kClasses> fresh_{};
+  std::array<std::size_t, kClasses> nextChunk_{};  // bytes of a size's next chunk
   std::vector<Chunk> chunks_;
 };
 

@@ -123,6 +123,9 @@ void PhysicsImpl::AddBody(Rigidbody2D& rb) {
   } else {
     slot = static_cast<std::uint32_t>(bodies_.size());
     bodies_.emplace_back();
+    // Every slot may come free at once: the free list has room for all, so removing bodies in
+    // a fight takes none.
+    freeBodies_.reserve(bodies_.capacity());
   }
   bodies_[slot] = BodySlot{};
   bodies_[slot].owner = &rb;
@@ -226,6 +229,7 @@ void PhysicsImpl::AddCollider(Collider2D& c) {
   } else {
     slot = static_cast<std::uint32_t>(colliders_.size());
     colliders_.emplace_back();
+    freeColliders_.reserve(colliders_.capacity());  // as the bodies' free list
   }
   colliders_[slot] = ColliderSlot{};
   colliders_[slot].owner = &c;

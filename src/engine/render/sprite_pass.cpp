@@ -50,7 +50,7 @@ std::uint32_t SpritePass::RankOf(const void* group, std::uint32_t index) {
 
 void SpritePass::Collect(const Scene& scene, const Camera& camera, Vec2 screen) {
   items_.clear();
-  const std::vector<Behaviour*>& all = scene.Registered<SpriteRenderer>();
+  const auto& all = scene.Registered<SpriteRenderer>();
   // At most half full, so a probe ends soon.
   const std::size_t room = std::bit_ceil(std::max<std::size_t>(16, all.size() * 2));
   if (ranks_.size() < room) ranks_.resize(room);

@@ -1,10 +1,22 @@
 #include "engine/scene/scene.h"
 
+#include "engine/core/room.h"
+
 #include <algorithm>
 
 namespace engine {
 
-Scene::Scene(std::string name) : name_(std::move(name)) {}
+namespace {
+// Room that the lists of a few things at a time (the objects going in a frame, the behaviours of
+// a rare kind) take from the start, so that a fight never makes them grow.
+constexpr std::size_t kFirstRoom = 64;
+}  // namespace
+
+Scene::Scene(std::string name) : name_(std::move(name)) {
+  doomed_.reserve(kFirstRoom);
+  flushBatch_.reserve(kFirstRoom);
+  doomedAt_.reserve(kFirstRoom);
+}
 
 Scene::~Scene() {
   Clear();
@@ -33,7 +45,11 @@ GameObject& Scene::InstantiateWith(const GameObject& original, GameObject* paren
 
 void Scene::Join(Behaviour& b) {
   ++structure_;
-  if (const void* key = b.RegistryKey()) registry_[key].push_back(&b);
+  if (const void* key = b.RegistryKey()) {
+    Listed& list = registry_[key];
+    if (list.capacity() == 0) list.reserve(kFirstRoom);
+    list.push_back(&b);
+  }
   ListenerJoined(b);
 }
 
@@ -44,7 +60,7 @@ void Scene::Leave(Behaviour& b) {
   const auto it = registry_.find(key);
   if (it == registry_.end()) return;
   // Searched from the back: the newest go first, and most that go are new.
-  std::vector<Behaviour*>& list = it->second;
+  Listed& list = it->second;
   const auto at = std::find(list.rbegin(), list.rend(), &b);
   if (at != list.rend()) list.erase(std::next(at).base());
 }
@@ -76,6 +92,7 @@ GameObject& Scene::Adopt(std::unique_ptr<GameObject> go, GameObject* parent) {
     ref.parent_ = parent;
     parent->children_.push_back(std::move(go));
   } else {
+    KeepRoom(roots_, roots_.size() + 1);
     roots_.push_back(std::move(go));
   }
   ListenersAdopted(ref);

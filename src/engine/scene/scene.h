@@ -54,8 +54,8 @@ class Scene {
   /// in the order they joined it; those destroyed this frame stay until it ends. A behaviour
   /// joins when it is added to an object of the scene or its object joins the scene.
   template <class T>
-  [[nodiscard]] const std::vector<Behaviour*>& Registered() const {
-    static const std::vector<Behaviour*> none;
+  [[nodiscard]] const PoolVector<Behaviour*>& Registered() const {
+    static const PoolVector<Behaviour*> none;
     const auto it = registry_.find(&RegistryKeyOf<T>);
     return it == registry_.end() ? none : it->second;
   }
@@ -157,7 +157,11 @@ class Scene {
   std::uint64_t treeBuilt_ = 0;
   bool clearing_ = false;
   std::uint64_t moves_ = 0;
-  std::unordered_map<const void*, std::vector<Behaviour*>> registry_;
+  // Pooled: the first of a kind may join in the middle of a fight (a corpse's parts).
+  using Listed = PoolVector<Behaviour*>;
+  std::unordered_map<const void*, Listed, std::hash<const void*>, std::equal_to<>,
+                     PoolAllocator<std::pair<const void* const, Listed>>>
+      registry_;
   static inline Scene* active_ = nullptr;
 };
 

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/inline_function.h"
+
 namespace engine::services {
 
 enum class AdFormat { kRewarded, kInterstitial };
@@ -34,9 +36,10 @@ class FullScreenAd {
   virtual void Destroy() = 0;
 
   // Set before Show.
-  std::function<void()> onOpened;
-  std::function<void()> onClosed;
-  std::function<void(const AdError&)> onFailedToShow;
+  // Kept in the ad's own room: a slot sets them on every ad it loads.
+  InlineFunction<void()> onOpened;
+  InlineFunction<void()> onClosed;
+  InlineFunction<void(const AdError&)> onFailedToShow;
 };
 
 class AdNetwork {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <algorithm>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
 #include "engine/services/ad_overlay.h"
@@ -121,7 +122,7 @@ void LocalAdNetwork::Load(AdFormat format, std::string adUnitId, LoadCallback do
     spec.closeAfter = format == AdFormat::kRewarded ? 0 : settings_.interstitialCloseAfter;
     spec.testAd = adUnitId.starts_with(kTestUnitPrefix);
     answer = [done, format, spec, style = settings_.style] {
-      done(std::make_shared<LocalAd>(format, spec, style), std::nullopt);
+      done(MakePooled<LocalAd>(format, spec, style), std::nullopt);  // ads come all game long
     };
   }
   log::Debug("ad network: load {} of {} answers in {}", serial, adUnitId,

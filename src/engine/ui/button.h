@@ -3,8 +3,9 @@
 // code added; code can replace its own callbacks without touching the scene's bindings. A press
 // that starts on the button and is lifted over it clicks it once; its image is tinted by state.
 
-#include <functional>
 #include <vector>
+
+#include "engine/core/inline_function.h"
 
 #include "engine/scene/game_object.h"
 #include "engine/ui/image.h"
@@ -23,7 +24,9 @@ class Button final : public BehaviourOf<Button, PointerHandler> {
  public:
   /// Listed in the scene: drawing finds the buttons' tints without walking the scene.
   [[nodiscard]] const void* RegistryKey() const override { return &RegistryKeyOf<Button>; }
-  using Action = std::function<void()>;
+  // Kept in the button's own room: corpses and list rows bring new buttons all game long. A
+  // window's row captures the most, its item and the window's parts.
+  using Action = InlineFunction<void(), 80>;
 
   bool interactable = true;
   /// The picture that shows the button, tinted to show its state.

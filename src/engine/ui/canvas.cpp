@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/room.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/rect_transform.h"
@@ -39,6 +40,7 @@ bool CanvasAbove(const GameObject& go) {
 // makes those below it part of its tree.
 void Roots(const Scene& scene, std::vector<Canvas*>& out, bool pointersOnly) {
   out.clear();
+  KeepRoom(out, 2 * scene.Registered<Canvas>().size());  // the ordering below copies them once
   for (Behaviour* b : scene.Registered<Canvas>()) {
     auto* c = static_cast<Canvas*>(b);
     // The flag first: it settles the thousands of bars over units without a walk up their trees.

@@ -51,6 +51,9 @@ struct EventSystem::Frame {
     stale = false;
     LayoutForPointers(scene, screen, roots);
     targets.clear();
+    // A screen has a few dozen things to press at most: room for them from the start, so that
+    // corpses' buttons appearing in a fight take none.
+    if (targets.capacity() == 0) targets.reserve(64);
     for (Canvas* canvas : roots) {
       const CanvasView view = detail::ViewOf(*canvas, screen, camera);
       if ((view.world && !camera) || !canvas->receivesPointers) continue;

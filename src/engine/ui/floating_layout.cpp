@@ -62,7 +62,20 @@ void FloatingLayout::Run(Scene& scene, Vec2 screen, const Camera* camera) {
   boxes_.clear();
   taken_.clear();
   laidOut_.clear();
-  const std::vector<Behaviour*>& floats = scene.Registered<FloatingCanvas>();
+  const auto& floats = scene.Registered<FloatingCanvas>();
+  // Each list holds at most one entry per floating canvas or clear area (the heights two, and
+  // three more): room for them all, taken only when there are more than ever, so a crowd walking
+  // across the view never makes the layout ask the heap.
+  const std::size_t most = floats.size() + scene.Registered<ClearArea>().size();
+  if (taken_.capacity() < most) {
+    const std::size_t room = 2 * std::max(most, taken_.capacity());
+    for (auto* rects : {&taken_, &near_})
+      rects->reserve(room);
+    boxes_.reserve(room);
+    spans_.reserve(room);
+    laidOut_.reserve(room);
+    ys_.reserve(2 * room + 3);
+  }
   // Every canvas back at its own place and shown, before anything is measured.
   for (Behaviour* b : floats) {
     auto* f = static_cast<FloatingCanvas*>(b);

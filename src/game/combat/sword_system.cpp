@@ -11,6 +11,11 @@ void SwordSystem::Inject(ecs::Injector& in) {
   in(world);
 }
 
+void SwordSystem::Init() {
+  // Uses are marked from the first swing of a fight on: their storage is made before it.
+  (void)world->GetPool<UseRequest>();
+}
+
 void SwordSystem::Run() {
   for (const int i : units->Iterate()) {
     Unit& u = units->Get1(i).value;

@@ -15,6 +15,7 @@ class SwordSystem : public ecs::System {
   ecs::World* world = nullptr;
 
   void Inject(ecs::Injector& in) override;
+  void Init() override;
   /// Consumes every sword's use: the sound "Hit_1" (even with no target left), then a damage
   /// request of the user's Dmg() against its first attack target.
   void Run() override;

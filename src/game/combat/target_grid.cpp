@@ -28,6 +28,9 @@ void TargetGrid::Build(const Units& units, std::uint64_t moves) {
   moves_ = moves;
   version_ = units.version();
   const int n = units.Count();
+  // Room for the most cells there can be, taken once: the cells follow the crowd's extent, which
+  // grows as it spreads, and memory that no cell has used yet is never touched.
+  start_.reserve(static_cast<std::size_t>(kMaxCellsPerSide) * kMaxCellsPerSide + 1);
   filed_.assign(static_cast<std::size_t>(n), Entry{});
   cellOf_.assign(static_cast<std::size_t>(n), -1);
   maxRadius_ = 0;

@@ -175,6 +175,10 @@ void UnitSystem::UpdateTargets(Unit& unit) {
   const float search = std::max(view, radius + grid_.maxRadius() + reach + kAttackSlack);
   viewHits_.clear();
   reachHits_.clear();
+  // Each hit is another unit of the filter: with room for all of them, a crowd closing in on the
+  // hero makes no room in the middle of a fight.
+  viewHits_.reserve(static_cast<std::size_t>(units->Count()));
+  reachHits_.reserve(static_cast<std::size_t>(units->Count()));
   const int team = unit.team;
   grid_.ForEachNear(at, search, [&](const TargetGrid::Entry& e) {
     if (e.team == team || e.unit == &unit) return;

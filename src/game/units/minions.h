@@ -30,6 +30,8 @@ template <class F, class Belongs>
 void InFilterOrder(const UnitList& candidates, F& filter, Belongs belongs,
                    std::vector<std::pair<int, Unit*>>& out) {
   out.clear();
+  // Each is a unit of the filter: with room for all, the queries make no room in a fight.
+  out.reserve(static_cast<std::size_t>(filter.Count()));
   for (Unit* c : candidates) {
     const int i = filter.IndexOf(c->entity.Id());
     // A reset record's entity is null, a reused one names its new owner: the storage decides.

@@ -50,8 +50,9 @@ class Unit {
   static constexpr float kLeaderMass = 1000000;
 
   ecs::Entity entity;
-  /// The active sprite renderers of the scene object at creation; tinted together.
-  std::vector<engine::Ref<engine::SpriteRenderer>> rens;
+  /// The active sprite renderers of the scene object at creation; tinted together. Pooled, as
+  /// the inventory: a unit born on an id that held only a hit before still takes no new room.
+  engine::PoolVector<engine::Ref<engine::SpriteRenderer>> rens;
   /// A monster's own copy, the hero's loaded definition or a companion record's definition.
   std::shared_ptr<UnitSo> so;
   int team = 0;
@@ -62,7 +63,7 @@ class Unit {
   engine::Ref<UnitUI> unitUI;
   int curHp = 0;
   /// Item entities owned by the unit, in the order they were added.
-  std::vector<ecs::Entity> inventory;
+  engine::PoolVector<ecs::Entity> inventory;
   engine::Ref<CharacterRig> charRig;
   ecs::Entity handItem;
   float stunTimer = 0;

@@ -113,6 +113,20 @@ TEST_F(AudioSourceTest, TheSilentDeviceKeepsOnlyTheNewestSounds) {
   EXPECT_EQ(device.playing().size(), 1u);
 }
 
+// As the sound card, whose mixer has a channel per voice: a sound beyond them is not heard, and
+// a voice that ends makes room again.
+TEST_F(AudioSourceTest, TheSilentDevicePlaysAsManySoundsAtOnceAsTheSoundCard) {
+  AudioSource& source = MakeSource();
+  for (std::size_t i = 0; i < kMaxVoices + 5; ++i)
+    source.PlayOneShot(blip);
+  EXPECT_EQ(device.playing().size(), kMaxVoices);
+  EXPECT_EQ(device.startedCount(), kMaxVoices) << "a sound with no voice was not started";
+  device.Advance(0.2f);
+  source.PlayOneShot(blip);
+  EXPECT_EQ(device.playing().size(), 1u);
+  EXPECT_TRUE(source.isPlaying());
+}
+
 TEST_F(AudioSourceTest, NothingToPlayStartsNothing) {
   AudioSource& source = MakeSource();
   source.Play();

@@ -306,7 +306,7 @@ TEST_F(UnitSystemTest, DestroyPlayerRemovesEveryFollowerAndKeepsTheHero) {
   (*factory->germons->Find("bee"))->equipped(true);
   Frame();
   ASSERT_EQ(LiveGermons(), 1);
-  const std::vector<ecs::Entity> items = UnitOf(minion).inventory;
+  const auto items = UnitOf(minion).inventory;
   engine::GameObject* figure = UnitOf(minion).go.Get();
   units.DestroyPlayer();
   EXPECT_FALSE(minion.IsAlive());
