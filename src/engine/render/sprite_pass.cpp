@@ -48,6 +48,14 @@ std::uint32_t SpritePass::RankOf(const void* group, std::uint32_t index) {
 }
 
 void SpritePass::Collect(const Scene& scene, const Camera& camera, Vec2 screen) {
+  // Out of view a sprite costs only its place and size; a group's rank is then where its first
+  // sprite in view was met rather than its first at all. The two differ in what is drawn only
+  // where rank decides, between pictures of the same order at the same height: then the frame is
+  // gathered again the full way.
+  if (Gather(scene, camera, screen, false)) Gather(scene, camera, screen, true);
+}
+
+bool SpritePass::Gather(const Scene& scene, const Camera& camera, Vec2 screen, bool everyRank) {
   items_.clear();
   const std::vector<Behaviour*>& all = scene.Registered<SpriteRenderer>();
   // At most half full, so a probe ends soon.
@@ -56,6 +64,8 @@ void SpritePass::Collect(const Scene& scene, const Camera& camera, Vec2 screen) 
   std::fill(ranks_.begin(), ranks_.end(), std::pair<const void*, std::uint32_t>{nullptr, 0});
 
   const float ppu = camera.PixelsPerUnit(screen);
+  const Vec3 eye = camera.transform().position();
+  bool rankCut = false;  // a group's rank was taken from other than its first sprite
   std::uint32_t index = 0;
   for (const Behaviour* b : all) {
     const auto* r = static_cast<const SpriteRenderer*>(b);
@@ -65,6 +75,24 @@ void SpritePass::Collect(const Scene& scene, const Camera& camera, Vec2 screen) 
     const std::uint32_t met = index++;
     const Transform& t = r->transform();
     const Vec3 pos = t.position();
+    const Sprite& s = *r->sprite;
+    const Vec3 scale = t.lossyScale();
+    const float w = static_cast<float>(s.width) / s.pixelsPerUnit * std::abs(scale.x) * ppu;
+    const float h = static_cast<float>(s.height) / s.pixelsPerUnit * std::abs(scale.y) * ppu;
+    if (!everyRank) {
+      // Far out of view however it turns: the reach from the pivot to the farthest corner, with
+      // room to spare over the exact test below.
+      const float reach = (std::max(std::abs(s.pivot.x), std::abs(1 - s.pivot.x)) * w +
+                           std::max(std::abs(s.pivot.y), std::abs(1 - s.pivot.y)) * h) *
+                              1.01f +
+                          2;
+      const float x = screen.x * 0.5f + (pos.x - eye.x) * ppu;
+      const float y = screen.y * 0.5f + (pos.y - eye.y) * ppu;
+      if (x + reach < 0 || x - reach > screen.x || y + reach < 0 || y - reach > screen.y) {
+        rankCut = true;
+        continue;
+      }
+    }
     Item it{r, r->sortingOrder, pos.y, met, 0, {}, {}, 0, false};
     if (const SortingGroup* g = GroupOf(*r)) {
       it.order = g->sortingOrder;
@@ -73,10 +101,6 @@ void SpritePass::Collect(const Scene& scene, const Camera& camera, Vec2 screen) 
       it.inner = r->sortingOrder;
     }
 
-    const Sprite& s = *r->sprite;
-    const Vec3 scale = t.lossyScale();
-    const float w = static_cast<float>(s.width) / s.pixelsPerUnit * std::abs(scale.x) * ppu;
-    const float h = static_cast<float>(s.height) / s.pixelsPerUnit * std::abs(scale.y) * ppu;
     // Mirrored world axes (a negative x scale, or a half turn about y, which is how figures turn
     // round) flip the picture like flipX does; both together cancel out.
     const Vec3 right = t.TransformPoint({1, 0, 0}) - pos;
@@ -97,6 +121,13 @@ void SpritePass::Collect(const Scene& scene, const Camera& camera, Vec2 screen) 
     if (a.rank != b.rank) return a.rank < b.rank;
     return a.inner < b.inner;
   });
+  if (!rankCut) return false;
+  for (std::size_t i = 1; i < items_.size(); ++i) {
+    const Item& a = items_[i - 1];
+    const Item& b = items_[i];
+    if (a.order == b.order && a.y == b.y && a.rank != b.rank) return true;
+  }
+  return false;
 }
 
 void SpritePass::Draw(Painter& painter, int minOrder, int maxOrder) const {

@@ -42,6 +42,8 @@ class SpritePass {
     bool flip;
   };
   [[nodiscard]] std::uint32_t RankOf(const void* group, std::uint32_t index);
+  // One gathering; with `everyRank` false, true when it must be made again with it true.
+  bool Gather(const Scene& scene, const Camera& camera, Vec2 screen, bool everyRank);
 
   std::vector<Item> items_;
   // Open addressing from a sorting group to where it was first met, cleared every frame.
