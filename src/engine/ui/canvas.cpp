@@ -24,13 +24,11 @@ float CanvasScaler::ScaleFactor(Vec2 screenSize) const {
 }
 
 namespace {
-// A canvas somewhere above: by the listed kind rather than a cast of every behaviour on the way.
+// A canvas somewhere above: by the kinds each object lists beside its behaviours, without
+// reading the behaviours on the way.
 bool CanvasAbove(const GameObject& go) {
   for (const GameObject* up = go.parent(); up; up = up->parent())
-    for (int i = 0; i < up->behaviourCount(); ++i)
-      if (const Behaviour& b = up->behaviour(i);
-          b.RegistryKey() == &RegistryKeyOf<Canvas> && !b.destroyed())
-        return true;
+    if (up->GetBehaviour<Canvas>()) return true;
   return false;
 }
 
@@ -309,11 +307,13 @@ bool MayShow(const Canvas& canvas, const Camera& camera, Vec2 screen) {
 void LayoutInView(Scene& scene, Vec2 canvasSize, const Camera* camera,
                   std::vector<Canvas*>& roots) {
   RootCanvases(scene, roots);
-  for (Canvas* c : roots) {
+  std::erase_if(roots, [&](Canvas* c) {
     const bool world = c->renderMode == RenderMode::kWorldSpace;
-    if (world && !c->receivesPointers && (!camera || !MayShow(*c, *camera, canvasSize))) continue;
+    if (world && !c->receivesPointers && (!camera || !MayShow(*c, *camera, canvasSize)))
+      return true;
     LayoutPass::Root(*c, canvasSize);
-  }
+    return false;
+  });
 }
 
 void LayoutForPointers(Scene& scene, Vec2 canvasSize, std::vector<Canvas*>& roots) {
