@@ -30,7 +30,7 @@ bool MayShow(const Rect& dest, Vec2 at, Vec2 screen) {
 // Thousands of sprites, each in objects of its own: what the next ones will read is asked for
 // ahead, a link further at each step, so their waits for memory overlap.
 void Ahead(const std::vector<Behaviour*>& all, std::size_t k) {
-  constexpr std::size_t kRenderer = 12, kObject = 8, kParent = 4;
+  constexpr std::size_t kRenderer = 24, kObject = 16, kParent = 8;
   if (k + kRenderer < all.size()) __builtin_prefetch(all[k + kRenderer]);
   if (k + kObject < all.size()) {
     const auto* r = static_cast<const SpriteRenderer*>(all[k + kObject]);
