@@ -49,9 +49,10 @@ void Roots(const Scene& scene, std::vector<Canvas*>& out, bool pointersOnly, Kee
     auto* c = static_cast<Canvas*>(all[k]);
     // The flag first: it settles the thousands of bars over units without a walk up their trees.
     if (pointersOnly && !c->receivesPointers) continue;
+    // Asked before the walks up the tree: a canvas left out is left out whatever it is.
+    if (!keep(*c)) continue;
     if (c->destroyed() || c->gameObject().destroyed() || !c->isActiveAndEnabled()) continue;
     if (CanvasAbove(c->gameObject())) continue;  // part of an outer canvas
-    if (!keep(*c)) continue;
     out.push_back(c);
   }
   // Stable by (mode, sorting order). A scene has a handful of distinct keys: the list is copied
