@@ -72,6 +72,8 @@ class Game {
   Game& operator=(const Game&) = delete;
 
   void Frame() { loop_->Step(); }
+  [[nodiscard]] double simulationMs() const { return loop_->lastSimulationMs(); }
+  [[nodiscard]] double frameMs() const { return loop_->lastFrameMs(); }
   [[nodiscard]] const b2World& world() const { return physics_->box2d(); }
   [[nodiscard]] game::UnitSystem& units() const {
     return *startup_->systems->Find<game::UnitSystem>();
@@ -196,13 +198,22 @@ void BM_FrameTenPacksOf300(benchmark::State& state) {
 BENCHMARK(BM_FrameTenPacksOf300)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 // One drawn frame of the stress dungeon: the simulation, then the tile maps, the sprites in view
-// and the UI through the software renderer; frames 60 to 360.
+// and the UI through the software renderer; frames 60 to 360. The counters split each frame into
+// its simulation and its drawing (present included), as the frame loop times them: the drawing
+// should cost the same at every crowd size, as what is in view does not grow.
 void BM_DrawnFrame(benchmark::State& state) {
   Game game(static_cast<int>(state.range(0)), game::TargetSearch::indexed, 10, true);
   for (int i = 0; i < 60; ++i)
     game.Frame();
-  for (auto _ : state)
+  double simulation = 0, drawing = 0;
+  for (auto _ : state) {
     game.Frame();
+    simulation += game.simulationMs();
+    drawing += game.frameMs() - game.simulationMs();
+  }
+  const auto frames = static_cast<double>(state.iterations());
+  state.counters["sim_ms"] = simulation / frames;
+  state.counters["draw_ms"] = drawing / frames;
 }
 BENCHMARK(BM_DrawnFrame)->Arg(1000)->Arg(5000)->Iterations(300)->Unit(benchmark::kMillisecond);
 

@@ -28,9 +28,38 @@ bool MayShow(const Rect& dest, Vec2 at, Vec2 screen) {
          at.y - reach <= screen.y;
 }
 
+// Thousands of sprites, each in objects of its own: what the next ones will read is asked for
+// ahead, a link further at each step, so their waits for memory overlap.
+void Ahead(const PoolVector<Behaviour*>& all, std::size_t k) {
+  constexpr std::size_t kRenderer = 24, kObject = 16, kParent = 8;
+  if (k + kRenderer < all.size()) __builtin_prefetch(all[k + kRenderer]);
+  if (k + kObject < all.size()) {
+    const auto* r = static_cast<const SpriteRenderer*>(all[k + kObject]);
+    __builtin_prefetch(&r->gameObject());
+    __builtin_prefetch(r->sprite.get());
+  }
+  if (k + kParent < all.size()) __builtin_prefetch(all[k + kParent]->gameObject().parent());
+}
+
+const GameObject& TopOf(const GameObject& go) {
+  const GameObject* top = &go;
+  while (top->parent() != nullptr)
+    top = top->parent();
+  return *top;
+}
+
 }  // namespace
 
 std::uint32_t SpritePass::RankOf(const void* group, std::uint32_t index) {
+  // At most half full, so a probe ends soon.
+  if (ranks_.size() < 2 * (rankCount_ + 1)) {
+    std::vector<std::pair<const void*, std::uint32_t>> kept(
+        std::max<std::size_t>(64, 2 * ranks_.size()));
+    kept.swap(ranks_);
+    rankCount_ = 0;
+    for (const auto& [key, rank] : kept)
+      if (key != nullptr) (void)RankOf(key, rank);
+  }
   const std::size_t mask = ranks_.size() - 1;
   // Objects are aligned, so their addresses share their low bits: mixed first, or every group
   // would start at a few slots and probe long runs.
@@ -43,6 +72,7 @@ std::uint32_t SpritePass::RankOf(const void* group, std::uint32_t index) {
     if (key == nullptr) {
       key = group;
       rank = index;
+      ++rankCount_;
       return index;
     }
   }
@@ -50,34 +80,48 @@ std::uint32_t SpritePass::RankOf(const void* group, std::uint32_t index) {
 
 void SpritePass::Collect(const Scene& scene, const Camera& camera, Vec2 screen) {
   items_.clear();
-  const auto& all = scene.Registered<SpriteRenderer>();
-  // At most half full, so a probe ends soon.
-  const std::size_t room = std::bit_ceil(std::max<std::size_t>(16, all.size() * 2));
-  if (ranks_.size() < room) ranks_.resize(room);
+  culled_.clear();
   std::fill(ranks_.begin(), ranks_.end(), std::pair<const void*, std::uint32_t>{nullptr, 0});
-
+  rankCount_ = 0;
+  const PoolVector<Behaviour*>& all = scene.Registered<SpriteRenderer>();
   const float ppu = camera.PixelsPerUnit(screen);
+  const Vec3 eye = camera.transform().position();
   std::uint32_t index = 0;
-  for (const Behaviour* b : all) {
-    const auto* r = static_cast<const SpriteRenderer*>(b);
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    Ahead(all, k);
+    const auto* r = static_cast<const SpriteRenderer*>(all[k]);
     if (!r->inActiveTree() || !r->enabled) continue;
     if (!r->sprite || !r->sprite->texture) continue;
     // Met in this order, culled or not: a group keeps its rank whichever of its sprites show.
     const std::uint32_t met = index++;
     const Transform& t = r->transform();
     const Vec3 pos = t.position();
-    Item it{r, r->sortingOrder, pos.y, met, 0, {}, {}, 0, false};
+    const Sprite& s = *r->sprite;
+    const Vec3 scale = t.lossyScale();
+    const float w = static_cast<float>(s.width) / s.pixelsPerUnit * std::abs(scale.x) * ppu;
+    const float h = static_cast<float>(s.height) / s.pixelsPerUnit * std::abs(scale.y) * ppu;
+    // Far out of view however it turns (the reach from the pivot to the farthest corner, with
+    // room to spare over the exact test below), it costs only its place and size: where it was
+    // met is kept in case its group's rank decides an order.
+    const float reach = (std::max(std::abs(s.pivot.x), std::abs(1 - s.pivot.x)) * w +
+                         std::max(std::abs(s.pivot.y), std::abs(1 - s.pivot.y)) * h) *
+                            1.01f +
+                        2;
+    const float x = screen.x * 0.5f + (pos.x - eye.x) * ppu;
+    const float y = screen.y * 0.5f + (pos.y - eye.y) * ppu;
+    if (x + reach < 0 || x - reach > screen.x || y + reach < 0 || y - reach > screen.y) {
+      culled_.push_back({r, &TopOf(r->gameObject()), met});
+      continue;
+    }
+
+    Item it{r, r->sortingOrder, pos.y, met, 0, {}, {}, 0, false, nullptr};
     if (const SortingGroup* g = GroupOf(*r)) {
       it.order = g->sortingOrder;
       it.y = g->transform().position().y;
       it.rank = RankOf(g, met);
       it.inner = r->sortingOrder;
+      it.group = g;
     }
-
-    const Sprite& s = *r->sprite;
-    const Vec3 scale = t.lossyScale();
-    const float w = static_cast<float>(s.width) / s.pixelsPerUnit * std::abs(scale.x) * ppu;
-    const float h = static_cast<float>(s.height) / s.pixelsPerUnit * std::abs(scale.y) * ppu;
     // Mirrored world axes (a negative x scale, or a half turn about y, which is how figures turn
     // round) flip the picture like flipX does; both together cancel out.
     const Vec3 right = t.TransformPoint({1, 0, 0}) - pos;
@@ -92,12 +136,61 @@ void SpritePass::Collect(const Scene& scene, const Camera& camera, Vec2 screen) 
     it.dest = {it.at.x - pivotX * w, it.at.y - s.pivot.y * h, w, h};
     if (MayShow(it.dest, it.at, screen)) items_.push_back(it);
   }
+  Sort();
+  if (FixRanks()) Sort();
+}
+
+void SpritePass::Sort() {
+  // Stable: sprites of one group at one order keep the order they were met in. Sorting the
+  // sorted list again with other ranks gives what sorting the first would have.
   std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
     if (a.order != b.order) return a.order < b.order;
     if (a.y != b.y) return a.y > b.y;
     if (a.rank != b.rank) return a.rank < b.rank;
     return a.inner < b.inner;
   });
+}
+
+bool SpritePass::FixRanks() {
+  // The rank decides only between pictures of one order at one height. A group there whose first
+  // sprite was out of view takes that sprite's place: it lies under the same top object, and is
+  // looked for among the few culled there before the rank it has.
+  bool changed = false;
+  for (std::size_t i = 1; i < items_.size(); ++i) {
+    const Item& a = items_[i - 1];
+    const Item& b = items_[i];
+    if (a.order != b.order || a.y != b.y || a.rank == b.rank) continue;
+    for (const SortingGroup* g : {a.group, b.group}) {
+      if (g == nullptr) continue;
+      const GameObject* top = &TopOf(g->gameObject());
+      std::uint32_t rank = RankOf(g, 0);
+      for (const Culled& c : culled_) {
+        if (c.met >= rank) break;  // met in order: none further is earlier
+        if (c.top == top && GroupOf(*c.r) == g) {
+          rank = c.met;
+          break;
+        }
+      }
+      if (rank == RankOf(g, 0)) continue;
+      SetRank(g, rank);
+      for (Item& it : items_)
+        if (it.group == g) it.rank = rank;
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+void SpritePass::SetRank(const void* group, std::uint32_t rank) {
+  const std::size_t mask = ranks_.size() - 1;
+  const std::uint64_t mixed =
+      (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(group)) >> 4) *
+      0x9E3779B97F4A7C15ull;
+  for (std::size_t i = static_cast<std::size_t>(mixed >> 32) & mask;; i = (i + 1) & mask)
+    if (ranks_[i].first == group) {
+      ranks_[i].second = rank;
+      return;
+    }
 }
 
 void SpritePass::Draw(Painter& painter, int minOrder, int maxOrder) const {

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class SortingGroup;
 class SpriteRenderer;
 
 /// The sprites a camera sees in one frame, gathered once and drawn in bands, so that UI can be
@@ -40,12 +41,26 @@ class SpritePass {
     Vec2 at;  // the pivot on the screen, which the picture turns about
     float angle;
     bool flip;
+    const SortingGroup* group;
+  };
+  // A sprite far out of view, where it was met and the top object above it.
+  struct Culled {
+    const SpriteRenderer* r;
+    const GameObject* top;
+    std::uint32_t met;
   };
   [[nodiscard]] std::uint32_t RankOf(const void* group, std::uint32_t index);
+  void SetRank(const void* group, std::uint32_t rank);
+  void Sort();
+  // Gives the groups whose rank decides an order the rank of their first sprite, in view or not;
+  // true when one changed.
+  bool FixRanks();
 
   std::vector<Item> items_;
+  std::vector<Culled> culled_;
   // Open addressing from a sorting group to where it was first met, cleared every frame.
   std::vector<std::pair<const void*, std::uint32_t>> ranks_;
+  std::size_t rankCount_ = 0;
 };
 
 /// Collects and draws the band in one go, for a single band.

@@ -1,5 +1,7 @@
 #include "engine/scene/transform.h"
 
+#include <bit>
+#include <cstdint>
 #include <stdexcept>
 
 #include "engine/scene/game_object.h"
@@ -20,6 +22,23 @@ float SafeInverse(float s) {
   return s == 0 ? 0 : 1 / s;
 }
 
+bool SameBits(Vec3 a, Vec3 b) {
+  return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+         std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+         std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+}
+
+// Nearly every link of a chain is unturned or a figure turned round (a half turn about y): their
+// matrices are worked out once, by the same function and so to the same bits, not with six sines
+// and cosines at every link of every look-up.
+Mat3 Rotation(Vec3 degrees) {
+  static const Mat3 kNone = RotationFromEuler({0, 0, 0});
+  static const Mat3 kRound = RotationFromEuler({0, 180, 0});
+  if (SameBits(degrees, {0, 0, 0})) return kNone;
+  if (SameBits(degrees, {0, 180, 0})) return kRound;
+  return RotationFromEuler(degrees);
+}
+
 }  // namespace
 
 Transform* Transform::parent() const {
@@ -36,7 +55,7 @@ Transform& Transform::GetChild(int index) const {
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-  Vec3 p = RotationFromEuler(localEulerAngles) * Vec3::Scale(local, localScale) + localPosition;
+  Vec3 p = Rotation(localEulerAngles) * Vec3::Scale(local, localScale) + localPosition;
   const Transform* up = parent();
   return up ? up->TransformPoint(p) : p;
 }
@@ -44,8 +63,7 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   const Transform* up = parent();
   const Vec3 inParent = up ? up->InverseTransformPoint(world) : world;
-  const Vec3 unrotated =
-      Transposed(RotationFromEuler(localEulerAngles)) * (inParent - localPosition);
+  const Vec3 unrotated = Transposed(Rotation(localEulerAngles)) * (inParent - localPosition);
   return {unrotated.x * SafeInverse(localScale.x), unrotated.y * SafeInverse(localScale.y),
           unrotated.z * SafeInverse(localScale.z)};
 }

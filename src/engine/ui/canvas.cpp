@@ -26,25 +26,34 @@ float CanvasScaler::ScaleFactor(Vec2 screenSize) const {
 }
 
 namespace {
-// A canvas somewhere above: by the listed kind rather than a cast of every behaviour on the way.
+// A canvas somewhere above: by the kinds each object lists beside its behaviours, without
+// reading the behaviours on the way.
 bool CanvasAbove(const GameObject& go) {
   for (const GameObject* up = go.parent(); up; up = up->parent())
-    for (int i = 0; i < up->behaviourCount(); ++i)
-      if (const Behaviour& b = up->behaviour(i);
-          b.RegistryKey() == &RegistryKeyOf<Canvas> && !b.destroyed())
-        return true;
+    if (up->GetBehaviour<Canvas>()) return true;
   return false;
 }
 
 // The root canvases, or only those that take pointers: a canvas that lets them through still
 // makes those below it part of its tree.
-void Roots(const Scene& scene, std::vector<Canvas*>& out, bool pointersOnly) {
+template <class Keep>
+void Roots(const Scene& scene, std::vector<Canvas*>& out, bool pointersOnly, Keep&& keep) {
   out.clear();
   KeepRoom(out, 2 * scene.Registered<Canvas>().size());  // the ordering below copies them once
-  for (Behaviour* b : scene.Registered<Canvas>()) {
-    auto* c = static_cast<Canvas*>(b);
+  const PoolVector<Behaviour*>& all = scene.Registered<Canvas>();
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    // Thousands of bars, each in objects of its own: what the next ones read is asked for ahead,
+    // a link further at each step, so that their waits for memory overlap.
+    constexpr std::size_t kCanvas = 24, kObject = 16, kParent = 8;
+    if (k + kCanvas < all.size()) __builtin_prefetch(all[k + kCanvas]);
+    if (k + kObject < all.size()) __builtin_prefetch(&all[k + kObject]->gameObject());
+    if (k + kParent < all.size())
+      if (const GameObject* up = all[k + kParent]->gameObject().parent()) __builtin_prefetch(up);
+    auto* c = static_cast<Canvas*>(all[k]);
     // The flag first: it settles the thousands of bars over units without a walk up their trees.
     if (pointersOnly && !c->receivesPointers) continue;
+    // Asked before the walks up the tree: a canvas left out is left out whatever it is.
+    if (!keep(*c)) continue;
     if (c->destroyed() || c->gameObject().destroyed() || !c->isActiveAndEnabled()) continue;
     if (CanvasAbove(c->gameObject())) continue;  // part of an outer canvas
     out.push_back(c);
@@ -86,7 +95,7 @@ std::vector<Canvas*> RootCanvases(const Scene& scene) {
 }
 
 void RootCanvases(const Scene& scene, std::vector<Canvas*>& out) {
-  Roots(scene, out, false);
+  Roots(scene, out, false, [](const Canvas&) { return true; });
 }
 
 // Sizes flow down the tree: each rectangle is placed in its parent's, given in the parent's own
@@ -311,16 +320,18 @@ bool MayShow(const Canvas& canvas, const Camera& camera, Vec2 screen) {
 
 void LayoutInView(Scene& scene, Vec2 canvasSize, const Camera* camera,
                   std::vector<Canvas*>& roots) {
-  RootCanvases(scene, roots);
-  for (Canvas* c : roots) {
-    const bool world = c->renderMode == RenderMode::kWorldSpace;
-    if (world && !c->receivesPointers && (!camera || !MayShow(*c, *camera, canvasSize))) continue;
+  // Judged as they are met, while their objects are at hand: laying out one root canvas moves
+  // nothing of another.
+  Roots(scene, roots, false, [&](const Canvas& c) {
+    return c.renderMode != RenderMode::kWorldSpace || c.receivesPointers ||
+           (camera && MayShow(c, *camera, canvasSize));
+  });
+  for (Canvas* c : roots)
     LayoutPass::Root(*c, canvasSize);
-  }
 }
 
 void LayoutForPointers(Scene& scene, Vec2 canvasSize, std::vector<Canvas*>& roots) {
-  Roots(scene, roots, true);
+  Roots(scene, roots, true, [](const Canvas&) { return true; });
   for (Canvas* c : roots)
     LayoutPass::Root(*c, canvasSize);
 }

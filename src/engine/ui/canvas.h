@@ -76,8 +76,9 @@ void LayoutCanvas(Canvas& canvas, Vec2 canvasSize);
 [[nodiscard]] bool MayShow(const Canvas& canvas, const Camera& camera, Vec2 screen);
 
 /// Places the rectangles of the canvases that may show through the camera (MayShow), and of those
-/// that take pointers, whose rectangles the hit tests read wherever they are; `roots` gets every
-/// root canvas, as RootCanvases gives them. Without a camera only the screen overlays and the
+/// that take pointers, whose rectangles the hit tests read wherever they are; `roots` gets the
+/// root canvases it placed, in the order RootCanvases gives them: the others are out of view and
+/// stay so until their boxes come back. Without a camera only the screen overlays and the
 /// canvases that take pointers are placed.
 void LayoutInView(Scene& scene, Vec2 canvasSize, const Camera* camera, std::vector<Canvas*>& roots);
 /// Places only the canvases that take pointers, for hit tests: the bars and popups over thousands

@@ -21,7 +21,7 @@ void DrawUI(Scene& scene, const Camera* camera, Painter& painter, TextRenderer& 
       LayoutInView(scene, screen, camera, roots);
     else
       RootCanvases(scene, roots);
-    // Judged once laid out: the box is this frame's.
+    // Those laid out are judged again, by this frame's box.
     std::erase_if(roots, [&](const Canvas* c) {
       return c->renderMode == RenderMode::kWorldSpace && (!camera || !MayShow(*c, *camera, screen));
     });

@@ -370,6 +370,37 @@ TEST_F(RenderTest, TheFrameGathersTheLiveActiveEnabledSprites) {
   EXPECT_EQ(pass.size(), 3u) << "the shown one, the new one on the holder, the child";
 }
 
+// Two groups at the same place keep the order they were first met in, also when the first
+// sprite of the earlier one is out of view and so never drawn: the later group still covers it.
+TEST_F(RenderTest, GroupsAtOnePlaceKeepTheOrderOfTheirFirstSpritesInViewOrNot) {
+  auto window = Window::Open("render test", 540, 960);
+  SpriteLibrary lib;
+  lib.LoadSheet(dir_ / "squares.json", window.get());
+  Scene scene;
+  auto& cam = scene.CreateObject("camera").AddBehaviour<Camera>();
+  GameObject& first = scene.CreateObject("first");
+  first.AddBehaviour<SortingGroup>();
+  GameObject& second = scene.CreateObject("second");
+  second.AddBehaviour<SortingGroup>();
+  auto& away = first.AddChild("away").AddBehaviour<SpriteRenderer>();  // met first of all
+  away.sprite = lib.Get("red");
+  auto& cover = second.AddChild("cover").AddBehaviour<SpriteRenderer>();
+  cover.sprite = lib.Get("blue");
+  auto& under = first.AddChild("under").AddBehaviour<SpriteRenderer>();  // met last
+  under.sprite = lib.Get("red");
+  Painter painter(*window);
+  for (const float x : {0.0f, 40.0f, -40.0f}) {
+    away.transform().localPosition = {x, 0, 0};
+    SpritePass pass;
+    pass.Collect(scene, cam, {540, 960});
+    window->Clear({0, 0, 0, 1});
+    pass.Draw(painter);
+    EXPECT_EQ(pass.size(), x == 0 ? 3u : 2u) << x;
+    EXPECT_EQ(PixelAt(*window, 270, 480 + 10), (Rgba{0, 0, 255, 255}))
+        << "the second group on top with the first's first sprite at " << x;
+  }
+}
+
 // Sprites that cannot reach the screen are left out of the frame's list, and only those: a piece
 // standing outside but turned into view, or reaching in with one edge, still draws there.
 TEST_F(RenderTest, OnlySpritesThatCannotReachTheScreenAreLeftOut) {
