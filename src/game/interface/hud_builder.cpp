@@ -6,6 +6,7 @@
 #include "game/interface/donate_shop_ui.h"
 #include "game/interface/first_game_hints.h"
 #include "game/interface/hud_moments.h"
+#include "game/interface/shop_dots.h"
 #include "game/interface/text_button_with_icon.h"
 #include "game/interface/ui_hp_bar.h"
 #include "game/interface/ui_system.h"
@@ -71,6 +72,20 @@ engine::ui::Button& AddSideButton(engine::GameObject& parent, const char* name, 
                                                          sprites.Find("ui_button"), 22);
   KeepClearOfWorldButtons(button.gameObject());
   return button;
+}
+
+// The dot in the button's top right corner, reaching a little past it; hidden until there is
+// something to take.
+engine::GameObject& AddDot(engine::ui::Button& button, const engine::SpriteLibrary& sprites) {
+  constexpr float kSize = 24;  // 8 art pixels
+  const engine::Vec2 size =
+      button.gameObject().GetBehaviour<engine::ui::RectTransform>()->sizeDelta;
+  engine::ui::Image& dot =
+      AddPicture(button.gameObject(), "Dot", {size.x - kSize + 6, size.y - kSize + 6},
+                 {kSize, kSize}, sprites.Find("ui_dot"));
+  if (!dot.sprite) dot.color = {0.81f, 0.24f, 0.26f, 1};
+  dot.gameObject().SetActive(false);
+  return dot.gameObject();
 }
 
 // Opens a window as the home's action objects do, through the interface system.
@@ -192,6 +207,10 @@ void BuildHud(engine::GameObject& hud, EcsStartup& startup, const engine::Sprite
   OpensWindow(hero, startup, "open_hero_window");
   engine::ui::Button& pets = AddSideButton(hud, "PetsButton", "Pets", {416, 592}, sprites);
   OpensWindow(pets, startup, "open_companion_window");
+  auto& dots = hud.AddBehaviour<ShopDots>();
+  dots.hero = AddDot(hero, sprites);
+  dots.pets = AddDot(pets, sprites);
+  startup.shopDots = dots;
   startup.minimapButton = AddSideButton(hud, "MinimapButton", "Map", {416, 524}, sprites);
   startup.pauseButton = AddSideButton(hud, "PauseButton", "Pause", {416, 360}, sprites);
 

@@ -27,6 +27,7 @@
 #include "game/interface/minimap_marks.h"
 #include "game/interface/player_window.h"
 #include "game/interface/settings_window.h"
+#include "game/interface/shop_dots.h"
 #include "game/interface/sound_manager.h"
 #include "game/interface/text_button_with_icon.h"
 #include "game/interface/ui_hp_bar.h"
@@ -133,6 +134,8 @@ void UISystem::Run() {
   }
   for (const int i : players->Iterate())
     UpdateHUD(i);
+  if (ShopDots* dots = core->shopDots.Get())
+    dots->Follow(players->Count() > 0 ? &players->Get2(0).value : nullptr);
   UpdateMoments();
   // Under a video, an ad or a window (the death window too) the map keys do nothing, as the
   // covered Map button does nothing.
