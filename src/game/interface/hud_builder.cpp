@@ -1,6 +1,8 @@
 #include "game/interface/hud_builder.h"
 
+#include "engine/scene/scene.h"
 #include "engine/ui/builder.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/floating_layout.h"
 #include "engine/ui/slider.h"
 #include "game/interface/donate_shop_ui.h"
@@ -10,6 +12,7 @@
 #include "game/interface/text_button_with_icon.h"
 #include "game/interface/ui_hp_bar.h"
 #include "game/interface/ui_system.h"
+#include "game/interface/ui_templates.h"
 #include "game/interface/wallet_ui.h"
 #include "game/interface/window_frame.h"
 #include "game/units/wallet.h"
@@ -134,12 +137,15 @@ void AddMoments(engine::GameObject& hud, EcsStartup& startup,
   engine::GameObject& go = hud.AddChild("Moments");
   engine::ui::Fill(go);
   auto& moments = go.AddBehaviour<HudMoments>();
-  // Damage numbers under the banner and the level, which they must not hide.
+  // Damage numbers in the world, under its buttons and under the whole HUD. A canvas unit is an
+  // art pixel's quarter, as on the units' bars.
   for (auto& number : moments.numbers) {
-    engine::GameObject& n = go.AddChild("DamageNumber");
-    engine::ui::PlaceAt(n, {0, 0}, {80, 30});
-    number = engine::ui::AddText(n, "", 24, TextAnchor::kMiddleCenter);
-    n.SetActive(false);
+    engine::GameObject& canvas = hud.scene()->CreateObject("DamageNumber");
+    engine::ui::MakeWorldCanvas(canvas, {64, 24}, {0.5f, 0.5f}, DamageNumberDrawOrder, 64, false);
+    engine::GameObject& n = canvas.AddChild("Text");
+    engine::ui::Fill(n);
+    number = engine::ui::AddText(n, "", 20, TextAnchor::kMiddleCenter);
+    canvas.SetActive(false);
   }
   engine::GameObject& level = go.AddChild("DungeonLevel");
   engine::ui::PlaceAt(level, {16, 690}, {232, 40});

@@ -1,8 +1,6 @@
 #include "game/interface/hud_moments.h"
 
 #include "engine/core/time.h"
-#include "engine/render/camera.h"
-#include "engine/ui/rect_transform.h"
 
 namespace game {
 
@@ -27,6 +25,11 @@ void HudMoments::SetDungeonLevel(int level) {
   if (level > 0) levelLabel->text = "Level " + std::to_string(level);
 }
 
+engine::GameObject& HudMoments::NumberCanvas(engine::ui::Text& text) {
+  engine::GameObject* canvas = text.gameObject().parent();
+  return canvas != nullptr ? *canvas : text.gameObject();
+}
+
 void HudMoments::ShowNumber(engine::Vec3 world, int amount, bool onHeroSide) {
   engine::ui::Text* text = numbers[static_cast<std::size_t>(next_)].Get();
   Number& n = live_[static_cast<std::size_t>(next_)];
@@ -38,7 +41,9 @@ void HudMoments::ShowNumber(engine::Vec3 world, int amount, bool onHeroSide) {
   text->color = onHeroSide ? engine::Color{1, 1, 1, 1} : engine::Color{1, 0.3f, 0.25f, 1};
   n.world = world;
   n.left = kNumberSeconds;
-  text->gameObject().SetActive(true);
+  engine::GameObject& canvas = NumberCanvas(*text);
+  canvas.transform.setPosition({world.x, world.y + kNumberLift, world.z});
+  canvas.SetActive(true);
 }
 
 int HudMoments::numbersShowing() const {
@@ -53,22 +58,20 @@ void HudMoments::LateUpdate() {
     bannerLeft_ -= engine::Time::unscaledDeltaTime();
     if (bannerLeft_ <= 0 && banner) BannerBox().SetActive(false);
   }
-  const engine::Camera* camera = engine::Camera::Main(*gameObject().scene());
   for (int i = 0; i < kNumbers; ++i) {
     Number& n = live_[static_cast<std::size_t>(i)];
     engine::ui::Text* text = numbers[static_cast<std::size_t>(i)].Get();
     if (n.left <= 0 || text == nullptr) continue;
     n.left -= engine::Time::deltaTime();
-    if (n.left <= 0 || camera == nullptr) {
+    engine::GameObject& canvas = NumberCanvas(*text);
+    if (n.left <= 0) {
       n.left = 0;
-      text->gameObject().SetActive(false);
+      canvas.SetActive(false);
       continue;
     }
-    // Over the unit, rising as it fades out of its time.
-    const engine::Vec2 at = camera->WorldToScreen(n.world, {540, 960});
+    // Over the unit, rising as it runs out of its time.
     const float rise = kNumberRise * (1 - n.left / kNumberSeconds);
-    if (auto* rect = text->gameObject().GetBehaviour<engine::ui::RectTransform>())
-      rect->anchoredPosition = {at.x - 40, at.y + 40 + rise};
+    canvas.transform.setPosition({n.world.x, n.world.y + kNumberLift + rise, n.world.z});
   }
 }
 
