@@ -157,7 +157,8 @@ void AddMoments(engine::GameObject& hud, EcsStartup& startup,
       engine::ui::AddText(levelText, "", 24, TextAnchor::kMiddleCenter, {1, 0.9f, 0.45f, 1});
   level.SetActive(false);
   engine::GameObject& banner = go.AddChild("Banner");
-  engine::ui::PlaceAt(banner, {40, 560}, {460, 170});
+  // Beside the side buttons, which stay in view with their dots.
+  engine::ui::PlaceAt(banner, {16, 560}, {392, 170});
   engine::ui::AddSliced(banner, sprites.Find("ui_panel"), 8, 3, {0.2f, 0.2f, 0.26f, 1})
       .raycastTarget = false;
   engine::GameObject& bannerText = banner.AddChild("Text");
