@@ -41,6 +41,7 @@ class Hints : public LiveGame {
 };
 
 TEST_F(Hints, WalkThenPortalEachUntilDoneAndKeptAsDone) {
+  EXPECT_EQ(Showing(), "Drag anywhere to walk") << "from the first frame";
   Step(2);
   EXPECT_EQ(Showing(), "Drag anywhere to walk");
   EXPECT_FALSE(ArrowShown());

@@ -215,7 +215,10 @@ void UISystem::UpdateHints(bool covered, bool inDungeon) {
   if (hints == nullptr) return;
   FirstGameHints::Situation now;
   now.covered = covered;
-  now.hero = players->Count() > 0;
+  // The first frame comes before the hero's spawner has run: a new player reads the first hint
+  // from it. Later, a hero missing is one who lies dead, and no hint speaks to him.
+  heroSeen_ = heroSeen_ || players->Count() > 0;
+  now.hero = players->Count() > 0 || !heroSeen_;
   now.inDungeon = inDungeon;
   if (_playerSystem != nullptr) {
     const engine::Vec2 d = _playerSystem->moveDir;
