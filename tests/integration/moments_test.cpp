@@ -46,7 +46,7 @@ TEST_F(Moments, AHitShowsAWhiteNumberOfItsDamageThatGoesAfterAWhile) {
   EXPECT_GE(hud.numbersShowing(), 1);
   const engine::ui::Text* shown = nullptr;
   for (const auto& n : hud.numbers)
-    if (n->gameObject().activeInHierarchy()) shown = n.Get();
+    if (game::HudMoments::Shown(*n)) shown = n.Get();
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->color, (engine::Color{1, 1, 1, 1})) << "a blow of the hero's side";
   EXPECT_GT(std::stoi(shown->text), 0);
@@ -76,7 +76,7 @@ TEST_F(Moments, ANumberIsRedForABlowTheHeroTakesAndWhiteForOneHeGives) {
     Step();
     const engine::ui::Text* shown = nullptr;
     for (const auto& n : HudOf().numbers)
-      if (n->gameObject().activeInHierarchy()) shown = n.Get();
+      if (game::HudMoments::Shown(*n)) shown = n.Get();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->color, c.color);
     EXPECT_GT(std::stoi(shown->text), 0);
@@ -112,7 +112,7 @@ TEST_F(Moments, ANumberIsDrawnUnderTheButtonsOverTheWorldAndOverTheBars) {
   };
   int lastNumber = -1;
   for (const auto& n : HudOf().numbers)
-    if (n->gameObject().activeInHierarchy()) lastNumber = std::max(lastNumber, at(n->gameObject()));
+    if (game::HudMoments::Shown(*n)) lastNumber = std::max(lastNumber, at(n->gameObject()));
   ASSERT_GE(lastNumber, 0);
   int buttons = 0;
   int bars = 0;

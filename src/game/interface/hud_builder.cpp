@@ -141,11 +141,11 @@ void AddMoments(engine::GameObject& hud, EcsStartup& startup,
   // art pixel's quarter, as on the units' bars.
   for (auto& number : moments.numbers) {
     engine::GameObject& canvas = hud.scene()->CreateObject("DamageNumber");
-    engine::ui::MakeWorldCanvas(canvas, {64, 24}, {0.5f, 0.5f}, DamageNumberDrawOrder, 64, false);
+    engine::ui::MakeWorldCanvas(canvas, {64, 24}, {0.5f, 0.5f}, DamageNumberDrawOrder, 64, false)
+        .enabled = false;  // until a hit
     engine::GameObject& n = canvas.AddChild("Text");
     engine::ui::Fill(n);
     number = engine::ui::AddText(n, "", 20, TextAnchor::kMiddleCenter);
-    canvas.SetActive(false);
   }
   engine::GameObject& level = go.AddChild("DungeonLevel");
   engine::ui::PlaceAt(level, {16, 690}, {232, 40});

@@ -1,6 +1,7 @@
 #include "game/interface/hud_moments.h"
 
 #include "engine/core/time.h"
+#include "engine/ui/canvas.h"
 
 namespace game {
 
@@ -30,6 +31,28 @@ engine::GameObject& HudMoments::NumberCanvas(engine::ui::Text& text) {
   return canvas != nullptr ? *canvas : text.gameObject();
 }
 
+void HudMoments::Show(engine::GameObject& canvas, bool show) {
+  // The canvas is switched, not its object: waking an object walks its tree, which costs an
+  // allocation on every hit.
+  if (auto* c = canvas.GetBehaviour<engine::ui::Canvas>())
+    c->enabled = show;
+  else
+    canvas.SetActive(show);
+}
+
+bool HudMoments::Shown(const engine::ui::Text& number) {
+  const engine::GameObject& canvas = NumberCanvas(const_cast<engine::ui::Text&>(number));
+  const auto* c = canvas.GetBehaviour<engine::ui::Canvas>();
+  return canvas.activeInHierarchy() && (c == nullptr || c->enabled);
+}
+
+void HudMoments::Place(engine::GameObject& canvas, engine::Vec3 world, float rise) {
+  // A root object: its own place is its place in the world. Set as a field, not through
+  // setPosition, which tells the scene that something moved: a label is no unit, and the units'
+  // target searches need not start again for it.
+  canvas.transform.localPosition = {world.x, world.y + kNumberLift + rise, world.z};
+}
+
 void HudMoments::ShowNumber(engine::Vec3 world, int amount, bool onHeroSide) {
   engine::ui::Text* text = numbers[static_cast<std::size_t>(next_)].Get();
   Number& n = live_[static_cast<std::size_t>(next_)];
@@ -42,8 +65,8 @@ void HudMoments::ShowNumber(engine::Vec3 world, int amount, bool onHeroSide) {
   n.world = world;
   n.left = kNumberSeconds;
   engine::GameObject& canvas = NumberCanvas(*text);
-  canvas.transform.setPosition({world.x, world.y + kNumberLift, world.z});
-  canvas.SetActive(true);
+  Place(canvas, world, 0);
+  Show(canvas, true);
 }
 
 int HudMoments::numbersShowing() const {
@@ -66,12 +89,11 @@ void HudMoments::LateUpdate() {
     engine::GameObject& canvas = NumberCanvas(*text);
     if (n.left <= 0) {
       n.left = 0;
-      canvas.SetActive(false);
+      Show(canvas, false);
       continue;
     }
     // Over the unit, rising as it runs out of its time.
-    const float rise = kNumberRise * (1 - n.left / kNumberSeconds);
-    canvas.transform.setPosition({n.world.x, n.world.y + kNumberLift + rise, n.world.z});
+    Place(canvas, n.world, kNumberRise * (1 - n.left / kNumberSeconds));
   }
 }
 

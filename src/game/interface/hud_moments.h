@@ -26,7 +26,8 @@ class HudMoments : public engine::BehaviourOf<HudMoments> {
 
   engine::Ref<engine::ui::Text> banner;
   engine::Ref<engine::ui::Text> levelLabel;
-  /// The labels of the numbers; each one's parent is its canvas in the world, shown with it.
+  /// The labels of the numbers; each one's parent is its canvas in the world, enabled while the
+  /// number shows.
   std::array<engine::Ref<engine::ui::Text>, kNumbers> numbers;
 
   /// Shows `text` across the screen for `seconds` of real time (it stays readable under a pause).
@@ -37,6 +38,8 @@ class HudMoments : public engine::BehaviourOf<HudMoments> {
   /// he and his followers take. The oldest one is taken again when all are showing.
   void ShowNumber(engine::Vec3 world, int amount, bool onHeroSide);
 
+  /// Whether one of `numbers` is showing.
+  [[nodiscard]] static bool Shown(const engine::ui::Text& number);
   [[nodiscard]] float bannerLeft() const { return bannerLeft_; }
   [[nodiscard]] int numbersShowing() const;
 
@@ -54,6 +57,9 @@ class HudMoments : public engine::BehaviourOf<HudMoments> {
   [[nodiscard]] engine::GameObject& BannerBox() const;
   /// A number's canvas in the world: its label's parent.
   [[nodiscard]] static engine::GameObject& NumberCanvas(engine::ui::Text& text);
+  static void Show(engine::GameObject& canvas, bool show);
+  /// Puts a number's canvas over `world`, `rise` world units up.
+  static void Place(engine::GameObject& canvas, engine::Vec3 world, float rise);
   struct Number {
     engine::Vec3 world{};
     float left = 0;
