@@ -159,6 +159,8 @@ void AddMoments(engine::GameObject& hud, EcsStartup& startup,
   engine::GameObject& banner = go.AddChild("Banner");
   // Beside the side buttons, which stay in view with their dots.
   engine::ui::PlaceAt(banner, {16, 560}, {392, 170});
+  // The portal and the way home appear with "Dungeon cleared!": their buttons step clear of it.
+  KeepClearOfWorldButtons(banner);
   engine::ui::AddSliced(banner, sprites.Find("ui_panel"), 8, 3, {0.2f, 0.2f, 0.26f, 1})
       .raycastTarget = false;
   engine::GameObject& bannerText = banner.AddChild("Text");
