@@ -61,11 +61,11 @@ fi
 [ "$(idle long)" -lt 60 ] || fail "seed 2 idles for $(idle long) s"
 grep -q '"ad_reward","params":{"id":"buff"}' "$dir/long/analytics.jsonl" || fail "no buff taken"
 # Twice beaten at a large dungeon, it plays the level below it once more first: that level starts
-# twice in a row (seed 1 meets a gate it fails twice within ten minutes).
-run gate 36000 --seed 1
+# twice in a row (seed 3 meets a gate it fails twice within ten minutes).
+run gate 36000 --seed 3
 again=$(sed -n 's/.*"event":"level_start","params":{"id":\(-\?[0-9]*\)}.*/\1/p' "$dir/gate/analytics.jsonl" |
   awk 'NR > 1 && $1 == prev && ($1 + 1) % 5 == 0 { print $1; exit } { prev = $1 }')
-[ -n "$again" ] || fail "seed 1 never plays the level below a gate it failed again"
+[ -n "$again" ] || fail "seed 3 never plays the level below a gate it failed again"
 
 run a 18000 --seed 1 --report-every 600
 run b 18000 --seed 1 --report-every 600

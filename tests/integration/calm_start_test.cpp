@@ -1,6 +1,7 @@
 // A new player's first minutes: the hero appears at home where no pack comes for him, so one who
 // only reads the privacy sheet, or puts the phone down, finds him as he left him.
 
+#include "game/services/privacy_controller.h"
 #include "live_game.h"
 
 namespace live {
@@ -15,6 +16,10 @@ TEST_P(CalmStart, AFreshHeroLeftIdleAtHomeForFiveMinutesKeepsFullHealth) {
   game::Unit* hero = Hero();
   ASSERT_NE(hero, nullptr);
   const ecs::Entity first = hero->entity;
+  // A new player reads the privacy sheet first; it leaves the game running behind it.
+  const auto* privacy = scene.FindObjectOfType<game::PrivacyController>();
+  ASSERT_NE(privacy, nullptr);
+  ASSERT_TRUE(privacy->privacyWindow->activeSelf());
   constexpr int kFrames = 5 * 60 * 60;
   for (int frame = 0; frame < kFrames; frame += 600) {
     Step(600);
@@ -22,6 +27,7 @@ TEST_P(CalmStart, AFreshHeroLeftIdleAtHomeForFiveMinutesKeepsFullHealth) {
     ASSERT_NE(hero, nullptr) << "fell after " << frame + 600 << " frames";
     ASSERT_EQ(hero->entity, first) << "died and came back by frame " << frame + 600;
     ASSERT_EQ(hero->curHp, hero->MaxHp()) << "hurt by frame " << frame + 600;
+    ASSERT_TRUE(privacy->privacyWindow->activeSelf()) << "nobody has answered it";
   }
 }
 

@@ -7,10 +7,15 @@
 
 #include "engine/render/camera.h"
 #include "engine/ui/floating_layout.h"
+#include "game/combat/damage_request.h"
 #include "game/combat/unit_system.h"
 #include "game/corpses/corpse_component.h"
 #include "game/corpses/corpse_system.h"
+#include "game/interface/hud_moments.h"
 #include "game/world/gen_portal.h"
+#include "game/world/gen_portal_system.h"
+#include "game/world/level.h"
+#include "game/world/spawner_system.h"
 #include "live_game.h"
 
 namespace live {
@@ -217,6 +222,33 @@ TEST_F(FloatingButtons, ACrowdOfCorpsesShowsWhatHasRoomAndHidesTheRest) {
   Tap(*hidden.front()->tameBtn);
   EXPECT_TRUE(first) << "a hidden corpse is not tamed";
   EXPECT_GE(FilterOf<game::CorpseComponent>().Count(), before - 1);
+}
+
+// "Dungeon cleared!" shows as the portal and the way home appear beside the hero: their buttons
+// step clear of it rather than wait under it.
+TEST_F(FloatingButtons, TheWayOnAfterAClearedDungeonStaysClearOfItsBanner) {
+  auto& gen = *startup->systems->Find<game::GenPortalSystem>();
+  gen.Generate();
+  game::Level& level = *gen.lastLevel;
+  Step(2);
+  auto& spawners = *startup->systems->Find<game::SpawnerSystem>();
+  for (const auto& s : level.spawners)
+    for (const ecs::Entity e : spawners.GetSpawnerUnits(*s))
+      game::CreateDamage(*startup->world, Hero()->entity, e, 1000000);
+  Step(5);
+  const engine::GameObject& banner = *startup->hudMoments->banner->gameObject().parent();
+  ASSERT_TRUE(banner.activeInHierarchy()) << "the dungeon is cleared";
+  const Rect box = OnScreen(banner);
+  int shown = 0;
+  for (const engine::ui::Button* b : scene.FindObjectsOfType<engine::ui::Button>()) {
+    const auto* floating = b->gameObject().GetBehaviourInParent<engine::ui::FloatingCanvas>();
+    if (floating == nullptr || floating->parked() || !b->gameObject().activeInHierarchy()) continue;
+    ++shown;
+    const Rect r = OnScreen(b->gameObject());
+    EXPECT_FALSE(Overlap(r, box)) << b->gameObject().name << " at " << Show(r)
+                                  << " lies under the banner " << Show(box);
+  }
+  EXPECT_GE(shown, 2) << "the portal's and the way home's";
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 // What the HUD tells of the game's moments: the numbers of hits, the fallen hero's bar.
 
+#include <algorithm>
+#include <vector>
+
+#include "engine/ui/canvas.h"
 #include "game/combat/damage_request.h"
 #include "game/combat/unit_system.h"
 #include "game/control/character_rig.h"
@@ -7,6 +11,7 @@
 #include "game/interface/hud_moments.h"
 #include "game/interface/ui_hp_bar.h"
 #include "game/interface/ui_system.h"
+#include "game/interface/unit_ui.h"
 #include "game/world/gen_portal_system.h"
 #include "game/world/level.h"
 #include "game/world/spawner_system.h"
@@ -41,13 +46,90 @@ TEST_F(Moments, AHitShowsAWhiteNumberOfItsDamageThatGoesAfterAWhile) {
   EXPECT_GE(hud.numbersShowing(), 1);
   const engine::ui::Text* shown = nullptr;
   for (const auto& n : hud.numbers)
-    if (n->gameObject().activeSelf()) shown = n.Get();
+    if (game::HudMoments::Shown(*n)) shown = n.Get();
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->color, (engine::Color{1, 1, 1, 1})) << "a blow of the hero's side";
   EXPECT_GT(std::stoi(shown->text), 0);
   Hero()->go->transform.setPosition(kArena + Vec3{20, 0, 0});  // out of reach: no more hits
   Step(60);
   EXPECT_EQ(hud.numbersShowing(), 0);
+}
+
+// Whose blow it was, by the number's colour: white for the hero's side, red for blows he and his
+// followers take.
+TEST_F(Moments, ANumberIsRedForABlowTheHeroTakesAndWhiteForOneHeGives) {
+  Step(2);
+  game::Unit* hero = Hero();
+  hero->go->transform.setPosition(kArena);
+  game::Unit& mon = StandingMonster("man", kArena + Vec3{6, 0, 0});  // out of his reach
+  struct Case {
+    const char* what;
+    ecs::Entity attacker, defender;
+    engine::Color color;
+  };
+  for (const Case& c : {Case{"taken", mon.entity, hero->entity, {1, 0.3f, 0.25f, 1}},
+                        Case{"given", hero->entity, mon.entity, {1, 1, 1, 1}}}) {
+    SCOPED_TRACE(c.what);
+    Step(60);  // the last one's number gone
+    ASSERT_EQ(HudOf().numbersShowing(), 0);
+    game::CreateDamage(*startup->world, c.attacker, c.defender, 7);
+    Step();
+    const engine::ui::Text* shown = nullptr;
+    for (const auto& n : HudOf().numbers)
+      if (game::HudMoments::Shown(*n)) shown = n.Get();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->color, c.color);
+    EXPECT_GT(std::stoi(shown->text), 0);
+  }
+}
+
+// A number over a corpse is drawn before its Tame and Loot buttons, so their captions stay
+// readable; and after the units' bars, which it must not hide under.
+TEST_F(Moments, ANumberIsDrawnUnderTheButtonsOverTheWorldAndOverTheBars) {
+  game::Unit* hero = Hero();
+  hero->go->transform.setPosition(kArena);
+  game::Unit& mon = StandingMonster("slime", kArena + Vec3{0.9f, 0, 0});
+  mon.canCorpse(true);
+  mon.curHp = 1;
+  const ecs::Entity killed = mon.entity;
+  for (int frame = 0; frame < 600 && killed.IsAlive(); ++frame)
+    Step();
+  ASSERT_FALSE(killed.IsAlive());
+  game::Unit& next = StandingMonster("man", kArena + Vec3{0.9f, 0, 0});  // where the corpse lies
+  const ecs::Entity struck = next.entity;
+  for (int frame = 0; frame < 300 && next.curHp == next.MaxHp(); ++frame)
+    Step();
+  ASSERT_TRUE(struck.IsAlive());
+  ASSERT_GE(HudOf().numbersShowing(), 1);
+
+  std::vector<engine::ui::Canvas*> order;
+  engine::ui::RootCanvases(scene, order);
+  const auto at = [&](const engine::GameObject& go) {
+    for (size_t i = 0; i < order.size(); ++i)
+      for (const engine::GameObject* up = &go; up != nullptr; up = up->parent())
+        if (&order[i]->gameObject() == up) return static_cast<int>(i);
+    return -1;
+  };
+  int lastNumber = -1;
+  for (const auto& n : HudOf().numbers)
+    if (game::HudMoments::Shown(*n)) lastNumber = std::max(lastNumber, at(n->gameObject()));
+  ASSERT_GE(lastNumber, 0);
+  int buttons = 0;
+  int bars = 0;
+  for (size_t i = 0; i < order.size(); ++i) {
+    const engine::ui::Canvas& c = *order[i];
+    if (c.renderMode != engine::ui::RenderMode::kWorldSpace) continue;
+    if (c.gameObject().GetBehaviourInChildren<engine::ui::Button>() != nullptr) {
+      ++buttons;
+      EXPECT_GT(static_cast<int>(i), lastNumber) << c.gameObject().name << " is drawn first";
+    }
+    if (c.gameObject().GetBehaviour<game::UnitUI>() != nullptr) {
+      ++bars;
+      EXPECT_LT(static_cast<int>(i), lastNumber) << c.gameObject().name << " is drawn over it";
+    }
+  }
+  EXPECT_GE(buttons, 1) << "the corpse's buttons";
+  EXPECT_GE(bars, 2) << "the hero's and the monster's";
 }
 
 TEST_F(Moments, SwitchedOffThereAreNoNumbers) {

@@ -28,6 +28,7 @@ class GermonWindow;
 class GermonsUI;
 class PlayerWindow;
 class SettingsWindow;
+class ShopDots;
 class HudMoments;
 class FirstGameHints;
 class MinimapMarks;
@@ -100,6 +101,8 @@ class EcsStartup : public engine::BehaviourOf<EcsStartup> {
   engine::Ref<HudMoments> hudMoments;
   /// The first game's hints.
   engine::Ref<FirstGameHints> hints;
+  /// The dots on the HUD's Hero and Pets buttons.
+  engine::Ref<ShopDots> shopDots;
   /// The places and the hero marked on the minimap.
   engine::Ref<MinimapMarks> minimapMarks;
   /// Free heals, dismissal of the hero's followers and a buff without a video; shown only with

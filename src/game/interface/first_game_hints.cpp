@@ -66,7 +66,7 @@ void FirstGameHints::PointAt(const Situation& now) {
   engine::Vec2 dir;
   if (now.portalOnScreen) {
     // Above the portal's top, pointing down at it.
-    at = {now.portalScreen.x, std::min(now.portalScreen.y + 190, kScreen.y - kEdge)};
+    at = {now.portalScreen.x, std::min(now.portalScreen.y + 165, kScreen.y - kEdge)};
     dir = {0, -1};
   } else {
     dir = now.portalScreen - centre;

@@ -49,6 +49,13 @@ size_t EquippedCount(const GermonMap& records) {
 
 GermonWindowSubSystem::GermonWindowSubSystem(UISystem& uisys_) : uisys(uisys_) {}
 
+bool GermonWindowSubSystem::AnythingToLevel(const Unit& unit) {
+  if (!unit.so || !unit.so->germons) return false;
+  for (const auto& [id, record] : *unit.so->germons)
+    if (record && record->CanLevelUp()) return true;
+  return false;
+}
+
 void GermonWindowSubSystem::Update(int playerIndex) {
   const ecs::Entity heroEntity = uisys.update->GetEntity(playerIndex);
   Unit& unit = uisys.update->Get2(playerIndex).value;

@@ -7,6 +7,7 @@
 namespace game {
 
 class UISystem;
+class Unit;
 
 class GermonWindowSubSystem {
  public:
@@ -14,6 +15,10 @@ class GermonWindowSubSystem {
 
   /// Rebuilds the window for the hero at `playerIndex` of the interface system's refresh filter.
   void Update(int playerIndex);
+
+  /// Whether the window offers `unit` a companion to get or level up now: a row whose level-up
+  /// button takes a press (the HUD's dot on Pets).
+  [[nodiscard]] static bool AnythingToLevel(const Unit& unit);
 
   UISystem& uisys;
 };

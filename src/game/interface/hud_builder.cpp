@@ -1,14 +1,18 @@
 #include "game/interface/hud_builder.h"
 
+#include "engine/scene/scene.h"
 #include "engine/ui/builder.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/floating_layout.h"
 #include "engine/ui/slider.h"
 #include "game/interface/donate_shop_ui.h"
 #include "game/interface/first_game_hints.h"
 #include "game/interface/hud_moments.h"
+#include "game/interface/shop_dots.h"
 #include "game/interface/text_button_with_icon.h"
 #include "game/interface/ui_hp_bar.h"
 #include "game/interface/ui_system.h"
+#include "game/interface/ui_templates.h"
 #include "game/interface/wallet_ui.h"
 #include "game/interface/window_frame.h"
 #include "game/units/wallet.h"
@@ -73,6 +77,20 @@ engine::ui::Button& AddSideButton(engine::GameObject& parent, const char* name, 
   return button;
 }
 
+// The dot in the button's top right corner, reaching a little past it; hidden until there is
+// something to take.
+engine::GameObject& AddDot(engine::ui::Button& button, const engine::SpriteLibrary& sprites) {
+  constexpr float kSize = 24;  // 8 art pixels
+  const engine::Vec2 size =
+      button.gameObject().GetBehaviour<engine::ui::RectTransform>()->sizeDelta;
+  engine::ui::Image& dot =
+      AddPicture(button.gameObject(), "Dot", {size.x - kSize + 6, size.y - kSize + 6},
+                 {kSize, kSize}, sprites.Find("ui_dot"));
+  if (!dot.sprite) dot.color = {0.81f, 0.24f, 0.26f, 1};
+  dot.gameObject().SetActive(false);
+  return dot.gameObject();
+}
+
 // Opens a window as the home's action objects do, through the interface system.
 void OpensWindow(engine::ui::Button& button, EcsStartup& startup, const char* event) {
   button.AddPersistentListener([self = engine::Ref<EcsStartup>(startup), event] {
@@ -119,12 +137,15 @@ void AddMoments(engine::GameObject& hud, EcsStartup& startup,
   engine::GameObject& go = hud.AddChild("Moments");
   engine::ui::Fill(go);
   auto& moments = go.AddBehaviour<HudMoments>();
-  // Damage numbers under the banner and the level, which they must not hide.
+  // Damage numbers in the world, under its buttons and under the whole HUD. A canvas unit is an
+  // art pixel's quarter, as on the units' bars.
   for (auto& number : moments.numbers) {
-    engine::GameObject& n = go.AddChild("DamageNumber");
-    engine::ui::PlaceAt(n, {0, 0}, {80, 30});
-    number = engine::ui::AddText(n, "", 24, TextAnchor::kMiddleCenter);
-    n.SetActive(false);
+    engine::GameObject& canvas = hud.scene()->CreateObject("DamageNumber");
+    engine::ui::MakeWorldCanvas(canvas, {64, 24}, {0.5f, 0.5f}, DamageNumberDrawOrder, 64, false)
+        .enabled = false;  // until a hit
+    engine::GameObject& n = canvas.AddChild("Text");
+    engine::ui::Fill(n);
+    number = engine::ui::AddText(n, "", 20, TextAnchor::kMiddleCenter);
   }
   engine::GameObject& level = go.AddChild("DungeonLevel");
   engine::ui::PlaceAt(level, {16, 690}, {232, 40});
@@ -136,7 +157,10 @@ void AddMoments(engine::GameObject& hud, EcsStartup& startup,
       engine::ui::AddText(levelText, "", 24, TextAnchor::kMiddleCenter, {1, 0.9f, 0.45f, 1});
   level.SetActive(false);
   engine::GameObject& banner = go.AddChild("Banner");
-  engine::ui::PlaceAt(banner, {40, 560}, {460, 170});
+  // Beside the side buttons, which stay in view with their dots.
+  engine::ui::PlaceAt(banner, {16, 560}, {392, 170});
+  // The portal and the way home appear with "Dungeon cleared!": their buttons step clear of it.
+  KeepClearOfWorldButtons(banner);
   engine::ui::AddSliced(banner, sprites.Find("ui_panel"), 8, 3, {0.2f, 0.2f, 0.26f, 1})
       .raycastTarget = false;
   engine::GameObject& bannerText = banner.AddChild("Text");
@@ -192,6 +216,10 @@ void BuildHud(engine::GameObject& hud, EcsStartup& startup, const engine::Sprite
   OpensWindow(hero, startup, "open_hero_window");
   engine::ui::Button& pets = AddSideButton(hud, "PetsButton", "Pets", {416, 592}, sprites);
   OpensWindow(pets, startup, "open_companion_window");
+  auto& dots = hud.AddBehaviour<ShopDots>();
+  dots.hero = AddDot(hero, sprites);
+  dots.pets = AddDot(pets, sprites);
+  startup.shopDots = dots;
   startup.minimapButton = AddSideButton(hud, "MinimapButton", "Map", {416, 524}, sprites);
   startup.pauseButton = AddSideButton(hud, "PauseButton", "Pause", {416, 360}, sprites);
 

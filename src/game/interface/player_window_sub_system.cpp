@@ -39,6 +39,35 @@ void SetActive(engine::Behaviour* part, bool active) {
 PlayerWindowSubSystem::PlayerWindowSubSystem(UISystem& owner)
     : uisys(owner), goodItemStats{"dmg", "hp"} {}
 
+namespace {
+
+std::int32_t Balance(const Wallet& wallet, std::string_view id) {
+  const std::int32_t* amount = wallet.dict.Find(id);
+  return amount != nullptr ? *amount : 0;
+}
+
+}  // namespace
+
+bool PlayerWindowSubSystem::CanBuy(const ItemSo& so, const Wallet& wallet) {
+  return !so.sold && Balance(wallet, so.buyWalletId) >= so.buyPrice;
+}
+
+bool PlayerWindowSubSystem::CanUpgrade(const ItemSo& so, const Wallet& wallet) {
+  // Nothing is sold past the highest level: the gold would go for no rise.
+  return so.sold && so.level != std::numeric_limits<int>::max() &&
+         Balance(wallet, WalletId::gold) >= so.GetUpgradePrice();
+}
+
+bool PlayerWindowSubSystem::AnythingToBuy(const Unit& unit) {
+  const Wallet& wallet = unit.wallet();
+  for (const ecs::Entity itemEntity : unit.inventory) {
+    if (!itemEntity.Has<ItemComponent>()) continue;
+    const std::shared_ptr<ItemSo>& so = itemEntity.Get<ItemComponent>().value.so;
+    if (so && (CanBuy(*so, wallet) || CanUpgrade(*so, wallet))) return true;
+  }
+  return false;
+}
+
 void PlayerWindowSubSystem::Update(int playerIndex) {
   if (uisys.update == nullptr || uisys.core == nullptr) return;
   PlayerWindow* window = uisys.core->playerWindow.Get();
@@ -89,12 +118,8 @@ void PlayerWindowSubSystem::Update(int playerIndex) {
     SetActive(row.upgrade.Get(), owned);
     if (row.icon) row.icon->color = owned ? kWhite : kBlack;
 
-    const auto balance = [&wallet](std::string_view id) {
-      const std::int32_t* amount = wallet.dict.Find(id);
-      return amount != nullptr ? *amount : 0;
-    };
     if (row.buy) {
-      row.buy->interactable = balance(buyWalletId) >= buyPrice;
+      row.buy->interactable = CanBuy(*so, wallet);
       if (auto* price = row.buy->gameObject().GetBehaviourInChildren<engine::ui::Text>(true))
         price->text = UISystem::ScoreShow(buyPrice);
       // Two fingers lifted in one frame both press before the next rebuild: the purse and the
@@ -108,9 +133,7 @@ void PlayerWindowSubSystem::Update(int playerIndex) {
       });
     }
     if (row.upgrade) {
-      // Nothing is sold past the highest level: the gold would go for no rise.
-      const bool top = so->level == std::numeric_limits<int>::max();
-      row.upgrade->interactable = owned && !top && balance(WalletId::gold) >= upgradePrice;
+      row.upgrade->interactable = CanUpgrade(*so, wallet);
       // The same for an upgrade, which must also still be the one the row offered.
       SceneExtensions::UpdateListener(*row.upgrade, [hero, so, upgradePrice, level = so->level] {
         if (!hero.IsAlive() || so->level != level || level == std::numeric_limits<int>::max())

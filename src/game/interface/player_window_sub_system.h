@@ -8,7 +8,10 @@
 
 namespace game {
 
+class ItemSo;
 class UISystem;
+class Unit;
+class Wallet;
 
 class PlayerWindowSubSystem {
  public:
@@ -16,6 +19,15 @@ class PlayerWindowSubSystem {
 
   /// Rebuilds the window for the hero at `playerIndex` of the interface system's refresh filter.
   void Update(int playerIndex);
+
+  /// Whether a row's buy button takes a press: the item is not owned and `wallet` holds its price
+  /// in its currency.
+  [[nodiscard]] static bool CanBuy(const ItemSo& so, const Wallet& wallet);
+  /// Whether a row's upgrade button takes a press: the item is owned, below the highest level,
+  /// and `wallet` holds the upgrade's gold.
+  [[nodiscard]] static bool CanUpgrade(const ItemSo& so, const Wallet& wallet);
+  /// Whether the window offers `unit` anything to buy or upgrade now (the HUD's dot on Hero).
+  [[nodiscard]] static bool AnythingToBuy(const Unit& unit);
 
   UISystem& uisys;
   /// The stat lines an item row shows, in this order.

@@ -27,6 +27,7 @@
 #include "game/interface/minimap_marks.h"
 #include "game/interface/player_window.h"
 #include "game/interface/settings_window.h"
+#include "game/interface/shop_dots.h"
 #include "game/interface/sound_manager.h"
 #include "game/interface/text_button_with_icon.h"
 #include "game/interface/ui_hp_bar.h"
@@ -133,6 +134,8 @@ void UISystem::Run() {
   }
   for (const int i : players->Iterate())
     UpdateHUD(i);
+  if (ShopDots* dots = core->shopDots.Get())
+    dots->Follow(players->Count() > 0 ? &players->Get2(0).value : nullptr);
   UpdateMoments();
   // Under a video, an ad or a window (the death window too) the map keys do nothing, as the
   // covered Map button does nothing.
@@ -212,7 +215,10 @@ void UISystem::UpdateHints(bool covered, bool inDungeon) {
   if (hints == nullptr) return;
   FirstGameHints::Situation now;
   now.covered = covered;
-  now.hero = players->Count() > 0;
+  // The first frame comes before the hero's spawner has run: a new player reads the first hint
+  // from it. Later, a hero missing is one who lies dead, and no hint speaks to him.
+  heroSeen_ = heroSeen_ || players->Count() > 0;
+  now.hero = players->Count() > 0 || !heroSeen_;
   now.inDungeon = inDungeon;
   if (_playerSystem != nullptr) {
     const engine::Vec2 d = _playerSystem->moveDir;

@@ -125,6 +125,7 @@ class UISystem : public ecs::System, public HomeReturn, public MapEvents {
   int lastMaxHp_ = 0;
   int buffSecondsShown_ = -1;
   bool inDungeon_ = false;
+  bool heroSeen_ = false;  // a hero has been created since the game started
 
   engine::Ref<engine::GameObject> followedBeforeMinimap_;
 };

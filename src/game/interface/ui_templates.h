@@ -17,6 +17,12 @@ namespace game {
 /// The drawing order of the hero's figure and display: above the monsters (0), below popups.
 inline constexpr int HeroDrawOrder = 1;
 
+/// The drawing order of the damage numbers: that of a corpse's buttons, which are made after the
+/// numbers and so drawn over them; over the units, the hero and their bars; under the popups (10)
+/// and a map object's buttons (20). So a number never hides a button's caption, and the drawing's
+/// sort of canvases gets no key of its own for them.
+inline constexpr int DamageNumberDrawOrder = 5;
+
 /// A world-space canvas a unit above its parent that pointers pass through, carrying the UnitUI:
 /// "HpBar" with its frame "Back" and the scaled "Fill", and "Label" above the bar. The bar stays
 /// hidden until a hit shows it. Uses the sprites "ui_hpbar_frame" and "ui_hpbar_fill" when the
