@@ -24,6 +24,15 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+
+// "[file] ", as every fault begins; appended, since GCC 12 at -O3 takes a literal put before
+// a temporary string for an overlapping copy.
+std::string Named(const fs::path& file) {
+  std::string s = "[";
+  s += file.string();
+  s += "] ";
+  return s;
+}
 using testing::HasSubstr;
 using testing::StartsWith;
 
@@ -152,9 +161,7 @@ TEST_F(ContentReaderTest, EveryFaultOfAFileIsOneLineNamingIt) {
       {"a number", Write("one.json", "1"), "json: expected a JSON object, found number"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(Refusal([&] { (void)ReadContentJson(c.path); }),
-              "[" + c.path.string() + "] " + c.says)
-        << c.name;
+    EXPECT_EQ(Refusal([&] { (void)ReadContentJson(c.path); }), Named(c.path) + c.says) << c.name;
   EXPECT_EQ(ReadContentJson(Write("ok.json", R"({"a": [1]})")),
             nlohmann::json::parse(R"({"a": [1]})"));
 }
@@ -180,10 +187,10 @@ TEST_F(ContentReaderTest, TheLoadersReadThroughIt) {
   const fs::path big = Oversized("big.wav");
   for (const auto& l : loaders) {
     EXPECT_EQ(Refusal([&] { l.load(dir / "folder.json"); }),
-              "[" + (dir / "folder.json").string() + "] is not a regular file")
+              Named(dir / "folder.json") + "is not a regular file")
         << l.name;
     EXPECT_EQ(Refusal([&] { l.load(big); }),
-              "[" + big.string() + "] is larger than the 16 MB a content file may be")
+              Named(big) + "is larger than the 16 MB a content file may be")
         << l.name;
   }
 }

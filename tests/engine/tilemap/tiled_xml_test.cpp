@@ -18,6 +18,15 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+
+// "[file] ", as every fault begins; appended, since GCC 12 at -O3 takes a literal put before
+// a temporary string for an overlapping copy.
+std::string Named(const fs::path& file) {
+  std::string s = "[";
+  s += file.generic_string();
+  s += "] ";
+  return s;
+}
 using testing::HasSubstr;
 
 const fs::path kData = PW_TILEMAP_DATA;
@@ -190,8 +199,8 @@ TEST_F(TiledXmlTest, TheGameNamesAMapWithoutItsExtension) {
   EXPECT_EQ(FindTiledMap(maps / "none"), maps / "none.tmj")
       << "whoever opens it says it is missing";
   Copy(kData / "example.tmj", "level.tmj");
-  EXPECT_EQ(Refusal("level"), "[" + (maps / "level.tmx").generic_string() +
-                                  "] the map is there twice, as level.tmj and as level.tmx; keep "
+  EXPECT_EQ(Refusal("level"), Named(maps / "level.tmx") +
+                                  "the map is there twice, as level.tmj and as level.tmx; keep "
                                   "one of them");
   EXPECT_EQ(LoadTiledMap(maps / "level.tmj", dir).width, 4) << "a full name is taken as it is";
 }
@@ -275,8 +284,7 @@ TEST_F(TiledXmlTest, EveryFaultNamesTheFileAndTheElement) {
   };
   for (const auto& c : cases) {
     Write("broken.tmx", c.text);
-    EXPECT_EQ(Refusal("broken.tmx"), "[" + (maps / "broken.tmx").generic_string() + "] " + c.says)
-        << c.name;
+    EXPECT_EQ(Refusal("broken.tmx"), Named(maps / "broken.tmx") + c.says) << c.name;
   }
 }
 
@@ -286,11 +294,11 @@ TEST_F(TiledXmlTest, ATsxTilesetNamesItsOwnFileInItsFaults) {
  <tile id="1"><image source="a.png" width="16" height="-3"/></tile>
 </tileset>)");
   Write("map.tmx", Map(Layer("0,0,0,0"), R"(<tileset firstgid="1" source="set.tsx"/>)"));
-  EXPECT_EQ(Refusal("map.tmx"), "[" + (maps / "set.tsx").generic_string() +
-                                    "] tile 1 image height: must be greater than 0, found -3");
+  EXPECT_EQ(Refusal("map.tmx"),
+            Named(maps / "set.tsx") + "tile 1 image height: must be greater than 0, found -3");
   Write("set.tsx", "<map/>");
-  EXPECT_EQ(Refusal("map.tmx"), "[" + (maps / "set.tsx").generic_string() +
-                                    "] xml: expected a <tileset> element at the top, found <map>");
+  EXPECT_EQ(Refusal("map.tmx"),
+            Named(maps / "set.tsx") + "xml: expected a <tileset> element at the top, found <map>");
 }
 
 // A JSON map may keep its layers in base64 too, plain or compressed.
