@@ -115,6 +115,7 @@ async function puppeteerDriver(kind) {
     touches: true,
     // Headless Firefox has no sound device: its audio context never leaves "suspended".
     sound: kind === 'chromium',
+    looksBehind: true,  // into a tab in the background, leaving it there
     async goto(url) { await current.goto(url, { waitUntil: 'load' }); },
     async eval(fn, ...args) { return current.evaluate(fn, ...args); },
     async touch(now) {
@@ -199,6 +200,7 @@ async function webkitDriver() {
     name: 'webkit',
     touches: false,
     sound: false,
+    looksBehind: false,
     async goto(url) { await driver.get(url); },
     async eval(fn, ...args) { return driver.executeScript(fn, ...args); },
     async touch(now) {
@@ -402,11 +404,16 @@ async function main() {
         fail(`the page did not say it left out ?${key}=: ${JSON.stringify(warnings)}`);
 
     // The player switches to another tab: the hidden page saves and stores its data at once.
+    // WebDriver brings a tab to the front to look into it, so only puppeteer's engines show this.
     const storedBefore = stored;
     const other = await b.newTab();
     await b.use(0);
-    await until('the page hidden', () => b.eval(() => document.visibilityState === 'hidden'), 10);
-    await until('the data stored as the page was hidden', () => stored > storedBefore, 20);
+    let hidden = 'not checked';
+    if (b.looksBehind) {
+      await until('the page hidden', () => b.eval(() => document.visibilityState === 'hidden'), 10);
+      await until('the data stored as the page was hidden', () => stored > storedBefore, 20);
+      hidden = 'stored its data';
+    }
     // The save as the browser keeps it, for the desktop's save tool to read.
     const saved = await b.eval(() => Array.from(window.FS.readFile('/data/gamesave.dat')));
     fs.writeFileSync(savePath, Buffer.from(saved));
@@ -466,7 +473,7 @@ async function main() {
                 `gold ${before.gold} before the reload and ${after.gold} after; sound ` +
                 (b.sound ? `${audioBefore} until the first touch, running after it` : 'not checked'));
     console.log(`browser test (${engine}): the second visit took ${reloadBytes} bytes from the ` +
-                `network; offline ${offline}; ${autoplay}`);
+                `network; hidden, the page ${hidden}; offline ${offline}; ${autoplay}`);
     console.log(`browser test (${engine}): screenshots ${shotPath} and ${turned}; the save ${savePath}`);
     console.log(`browser test (${engine}): passed in ${((Date.now() - started) / 1000).toFixed(1)} s`);
   } catch (e) {
