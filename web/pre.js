@@ -159,3 +159,76 @@ Module['packwardenSyncData'] = function () {
     document.addEventListener(type, resume, { capture: true, passive: true });
   });
 })();
+
+// The canvas's WebGL context, made while the game's files download: making it takes a good part
+// of the start-up, and the game's renderer gets this one when it asks (with the attributes it
+// asks for: SDL's, no alpha, a depth buffer, no stencil, no antialiasing).
+setTimeout(function () {
+  var gl = null;
+  try {
+    gl = Module['canvas'].getContext('webgl', { alpha: false, depth: true, stencil: false,
+                                                antialias: false });
+  } catch (e) {}
+  if (gl) packwardenCheckFramebuffersOnce(gl);
+}, 0);
+
+// SDL asks whether the game's canvas texture is complete as a framebuffer each time it draws
+// into it, every frame, and the browser answers that only once the GPU has done all the work
+// asked before: the page waited there for the GPU, most of its frame time, and the slowest
+// frames were the ones that waited longest. A framebuffer found complete stays so while it keeps
+// the same attachments and none of them is remade or deleted.
+function packwardenCheckFramebuffersOnce(gl) {
+  var bound = null;              // the framebuffer bound
+  var attachments = new Map();   // framebuffer -> { attachment point: texture or renderbuffer }
+  var complete = new Set();      // framebuffers found complete since their attachments last changed
+  var unit = gl.TEXTURE0;
+  var textures = {};             // texture unit -> the 2D texture bound there
+  var renderbuffer = null;
+  var before = function (name, fn) {
+    var original = gl[name].bind(gl);
+    gl[name] = function () {
+      fn.apply(null, arguments);
+      return original.apply(null, arguments);
+    };
+  };
+  // The framebuffers that have `object` attached are to be asked again.
+  var changed = function (object) {
+    if (!object) return;
+    attachments.forEach(function (list, fb) {
+      for (var point in list) if (list[point] === object) complete.delete(fb);
+    });
+  };
+  var attach = function (point, object) {
+    if (!bound) return;
+    var list = attachments.get(bound) || {};
+    if (list[point] !== object) complete.delete(bound);
+    list[point] = object;
+    attachments.set(bound, list);
+  };
+  before('bindFramebuffer', function (target, fb) { bound = fb; });
+  before('framebufferTexture2D', function (target, point, textarget, texture) {
+    attach(point, texture);
+  });
+  before('framebufferRenderbuffer', function (target, point, rbtarget, rb) { attach(point, rb); });
+  before('activeTexture', function (u) { unit = u; });
+  before('bindTexture', function (target, texture) {
+    if (target === gl.TEXTURE_2D) textures[unit] = texture;
+  });
+  before('bindRenderbuffer', function (target, rb) { renderbuffer = rb; });
+  before('texImage2D', function () { changed(textures[unit]); });
+  before('copyTexImage2D', function () { changed(textures[unit]); });
+  before('renderbufferStorage', function () { changed(renderbuffer); });
+  before('deleteTexture', changed);
+  before('deleteRenderbuffer', changed);
+  before('deleteFramebuffer', function (fb) {
+    attachments.delete(fb);
+    complete.delete(fb);
+  });
+  var check = gl.checkFramebufferStatus.bind(gl);
+  gl.checkFramebufferStatus = function (target) {
+    if (bound && complete.has(bound)) return gl.FRAMEBUFFER_COMPLETE;
+    var status = check(target);
+    if (bound && status === gl.FRAMEBUFFER_COMPLETE) complete.add(bound);
+    return status;
+  };
+}
