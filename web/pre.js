@@ -79,7 +79,9 @@ Module['preRun'] = (Module['preRun'] || []).concat(function () {
   packwardenHoldTheGame(function () {
     FS.syncfs(true, function (err) {
       if (err) console.error('packwarden: the saved data could not be read from IndexedDB: ' + err);
-      else packwardenStored = packwardenLocalFiles();
+      // After a failed read nothing there is known: the game's files are still stored, and
+      // nothing there is deleted.
+      packwardenStored = err ? {} : packwardenLocalFiles();
       removeRunDependency('packwarden-data');
     });
   });
