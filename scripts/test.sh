@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the whole test suite: installs missing packages, builds what changed, then runs every test,
 # once in the normal build and once under AddressSanitizer and UndefinedBehaviorSanitizer, and
-# the web build's browser test where Emscripten and Chromium are installed already.
+# the web build's browser test in three browser engines where Emscripten and Chromium are
+# installed already.
 # PACKWARDEN_SKIP_SANITIZE=1 skips the sanitizer pass for a quicker local loop.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,8 +14,9 @@ configure "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$ROOT/build"
 ctest --test-dir "$ROOT/build" --output-on-failure -j "$jobs"
 
-# The web build in headless Chromium, only where its toolchain is there already: installing it is
-# scripts/web.sh's business, too slow for every run of the suite. It runs beside the sanitizer
+# The web build in Chromium, Firefox and WebKit, only where its toolchain and Chromium are there
+# already: installing those is scripts/web.sh's business, too slow for every run of the suite
+# (web.sh adds the other two engines where they are missing). It runs beside the sanitizer
 # pass (its libraries spend most of their build configuring, one check at a time); its output
 # comes at the end.
 web_pid=

@@ -2,9 +2,9 @@
 # The web build: the same game for a phone's browser, built with Debian's Emscripten.
 #   scripts/web.sh            build build-web/ (packwarden.html, .js, .wasm, .data)
 #   scripts/web.sh --serve [PORT]   build, then serve build-web/ on 127.0.0.1:PORT (default 8016)
-#   scripts/web.sh --test [ENGINE...]  build, then play it in Chromium (or the
-#                             engines named) headless, side by side (web/browser_test.js), and
-#                             check that Chromium plays the desktop's game (web/sim_compare.js)
+#   scripts/web.sh --test [ENGINE...]  build, then play it in Chromium, Firefox and WebKit (or
+#                             the engines named) headless, side by side (web/browser_test.js),
+#                             and check that Chromium plays the desktop's game (web/sim_compare.js)
 # The libraries the game links are built for the web from Debian's source packages, once, into
 # build-web/deps (delete a library's folder there to build it again).
 set -euo pipefail
@@ -22,11 +22,8 @@ case ${1:-} in
   --test) mode=test; shift; engines=("$@") ;;
   *) echo "usage: scripts/web.sh [--serve [PORT] | --test [chromium|firefox|webkit...]]" >&2; exit 2 ;;
 esac
-# Firefox and WebKit are run only when named. WebKit: after a reload in the same tab its read of
-# the data folder from IndexedDB never finishes, so the game never starts there. Firefox: since the
-# practice packs stand further from the spawn point, the held drag does not reach a kill within
-# the fight's minute. Both are still open.
-[ $mode = test ] && [ ${#engines[@]} -eq 0 ] && engines=(chromium)
+# All three engines a phone's browser may run unless some are named.
+[ $mode = test ] && [ ${#engines[@]} -eq 0 ] && engines=(chromium firefox webkit)
 
 # Debian's emcc finds its acorn only here while the Node on the PATH is not Debian's own.
 export NODE_PATH=/usr/share/nodejs
@@ -142,12 +139,16 @@ for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
 [ $failed -eq 0 ] || exit 1
 dep sdl2_ttf libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
 
-# The game's font cut down to the scripts its text is written in: a third of the download less.
+# The game's font cut down to the letters its text is written in (Latin with its accents,
+# punctuation, currency signs) and the arrows its hints point with: a third of the download less.
 font="$build/font/DejaVuSans.ttf"
+unicodes='U+0020-007E,U+00A0-024F,U+0300-036F,U+2000-206F,U+20A0-20CF,U+2190-21FF'
 mkdir -p "$build/font"
-if [ ! -f "$font" ] || [ /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf -nt "$font" ]; then
+if [ ! -f "$font" ] || [ /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf -nt "$font" ] ||
+  [ "$(cat "$font.unicodes" 2>/dev/null)" != "$unicodes" ]; then
   pyftsubset /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf --output-file="$font" \
-    --unicodes='U+0020-007E,U+00A0-024F,U+0300-036F,U+2000-206F,U+20A0-20CF,U+2100-22FF,U+25A0-26FF'
+    --unicodes="$unicodes"
+  echo "$unicodes" >"$font.unicodes"
 fi
 
 # The game itself, made small for the download: -Oz with LTO (emcc runs binaryen's wasm-opt too).

@@ -115,6 +115,7 @@ async function puppeteerDriver(kind) {
     touches: true,
     // Headless Firefox has no sound device: its audio context never leaves "suspended".
     sound: kind === 'chromium',
+    looksBehind: true,  // into a tab in the background, leaving it there
     async goto(url) { await current.goto(url, { waitUntil: 'load' }); },
     async eval(fn, ...args) { return current.evaluate(fn, ...args); },
     async touch(now) {
@@ -199,6 +200,7 @@ async function webkitDriver() {
     name: 'webkit',
     touches: false,
     sound: false,
+    looksBehind: false,
     async goto(url) { await driver.get(url); },
     async eval(fn, ...args) { return driver.executeScript(fn, ...args); },
     async touch(now) {
@@ -301,6 +303,11 @@ async function main() {
         () => b.eval(() => navigator.serviceWorker.controller !== null), 30);
     else if (engine !== 'webkit') fail('the browser has no service worker');
     const loadBytes = served.bytes;
+    // A phone's first visit fits in 2 MB where the browser takes brotli; WebKitGTK takes it only
+    // over https.
+    const kWireBudget = 2000000;
+    if (engine !== 'webkit' && loadBytes > kWireBudget)
+      fail(`the first visit took ${loadBytes} bytes on the wire, more than ${kWireBudget}`);
 
     // Sound waits for the first touch as a phone's browser makes it (a headless browser would
     // let it start at once).
@@ -322,38 +329,41 @@ async function main() {
           .privacy_accepted === 1;
       } catch (e) { return false; } }), 10);
 
-    // A finger down in the middle, dragged up: the hero walks north to the pack above the spawn
-    // point. A second finger comes and goes on the way, as on a real phone.
+    // Short drags from the middle of the screen walk the hero north (up on the screen) through
+    // the pack that stands eighteen tiles above the spawn point, a couple of tiles at a time,
+    // then back and forth across its ground. Each walk is a new drag, as a player gives it: the
+    // stick is centred where the finger comes down. After each he stands, and strikes by himself
+    // at what comes into his sight, a few tiles; the pack, wandering about its spawn point, comes
+    // to him. Until he has a kill. A second finger comes and goes on the first walk, as on a real
+    // phone.
     const x = kWidth / 2;
     const kills0 = lastReport().kills;
-    let y = 620;
-    await b.touch([{ x, y, id: 0 }]);
-    for (let i = 0; i < 10; ++i) {
-      y -= 12;
-      await b.touch([{ x, y, id: 0 }]);
-      await sleep(30);
-    }
-    await b.touch([{ x, y, id: 0 }, { x: 120, y: 300, id: 1 }]);
-    await sleep(200);
-    await b.touch([{ x, y, id: 0 }]);  // finger 1 lifted; finger 0 stays
-    // Held a few steps at a time, then let go: the hero strikes by himself at what comes into
-    // his reach, and the pack twelve tiles up comes to him. Until he has a kill.
+    const killed = () => lastReport().kills - kills0 >= 1;
     const walkStart = Date.now();
-    let held = true;
-    let turn = Date.now();
-    for (;;) {
-      await drain();
-      if (lastReport().kills - kills0 >= 1 || Date.now() - walkStart > 45000) break;
-      if (Date.now() - turn > (held ? 1000 : 2500)) {
-        held = !held;
-        turn = Date.now();
+    for (let walk = 0; !killed() && Date.now() - walkStart < 50000; ++walk) {
+      const up = walk < 10 || Math.floor((walk - 10) / 5) % 2 === 1;
+      let y = 480;
+      await b.touch([{ x, y, id: 0 }]);
+      for (let i = 0; i < 5; ++i) {
+        y += up ? -24 : 24;
+        await b.touch([{ x, y, id: 0 }]);
+        await sleep(20);
       }
-      await b.touch(held ? [{ x, y, id: 0 }] : []);
-      await sleep(100);
+      if (walk === 0) {
+        await b.touch([{ x, y, id: 0 }, { x: 120, y: 300, id: 1 }]);
+        await sleep(100);
+        await b.touch([{ x, y, id: 0 }]);  // finger 1 lifted; finger 0 stays
+      }
+      await sleep(300);
+      await b.touch([]);
+      for (const end = Date.now() + 2000; Date.now() < end && !killed();) {
+        await drain();
+        await sleep(100);
+      }
     }
-    await b.touch([]);
     // The kills that the drag brought about; a pack may well win the fight afterwards.
     await until('a kill', () => lastReport().kills - kills0 >= 1, 60);
+    const killSeconds = ((Date.now() - walkStart) / 1000).toFixed(1);
     await sleep(1000);
     await b.screenshot(shotPath);
     await drain();
@@ -402,11 +412,16 @@ async function main() {
         fail(`the page did not say it left out ?${key}=: ${JSON.stringify(warnings)}`);
 
     // The player switches to another tab: the hidden page saves and stores its data at once.
+    // WebDriver brings a tab to the front to look into it, so only puppeteer's engines show this.
     const storedBefore = stored;
     const other = await b.newTab();
     await b.use(0);
-    await until('the page hidden', () => b.eval(() => document.visibilityState === 'hidden'), 10);
-    await until('the data stored as the page was hidden', () => stored > storedBefore, 20);
+    let hidden = 'not checked';
+    if (b.looksBehind) {
+      await until('the page hidden', () => b.eval(() => document.visibilityState === 'hidden'), 10);
+      await until('the data stored as the page was hidden', () => stored > storedBefore, 20);
+      hidden = 'stored its data';
+    }
     // The save as the browser keeps it, for the desktop's save tool to read.
     const saved = await b.eval(() => Array.from(window.FS.readFile('/data/gamesave.dat')));
     fs.writeFileSync(savePath, Buffer.from(saved));
@@ -462,11 +477,12 @@ async function main() {
                 `(${(loadBytes / 1048576).toFixed(2)} MiB), first frame after ` +
                 `${Math.round(firstFrameMs)} ms`);
     console.log(`browser test (${engine}): ${b.touches ? 'touch' : 'pointer'}; ` +
-                `${before.kills - kills0} kills from the drag (hero deaths ${before.hero_deaths}), ` +
+                `${before.kills - kills0} kills from the drags, the first after ${killSeconds} s ` +
+                `(hero deaths ${before.hero_deaths}), ` +
                 `gold ${before.gold} before the reload and ${after.gold} after; sound ` +
                 (b.sound ? `${audioBefore} until the first touch, running after it` : 'not checked'));
     console.log(`browser test (${engine}): the second visit took ${reloadBytes} bytes from the ` +
-                `network; offline ${offline}; ${autoplay}`);
+                `network; hidden, the page ${hidden}; offline ${offline}; ${autoplay}`);
     console.log(`browser test (${engine}): screenshots ${shotPath} and ${turned}; the save ${savePath}`);
     console.log(`browser test (${engine}): passed in ${((Date.now() - started) / 1000).toFixed(1)} s`);
   } catch (e) {

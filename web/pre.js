@@ -70,6 +70,7 @@ function packwardenHoldTheGame(play) {
 // The game keeps its data in /data (engine/core/storage.cpp). It is read from IndexedDB before
 // the game starts and written back after every save and whenever the page is hidden or left: a
 // phone closes a tab without warning.
+var packwardenStored = null;  // path -> time of the copy in IndexedDB, once it has been read
 Module['preRun'] = (Module['preRun'] || []).concat(function () {
   FS.mkdir('/data');
   FS.mount(IDBFS, {}, '/data');
@@ -78,52 +79,74 @@ Module['preRun'] = (Module['preRun'] || []).concat(function () {
   packwardenHoldTheGame(function () {
     FS.syncfs(true, function (err) {
       if (err) console.error('packwarden: the saved data could not be read from IndexedDB: ' + err);
+      // After a failed read nothing there is known: the game's files are still stored, and
+      // nothing there is deleted.
+      packwardenStored = err ? {} : packwardenLocalFiles();
       removeRunDependency('packwarden-data');
     });
   });
 });
 
-(function () {
-  // The file the game has just written goes to IndexedDB at once, in one request, so that it is on
-  // its way even while the page is being left (a reload); the whole copy below follows it.
-  Module['packwardenStoreFile'] = function (path) {
-    var db = IDBFS.dbs['/data'];
-    if (!db || path.indexOf('/data/') !== 0) return;
-    try {
-      var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
-      IDBFS.loadLocalEntry(path, function (err, entry) {
-        if (!err)
-          IDBFS.storeRemoteEntry(transaction.objectStore(IDBFS.DB_STORE_NAME), path, entry,
-                                 function () {});
-      });
-      if (transaction.commit) transaction.commit();  // no waiting for the page's next task
-    } catch (e) {
-      console.error('packwarden: ' + path + ' could not be stored in IndexedDB: ' + e);
-    }
-  };
-
-  var syncing = false;
-  var again = false;
-  Module['packwardenSyncData'] = function sync() {
-    if (syncing) {
-      again = true;  // a write came during the copy: one more copy after it
-      return;
-    }
-    syncing = true;
-    FS.syncfs(false, function (err) {
-      syncing = false;
-      if (err) console.error('packwarden: the data could not be stored in IndexedDB: ' + err);
-      else console.log('packwarden: data stored in IndexedDB');
-      if (again) {
-        again = false;
-        sync();
-      }
+function packwardenLocalFiles() {
+  var files = {};
+  IDBFS.getLocalSet({ mountpoint: '/data' }, function (err, set) {
+    if (err) throw err;
+    Object.keys(set.entries).forEach(function (path) {
+      files[path] = set.entries[path].timestamp.getTime();
     });
-  };
+  });
+  return files;
+}
+
+// What changed since the last copy goes to IndexedDB in one transaction, asked for whole and
+// committed at once, before this call returns. A page being left may be kept frozen in the
+// browser's back-forward cache (WebKit keeps it so) from the moment it has left: a copy that
+// still had to read IndexedDB first, or wait for the page to take its answers, would stay open
+// there for ever, and the next page could never read the data folder.
+Module['packwardenSyncData'] = function () {
+  var db = IDBFS.dbs['/data'];
+  if (!db || !packwardenStored) return;
+  try {
+    var now = packwardenLocalFiles();
+    var known = packwardenStored;
+    var changed = Object.keys(now).filter(function (p) { return known[p] !== now[p]; });
+    var gone = Object.keys(known).filter(function (p) { return !(p in now); });
+    if (changed.length === 0 && gone.length === 0) return;
+    var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+    var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+    // Folders before the files in them, files before the folders they leave.
+    changed.sort().forEach(function (path) {
+      IDBFS.loadLocalEntry(path, function (err, entry) {
+        if (err) throw err;
+        store.put(entry, path);
+      });
+    });
+    gone.sort().reverse().forEach(function (path) { store.delete(path); });
+    transaction.oncomplete = function () {
+      changed.forEach(function (p) { known[p] = now[p]; });
+      gone.forEach(function (p) { delete known[p]; });
+      console.log('packwarden: data stored in IndexedDB');
+    };
+    transaction.onerror = function (e) {
+      console.error('packwarden: the data could not be stored in IndexedDB: ' + transaction.error);
+      e.preventDefault();
+    };
+    if (transaction.commit) transaction.commit();
+  } catch (e) {
+    console.error('packwarden: the data could not be stored in IndexedDB: ' + e);
+  }
+};
+
+(function () {
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState === 'hidden') Module['packwardenSyncData']();
   });
   window.addEventListener('pagehide', function () { Module['packwardenSyncData'](); });
+  // A page brought back from the back-forward cache gave up the game while it was away (another
+  // tab may have taken it and saved since): it starts again, from the data as it is now.
+  window.addEventListener('pageshow', function (e) {
+    if (e.persisted) window.location.reload();
+  });
 })();
 
 // Browsers start sound only after a touch, a click or a key; SDL opens its audio context at start,
@@ -138,3 +161,76 @@ Module['preRun'] = (Module['preRun'] || []).concat(function () {
     document.addEventListener(type, resume, { capture: true, passive: true });
   });
 })();
+
+// The canvas's WebGL context, made while the game's files download: making it takes a good part
+// of the start-up, and the game's renderer gets this one when it asks (with the attributes it
+// asks for: SDL's, no alpha, a depth buffer, no stencil, no antialiasing).
+setTimeout(function () {
+  var gl = null;
+  try {
+    gl = Module['canvas'].getContext('webgl', { alpha: false, depth: true, stencil: false,
+                                                antialias: false });
+  } catch (e) {}
+  if (gl) packwardenCheckFramebuffersOnce(gl);
+}, 0);
+
+// SDL asks whether the game's canvas texture is complete as a framebuffer each time it draws
+// into it, every frame, and the browser answers that only once the GPU has done all the work
+// asked before: the page waited there for the GPU, most of its frame time, and the slowest
+// frames were the ones that waited longest. A framebuffer found complete stays so while it keeps
+// the same attachments and none of them is remade or deleted.
+function packwardenCheckFramebuffersOnce(gl) {
+  var bound = null;              // the framebuffer bound
+  var attachments = new Map();   // framebuffer -> { attachment point: texture or renderbuffer }
+  var complete = new Set();      // framebuffers found complete since their attachments last changed
+  var unit = gl.TEXTURE0;
+  var textures = {};             // texture unit -> the 2D texture bound there
+  var renderbuffer = null;
+  var before = function (name, fn) {
+    var original = gl[name].bind(gl);
+    gl[name] = function () {
+      fn.apply(null, arguments);
+      return original.apply(null, arguments);
+    };
+  };
+  // The framebuffers that have `object` attached are to be asked again.
+  var changed = function (object) {
+    if (!object) return;
+    attachments.forEach(function (list, fb) {
+      for (var point in list) if (list[point] === object) complete.delete(fb);
+    });
+  };
+  var attach = function (point, object) {
+    if (!bound) return;
+    var list = attachments.get(bound) || {};
+    if (list[point] !== object) complete.delete(bound);
+    list[point] = object;
+    attachments.set(bound, list);
+  };
+  before('bindFramebuffer', function (target, fb) { bound = fb; });
+  before('framebufferTexture2D', function (target, point, textarget, texture) {
+    attach(point, texture);
+  });
+  before('framebufferRenderbuffer', function (target, point, rbtarget, rb) { attach(point, rb); });
+  before('activeTexture', function (u) { unit = u; });
+  before('bindTexture', function (target, texture) {
+    if (target === gl.TEXTURE_2D) textures[unit] = texture;
+  });
+  before('bindRenderbuffer', function (target, rb) { renderbuffer = rb; });
+  before('texImage2D', function () { changed(textures[unit]); });
+  before('copyTexImage2D', function () { changed(textures[unit]); });
+  before('renderbufferStorage', function () { changed(renderbuffer); });
+  before('deleteTexture', changed);
+  before('deleteRenderbuffer', changed);
+  before('deleteFramebuffer', function (fb) {
+    attachments.delete(fb);
+    complete.delete(fb);
+  });
+  var check = gl.checkFramebufferStatus.bind(gl);
+  gl.checkFramebufferStatus = function (target) {
+    if (bound && complete.has(bound)) return gl.FRAMEBUFFER_COMPLETE;
+    var status = check(target);
+    if (bound && status === gl.FRAMEBUFFER_COMPLETE) complete.add(bound);
+    return status;
+  };
+}

@@ -33,10 +33,9 @@ namespace fs = std::filesystem;
 // IndexedDB when asked: a browser keeps nothing else between visits.
 constexpr const char* kWebDataFolder = "/data";
 
-// Asks the page to store a file just written in IndexedDB, then to copy the whole data folder
-// there (writes that come while a copy runs are taken by one more copy after it).
-EM_JS(void, PackwardenStoreData, (const char* path), {
-  if (Module["packwardenStoreFile"]) Module["packwardenStoreFile"](UTF8ToString(path));
+// Asks the page to copy what changed in the data folder, the file just written with it, to
+// IndexedDB.
+EM_JS(void, PackwardenStoreData, (), {
   if (Module["packwardenSyncData"]) Module["packwardenSyncData"]();
 });
 #endif
@@ -240,7 +239,7 @@ void Storage::WriteAtomic(const fs::path& path, std::span<const std::uint8_t> by
 #ifdef __EMSCRIPTEN__
   // In the browser the file is only in memory until it reaches IndexedDB: a phone may close the
   // tab at any moment.
-  PackwardenStoreData(path.c_str());
+  PackwardenStoreData();
 #endif
 }
 

@@ -1,7 +1,6 @@
 #include "engine/scene/transform.h"
 
-#include <bit>
-#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/scene/game_object.h"
@@ -23,9 +22,9 @@ float SafeInverse(float s) {
 }
 
 bool SameBits(Vec3 a, Vec3 b) {
-  return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
-         std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
-         std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+  // Compared as bytes: the web build's standard library has no std::bit_cast.
+  return std::memcmp(&a.x, &b.x, sizeof a.x) == 0 && std::memcmp(&a.y, &b.y, sizeof a.y) == 0 &&
+         std::memcmp(&a.z, &b.z, sizeof a.z) == 0;
 }
 
 // Nearly every link of a chain is unturned or a figure turned round (a half turn about y): their
