@@ -26,7 +26,9 @@
 #include "game/factory/factory_system.h"
 #include "game/frame/ecs_startup.h"
 #include "game/interface/lose_window.h"
+#include "game/interface/scene_refs.h"
 #include "game/interface/ui_system.h"
+#include "game/scene/game_scene.h"
 #include "game/services/privacy_controller.h"
 #include "game/units/components.h"
 #include "game/world/gen_portal.h"
@@ -71,6 +73,9 @@ bool Shown(const engine::ui::Button* b) {
 }
 
 }  // namespace
+
+AutoPlayer::AutoPlayer(game::EcsStartup& startup, engine::Scene& scene)
+    : startup_(startup), refs_(game::RefsOf(startup)), scene_(scene) {}
 
 void AutoPlayer::Feed(long /*frame*/) {
   out_.clear();
@@ -162,10 +167,10 @@ void AutoPlayer::Decide() {
   if (const auto* ui = startup_.systems ? startup_.systems->Find<game::UISystem>() : nullptr;
       ui && ui->minimapEnabled) {
     waitingOn_ = "the map view";
-    if (Shown(startup_.minimapButton.Get()) && Click(*startup_.minimapButton)) return;
+    if (Shown(refs_.minimapButton.Get()) && Click(*refs_.minimapButton)) return;
     return Release();
   }
-  if (game::LoseWindow* lose = startup_.loseWindow.Get();
+  if (game::LoseWindow* lose = refs_.loseWindow.Get();
       lose && lose->gameObject().activeInHierarchy()) {
     waitingOn_ = "the lose window";
     // A player reads the window before he answers it.
@@ -196,7 +201,7 @@ void AutoPlayer::Decide() {
   const Vec3 at = hero.go->transform.position();
 
   game::Level* dungeon = CurrentDungeon();
-  auto* portal = startup_.genPortal ? startup_.genPortal->GetBehaviour<game::GenPortal>() : nullptr;
+  auto* portal = refs_.genPortal ? refs_.genPortal->GetBehaviour<game::GenPortal>() : nullptr;
   if (dungeon == nullptr || dungeon->state == game::Level::FINISHED) {
     // A dungeon won: the corpses it left are tamed while the hero has room for minions.
     if (dungeon != nullptr && TameNearestCorpse(hero)) return;
@@ -219,10 +224,10 @@ void AutoPlayer::Decide() {
           return;
         }
     // The free buff, when none runs: one video asked for a break, as for the healer.
-    if (!buffTried_ && hero.buffTimer <= 0 && Shown(startup_.buffButton.Get())) {
+    if (!buffTried_ && hero.buffTimer <= 0 && Shown(refs_.buffButton.Get())) {
       buffTried_ = true;
       waitingOn_ = "the buff button";
-      if (Click(*startup_.buffButton)) {
+      if (Click(*refs_.buffButton)) {
         wait_ = 20;
         return;
       }

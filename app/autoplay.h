@@ -27,6 +27,7 @@ class Button;
 namespace game {
 class EcsStartup;
 class Level;
+class SceneRefs;
 class Unit;
 }  // namespace game
 
@@ -34,7 +35,7 @@ namespace app {
 
 class AutoPlayer {
  public:
-  AutoPlayer(game::EcsStartup& startup, engine::Scene& scene) : startup_(startup), scene_(scene) {}
+  AutoPlayer(game::EcsStartup& startup, engine::Scene& scene);
 
   /// Decides the frame's input and feeds it; the frame loop calls it right after the platform's
   /// events.
@@ -92,6 +93,7 @@ class AutoPlayer {
   [[nodiscard]] bool StepBackBefore(int portalLevel) const;
 
   game::EcsStartup& startup_;
+  game::SceneRefs& refs_;
   engine::Scene& scene_;
   std::vector<engine::InputEvent> out_;
   std::deque<std::vector<engine::InputEvent>> script_;  // the next frames' input of a gesture

@@ -8,6 +8,7 @@
 #include "game/frame/ecs_startup.h"
 #include "game/interface/germon_window.h"
 #include "game/interface/player_window.h"
+#include "game/interface/scene_refs.h"
 #include "game/units/components.h"
 #include "game/units/definitions.h"
 #include "game/units/ids.h"
@@ -73,8 +74,8 @@ bool AutoPlayer::ClickHud(const char* name) {
 
 bool AutoPlayer::CloseWindows() {
   for (engine::GameObject* window :
-       {startup_.playerWindow ? &startup_.playerWindow->gameObject() : nullptr,
-        startup_.germonWindow ? &startup_.germonWindow->gameObject() : nullptr})
+       {refs_.playerWindow ? &refs_.playerWindow->gameObject() : nullptr,
+        refs_.germonWindow ? &refs_.germonWindow->gameObject() : nullptr})
     if (window != nullptr && window->activeInHierarchy())
       for (const engine::ui::Button* b : window->GetBehavioursInChildren<engine::ui::Button>())
         if (b->gameObject().name == "Close" && Click(*b)) {
@@ -90,12 +91,11 @@ bool AutoPlayer::Shop(const game::Unit& hero) {
     case ShopStep::kOpenHero:
       shopStep_ = ShopStep::kHero;
       windowActions_ = 0;
-      if (!Open(startup_.playerWindow) && ClickHud("HeroButton")) return true;
+      if (!Open(refs_.playerWindow) && ClickHud("HeroButton")) return true;
       return true;
     case ShopStep::kHero:
       waitingOn_ = "the hero window";
-      if (Open(startup_.playerWindow) && ++windowActions_ <= kMaxWindowActions &&
-          ShopHeroWindow(hero))
+      if (Open(refs_.playerWindow) && ++windowActions_ <= kMaxWindowActions && ShopHeroWindow(hero))
         return true;
       shopStep_ = ShopStep::kOpenCompanions;
       CloseWindows();
@@ -103,11 +103,11 @@ bool AutoPlayer::Shop(const game::Unit& hero) {
     case ShopStep::kOpenCompanions:
       shopStep_ = ShopStep::kCompanions;
       windowActions_ = 0;
-      if (!Open(startup_.germonWindow) && ClickHud("PetsButton")) return true;
+      if (!Open(refs_.germonWindow) && ClickHud("PetsButton")) return true;
       return true;
     case ShopStep::kCompanions:
       waitingOn_ = "the companion window";
-      if (Open(startup_.germonWindow) && ++windowActions_ <= kMaxWindowActions &&
+      if (Open(refs_.germonWindow) && ++windowActions_ <= kMaxWindowActions &&
           ShopCompanionWindow(hero))
         return true;
       shopStep_ = ShopStep::kMinions;
@@ -136,7 +136,7 @@ bool AutoPlayer::Shop(const game::Unit& hero) {
 }
 
 bool AutoPlayer::ShopHeroWindow(const game::Unit& hero) {
-  game::PlayerWindow& window = *startup_.playerWindow;
+  game::PlayerWindow& window = *refs_.playerWindow;
   if (!window.itemList) return false;
   // The rows stand in inventory order.
   const std::vector<game::PlayerItemWidget*> rows =
@@ -185,7 +185,7 @@ bool AutoPlayer::ShopHeroWindow(const game::Unit& hero) {
 }
 
 bool AutoPlayer::ShopCompanionWindow(const game::Unit& hero) {
-  game::GermonWindow& window = *startup_.germonWindow;
+  game::GermonWindow& window = *refs_.germonWindow;
   if (!window.itemList) return false;
   // The rows stand in the order of the companion records.
   const std::vector<game::GermonItemWidget*> rows =

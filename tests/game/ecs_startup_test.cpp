@@ -43,7 +43,6 @@ void FirstSystem::Init() {
   journal->lines.push_back("init first");
   if (core && _world == core->world.get()) journal->lines.push_back("first has core and world");
   if (_second) _second->Hello();
-  core->genPortal->transform.localPosition = {4, 2, 0};  // the portal settles during init
 }
 
 struct Watcher : engine::BehaviourOf<Watcher> {
@@ -56,17 +55,18 @@ class EcsStartupTest : public testing::Test {
   EcsStartupTest() {
     engine::Time::Reset();
     auto& root = scene.CreateObject("EcsStartup");
-    portal = &scene.CreateObject("genPortal");
-    startup = &root.AddBehaviour<EcsStartup>([this](EcsStartup& s) {
-      s.AddInject(std::make_unique<FirstSystem>(&journal));
-      s.AddInject(std::make_unique<SecondSystem>(&journal));
-    });
-    startup->genPortal = *portal;
+    startup = &root.AddBehaviour<EcsStartup>(
+        [this](EcsStartup& s) {
+          s.AddInject(std::make_unique<FirstSystem>(&journal));
+          s.AddInject(std::make_unique<SecondSystem>(&journal));
+        },
+        [this](EcsStartup& s) {
+          journal.lines.push_back(s.systems->Find<SecondSystem>() ? "started" : "started early");
+        });
     scene.CreateObject("watcher").AddBehaviour<Watcher>().journal = &journal;
   }
   Journal journal;
   engine::Scene scene;
-  engine::GameObject* portal = nullptr;
   EcsStartup* startup = nullptr;
 };
 
@@ -81,9 +81,9 @@ TEST_F(EcsStartupTest, StartInjectsEverythingBeforeTheFirstInitThenRunsFirstEach
   ASSERT_NE(startup->world, nullptr);
   EXPECT_EQ(journal.lines,
             (std::vector<std::string>{"init first", "first has core and world", "hello second",
-                                      "init second", "run first", "run second",
-                                      "behaviour update"}));
-  EXPECT_EQ(startup->startGenPortalPos, (engine::Vec3{4, 2, 0})) << "read after the init phases";
+                                      "init second", "started", "run first", "run second",
+                                      "behaviour update"}))
+      << "the started step runs once, after the init phases and before the first run";
   journal.lines.clear();
   scene.Update();
   EXPECT_EQ(journal.lines,
@@ -108,24 +108,6 @@ TEST_F(EcsStartupTest, ADestroyedButNotYetRemovedStartupHasDroppedNothing) {
   startup->gameObject().Destroy();  // removed at the end of the frame
   EXPECT_NE(startup->systems, nullptr);
   scene.FlushDestroyed();
-}
-
-TEST(EcsStartupWalletSprite, MapsTheFourCurrenciesAndEverythingElseToTheGem) {
-  EcsStartup s(nullptr);
-  auto make = [](const char* n) {
-    auto sp = std::make_shared<engine::Sprite>();
-    sp->name = n;
-    return sp;
-  };
-  s.gem = make("gem");
-  s.gold = make("gold");
-  s.green = make("green");
-  s.grey = make("grey");
-  s.orange = make("orange");
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"gold", "gold"}, {"green", "green"}, {"grey", "grey"}, {"orange", "orange"},
-      {"gem", "gem"},   {"", "gem"},        {"ruby", "gem"},  {"Gold", "gem"}};
-  for (const auto& [id, sprite] : cases) EXPECT_EQ(s.WalletSprite(id)->name, sprite) << id;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game/interface/fps_display.h"
 #include "game/interface/popup.h"
 #include "game/interface/popup_system.h"
+#include "game/interface/scene_refs.h"
 #include "game/interface/show_debug.h"
 #include "game/interface/sound_manager.h"
 #include "game/interface/unit_ui.h"
@@ -33,15 +34,17 @@ TEST(GameScene, StartsWithItsFrameTemplatesSoundAndSwitches) {
   scene.Update();
 
   ASSERT_NE(startup.world, nullptr);
-  ASSERT_TRUE(startup.camera);
-  ASSERT_TRUE(startup.popupTemplate);
-  ASSERT_TRUE(startup.unitUiTemplate);
-  EXPECT_EQ(startup.popupTemplate->gameObject().scene(), nullptr) << "templates stay outside";
-  ASSERT_TRUE(startup.bulletTemplate);
-  EXPECT_TRUE(startup.knob && startup.shadow) << "the stick's pieces are on the interface";
-  ASSERT_TRUE(startup.playerSpawner) << "the home location's hero spawner";
+  ASSERT_TRUE(RefsOf(startup).camera);
+  ASSERT_TRUE(RefsOf(startup).popupTemplate);
+  ASSERT_TRUE(RefsOf(startup).unitUiTemplate);
+  EXPECT_EQ(RefsOf(startup).popupTemplate->gameObject().scene(), nullptr)
+      << "templates stay outside";
+  ASSERT_TRUE(RefsOf(startup).bulletTemplate);
+  EXPECT_TRUE(RefsOf(startup).knob && RefsOf(startup).shadow)
+      << "the stick's pieces are on the interface";
+  ASSERT_TRUE(RefsOf(startup).playerSpawner) << "the home location's hero spawner";
   for (const char* id : {"gem", "gold", "green", "grey", "orange"})
-    EXPECT_EQ(startup.WalletSprite(id), sprites.Find(std::string("icon_") + id)) << id;
+    EXPECT_EQ(RefsOf(startup).WalletSprite(id), sprites.Find(std::string("icon_") + id)) << id;
   ASSERT_TRUE(SoundManager::ins);
   EXPECT_EQ(audio.started().size(), 1u) << "the menu music starts";
   ASSERT_TRUE(ShowDebug::ins);

@@ -20,8 +20,10 @@
 #include "game/frame/scene_component.h"
 #include "game/interface/lose_window.h"
 #include "game/interface/popup_system.h"
+#include "game/interface/scene_refs.h"
 #include "game/interface/ui_system.h"
 #include "game/save/save_system.h"
+#include "game/scene/game_scene.h"
 #include "game/world/action_on_map_system.h"
 #include "game/world/gen_portal_system.h"
 #include "game/world/healer_system.h"
@@ -117,8 +119,8 @@ TEST_F(Dungeon, AClearedDungeonRaisesThePortalLevelOnceAndOpensBothWaysBesideThe
   EXPECT_EQ(dungeon.state, Level::FINISHED);
   EXPECT_EQ(factory->portalLevel, 5);
   const Vec3 hero = factory->GetPlayerSo().lastPosition;
-  EXPECT_EQ(startup->genPortal->transform.position(), (hero + Vec3{-2, 0, 0}));
-  EXPECT_EQ(startup->teleportHome->transform.position(), (hero + Vec3{2, 0, 0}));
+  EXPECT_EQ(RefsOf(*startup).genPortal->transform.position(), (hero + Vec3{-2, 0, 0}));
+  EXPECT_EQ(RefsOf(*startup).teleportHome->transform.position(), (hero + Vec3{2, 0, 0}));
   Step(60);
   EXPECT_EQ(factory->portalLevel, 5) << "once";
 
@@ -129,25 +131,25 @@ TEST_F(Dungeon, AClearedDungeonRaisesThePortalLevelOnceAndOpensBothWaysBesideThe
   EXPECT_GT(walls->boxCount(), 0);
   auto& corpses = *startup->systems->Find<game::CorpseSystem>();
   const int left = FilterOf<game::CorpseComponent>().Count();  // the packs' own
-  for (const Vec3 at : {hero, startup->baseEnterPoint->transform.position()}) {
+  for (const Vec3 at : {hero, RefsOf(*startup).baseEnterPoint->transform.position()}) {
     game::Unit& slain = StandingMonster("slime", at);
     corpses.CreateCorpse(slain);
   }
   ASSERT_EQ(FilterOf<game::CorpseComponent>().Count(), left + 2);
-  startup->teleportHome->GetBehaviour<game::Teleport>()->Button->Click();
+  RefsOf(*startup).teleportHome->GetBehaviour<game::Teleport>()->Button->Click();
   Step(2);
   EXPECT_TRUE(Dungeons().empty());
   EXPECT_EQ(FilterOf<game::CorpseComponent>().Count(), 0);
   EXPECT_TRUE(scene.FindObjectsOfType<game::Corpse>().empty());
   EXPECT_EQ(Vec3::Distance(Hero()->go->transform.position(),
-                           startup->baseEnterPoint->transform.position()),
+                           RefsOf(*startup).baseEnterPoint->transform.position()),
             0);
-  EXPECT_EQ(startup->genPortal->transform.position(), startup->startGenPortalPos);
+  EXPECT_EQ(RefsOf(*startup).genPortal->transform.position(), RefsOf(*startup).startGenPortalPos);
 }
 
 TEST_F(Dungeon, ADeathOffersOneReviveThenTheWayHomeLowersThePortalLevel) {
   Step(100);  // a video is ready
-  game::LoseWindow& window = *startup->loseWindow;
+  game::LoseWindow& window = *RefsOf(*startup).loseWindow;
   Generate(8);
   Step(2);
   KillHero();
@@ -176,7 +178,7 @@ TEST_F(Dungeon, ADeathOffersOneReviveThenTheWayHomeLowersThePortalLevel) {
   EXPECT_EQ(factory->portalLevel, 3);
   EXPECT_TRUE(Dungeons().empty());
   EXPECT_EQ(Vec3::Distance(Hero()->go->transform.position(),
-                           startup->baseEnterPoint->transform.position()),
+                           RefsOf(*startup).baseEnterPoint->transform.position()),
             0);
 }
 
@@ -188,7 +190,7 @@ TEST_F(Dungeon, AfterAReviveEveryWayHomeBringsTheNextLifeBackAtHome) {
   for (const Way way : {Way::kTeleport, Way::kHudHome}) {
     SCOPED_TRACE(way == Way::kTeleport ? "by the teleport home" : "by the HUD's Home");
     Level& dungeon = DownInDungeon(3);
-    game::LoseWindow& window = *startup->loseWindow;
+    game::LoseWindow& window = *RefsOf(*startup).loseWindow;
     ASSERT_TRUE(window.revive->gameObject().activeInHierarchy());
     Click(*window.revive);
     Step(5 * 60 + 60);  // the whole video
@@ -197,9 +199,9 @@ TEST_F(Dungeon, AfterAReviveEveryWayHomeBringsTheNextLifeBackAtHome) {
     if (way == Way::kTeleport) {
       ClearPacks(dungeon);
       ASSERT_EQ(dungeon.state, Level::FINISHED);
-      startup->teleportHome->GetBehaviour<game::Teleport>()->Button->Click();
+      RefsOf(*startup).teleportHome->GetBehaviour<game::Teleport>()->Button->Click();
     } else {
-      Click(*startup->home);
+      Click(*RefsOf(*startup).home);
     }
     Step(2);
     ASSERT_TRUE(Dungeons().empty());
@@ -209,8 +211,8 @@ TEST_F(Dungeon, AfterAReviveEveryWayHomeBringsTheNextLifeBackAtHome) {
     Step(3);
     ASSERT_NE(Hero(), nullptr) << "a death at home starts no death flow";
     ASSERT_NE(Hero()->entity, fallen) << "a new life";
-    const Vec3 home = startup->baseEnterPoint->transform.position();
-    EXPECT_EQ(startup->playerSpawner->transform.position(), home);
+    const Vec3 home = RefsOf(*startup).baseEnterPoint->transform.position();
+    EXPECT_EQ(RefsOf(*startup).playerSpawner->transform.position(), home);
     // Physics may have nudged him off whoever stood on the point.
     EXPECT_LT(Vec3::Distance(Hero()->go->transform.position(), home), 1)
         << "not at " << fell.x << ", " << fell.y;
@@ -224,23 +226,24 @@ TEST_F(Dungeon, TheHudsHomeCountsNothingForAFallenHeroAndIsTheDeathWindowsHomeOn
   Step(2);
   KillHero();
   for (int press = 0; press < 5; ++press)
-    Click(*startup->home);  // within the two seconds before the death window
+    Click(*RefsOf(*startup).home);  // within the two seconds before the death window
   EXPECT_EQ(game::UISystem::GoToHomeCount, 0);
   EXPECT_EQ(engine::services::AdOverlay::Showing(), nullptr) << "no interstitial for nothing";
   EXPECT_EQ(Dungeons().size(), 1u);
   EXPECT_EQ(factory->portalLevel, 8);
 
   Step(125);
-  ASSERT_TRUE(startup->loseWindow->gameObject().activeSelf());
-  startup->home->Click();  // the window's shade covers it on screen; its action still answers
-  EXPECT_FALSE(startup->loseWindow->gameObject().activeSelf());
+  ASSERT_TRUE(RefsOf(*startup).loseWindow->gameObject().activeSelf());
+  RefsOf(*startup)
+      .home->Click();  // the window's shade covers it on screen; its action still answers
+  EXPECT_FALSE(RefsOf(*startup).loseWindow->gameObject().activeSelf());
   EXPECT_EQ(factory->portalLevel, 3) << "the death window's way home";
   EXPECT_EQ(game::UISystem::GoToHomeCount, 0);
   Step(2);
   ASSERT_NE(Hero(), nullptr);
   EXPECT_TRUE(Dungeons().empty());
   EXPECT_LT(Vec3::Distance(Hero()->go->transform.position(),
-                           startup->baseEnterPoint->transform.position()),
+                           RefsOf(*startup).baseEnterPoint->transform.position()),
             1);
 }
 
@@ -249,7 +252,7 @@ TEST_F(Dungeon, TheHudsHomeCountsNothingForAFallenHeroAndIsTheDeathWindowsHomeOn
 TEST_F(Dungeon, GoingHomeFromTheDeathWindowWithdrawsTheReviveItAskedFor) {
   engine::log::Capture log;
   DownInDungeon(8);
-  game::LoseWindow& window = *startup->loseWindow;
+  game::LoseWindow& window = *RefsOf(*startup).loseWindow;
   ASSERT_TRUE(window.revive->gameObject().activeInHierarchy());
   Click(*window.revive);
   engine::services::AdOverlay* video = engine::services::AdOverlay::Showing();
@@ -284,7 +287,7 @@ TEST_F(Dungeon, TheReviveIsReportedOnceItsVideoPaid) {
     return n;
   };
   DownInDungeon(8);
-  game::LoseWindow& window = *startup->loseWindow;
+  game::LoseWindow& window = *RefsOf(*startup).loseWindow;
   ASSERT_TRUE(window.revive->gameObject().activeInHierarchy());
   Click(*window.revive);
   ASSERT_NE(engine::services::AdOverlay::Showing(), nullptr);
@@ -312,7 +315,7 @@ TEST_F(Dungeon, AButtonShowsNearerThanThreeUnitsAndEPressesOnlyTheFirstInRange) 
   auto* show = startup->systems->Find<game::ShowButtonIfPlayerSystem>();
   auto& objects = *show->filter;
   ASSERT_GE(objects.Count(), 4);
-  game::GenPortal& portal = *startup->genPortal->GetBehaviour<game::GenPortal>();
+  game::GenPortal& portal = *RefsOf(*startup).genPortal->GetBehaviour<game::GenPortal>();
   const Vec3 at = portal.transform().position();
   for (const auto& [dx, shown] : {std::pair{2.99f, true}, std::pair{3.0f, false}}) {
     hero.go->transform.setPosition(at + Vec3{0, 0, dx});  // height counts

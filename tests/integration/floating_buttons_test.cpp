@@ -12,6 +12,8 @@
 #include "game/corpses/corpse_component.h"
 #include "game/corpses/corpse_system.h"
 #include "game/interface/hud_moments.h"
+#include "game/interface/scene_refs.h"
+#include "game/scene/game_scene.h"
 #include "game/world/gen_portal.h"
 #include "game/world/gen_portal_system.h"
 #include "game/world/level.h"
@@ -41,7 +43,7 @@ std::string Show(const Rect& r) {
 class FloatingButtons : public LiveGame {
  protected:
   FloatingButtons() {
-    portal = startup->genPortal->GetBehaviour<game::GenPortal>();
+    portal = RefsOf(*startup).genPortal->GetBehaviour<game::GenPortal>();
     corpses = startup->systems->Find<game::CorpseSystem>();
     units = startup->systems->Find<game::UnitSystem>();
     Click(ButtonNamed("AcceptButton"));  // the privacy sheet of a first start covers the bottom
@@ -236,7 +238,7 @@ TEST_F(FloatingButtons, TheWayOnAfterAClearedDungeonStaysClearOfItsBanner) {
     for (const ecs::Entity e : spawners.GetSpawnerUnits(*s))
       game::CreateDamage(*startup->world, Hero()->entity, e, 1000000);
   Step(5);
-  const engine::GameObject& banner = *startup->hudMoments->banner->gameObject().parent();
+  const engine::GameObject& banner = *RefsOf(*startup).hudMoments->banner->gameObject().parent();
   ASSERT_TRUE(banner.activeInHierarchy()) << "the dungeon is cleared";
   const Rect box = OnScreen(banner);
   int shown = 0;

@@ -11,7 +11,9 @@
 #include "game/combat/destroy_request.h"
 #include "game/interface/germon_window.h"
 #include "game/interface/germons_ui.h"
+#include "game/interface/scene_refs.h"
 #include "game/interface/ui_system.h"
+#include "game/scene/game_scene.h"
 #include "game/units/definitions.h"
 #include "game/units/germon.h"
 #include "game/units/stat.h"
@@ -30,8 +32,8 @@ const std::string kLocked = "??? ?????";
 class GermonWindowTest : public LiveGame {
  protected:
   GermonWindowTest() {
-    window = startup->germonWindow.Get();
-    strip = startup->GermonsUi.Get();
+    window = RefsOf(*startup).germonWindow.Get();
+    strip = RefsOf(*startup).GermonsUi.Get();
     ui = startup->systems->Find<game::UISystem>();
     if (game::Unit* hero = Hero()) hero->go->transform.setPosition(kArena);
   }

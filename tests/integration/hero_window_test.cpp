@@ -9,9 +9,11 @@
 #include "engine/ui/scroll_rect.h"
 #include "game/interface/donate_shop_ui.h"
 #include "game/interface/player_window.h"
+#include "game/interface/scene_refs.h"
 #include "game/interface/ui_hp_bar.h"
 #include "game/interface/ui_system.h"
 #include "game/interface/wallet_ui.h"
+#include "game/scene/game_scene.h"
 #include "game/units/definitions.h"
 #include "game/units/ids.h"
 #include "game/units/wallet.h"
@@ -24,7 +26,7 @@ using engine::ui::Button;
 
 class HeroWindowTest : public live::LiveGame {
  protected:
-  game::PlayerWindow& window() const { return *startup->playerWindow; }
+  game::PlayerWindow& window() const { return *RefsOf(*startup).playerWindow; }
 
   void SetGold(int amount) { factory->playerWallet->dict.At(game::WalletId::gold) = amount; }
 
@@ -244,19 +246,19 @@ TEST_F(HeroWindowTest, TheListScrollsByDragAndByTheWheel) {
 TEST_F(HeroWindowTest, TheHudShowsGoldMinionsEnemiesAndTheHerosBar) {
   SetGold(1234);
   Step();
-  game::WalletUI& wallet = *startup->WalletUi;
+  game::WalletUI& wallet = *RefsOf(*startup).WalletUi;
   EXPECT_EQ(wallet.slotMap.at("gold")->text->text, "1234");
   EXPECT_EQ(wallet.slotMap.at("pet")->text->text, "0/10");
   game::UISystem& ui = *startup->_uiSystem;
   ASSERT_GT(ui.NotPlayerBotsCount(), 0) << "the home packs";
   EXPECT_EQ(wallet.slotMap.at("enemy")->text->text, std::to_string(ui.NotPlayerBotsCount()));
   EXPECT_TRUE(wallet.slotMap.at("enemy")->gameObject().activeSelf());
-  EXPECT_EQ(startup->hudPlayerHpBar->_countLabel->text, "200 / 200");
-  EXPECT_EQ(startup->buyRandomMobPrice->text, "1");
+  EXPECT_EQ(RefsOf(*startup).hudPlayerHpBar->_countLabel->text, "200 / 200");
+  EXPECT_EQ(RefsOf(*startup).buyRandomMobPrice->text, "1");
 }
 
 TEST_F(HeroWindowTest, TheMinimapOpensByKeyAndButtonAndTheStickMovesItsPoint) {
-  engine::FollowCamera& camera = *startup->camera;
+  engine::FollowCamera& camera = *RefsOf(*startup).camera;
   const float near = camera.orthographicSize;
   game::UISystem& ui = *startup->_uiSystem;
   KeyUp(engine::Key::kN);
@@ -271,19 +273,20 @@ TEST_F(HeroWindowTest, TheMinimapOpensByKeyAndButtonAndTheStickMovesItsPoint) {
   Click(ButtonNamed("MinimapButton"));
   EXPECT_TRUE(ui.minimapEnabled);
 
-  const engine::Vec3 start = startup->minimapTarget->transform.position();
+  const engine::Vec3 start = RefsOf(*startup).minimapTarget->transform.position();
   MouseDown({270, 500});  // above the privacy sheet of a first start
   Step();
   MouseMove({360, 500});
   Step(30);
-  EXPECT_GT(startup->minimapTarget->transform.position().x, start.x + 10) << "60 times the stick";
+  EXPECT_GT(RefsOf(*startup).minimapTarget->transform.position().x, start.x + 10)
+      << "60 times the stick";
   MouseUp({360, 500});
   Click(ButtonNamed("MinimapButton"));
   EXPECT_FALSE(ui.minimapEnabled);
 }
 
 TEST_F(HeroWindowTest, WhileTheMapIsOpenTheStickPansItAndTheHeroStands) {
-  const engine::Transform& eye = startup->camera->transform();
+  const engine::Transform& eye = RefsOf(*startup).camera->transform();
   const auto drag = [this](engine::Vec2 by) {
     const engine::Vec2 from{270, 500};  // above the privacy sheet of a first start
     MouseDown(from);
@@ -298,7 +301,7 @@ TEST_F(HeroWindowTest, WhileTheMapIsOpenTheStickPansItAndTheHeroStands) {
   const engine::Vec3 hero = Hero()->go->transform.position();
   const engine::Vec3 view = eye.position();
   drag({90, -40});
-  const engine::Vec3 point = startup->minimapTarget->transform.position();
+  const engine::Vec3 point = RefsOf(*startup).minimapTarget->transform.position();
   EXPECT_GT(point.x, view.x + 10) << "60 times the stick, to the right";
   EXPECT_LT(point.y, view.y - 3) << "and down";
   EXPECT_NEAR(eye.position().x, point.x, 0.01) << "the map follows its point";
@@ -316,7 +319,7 @@ TEST_F(HeroWindowTest, WhileTheMapIsOpenTheStickPansItAndTheHeroStands) {
 }
 
 TEST_F(HeroWindowTest, TheDebugPanelIsHiddenUnlessAskedForAndItsButtonsWork) {
-  engine::GameObject& panel = startup->DonateShopUi->gameObject();
+  engine::GameObject& panel = RefsOf(*startup).DonateShopUi->gameObject();
   EXPECT_FALSE(panel.activeInHierarchy()) << "a player's game shows no debug panel";
   panel.SetActive(true);
   SetGold(5);

@@ -7,6 +7,8 @@
 #include "game/corpses/corpse.h"
 #include "game/corpses/corpse_component.h"
 #include "game/interface/first_game_hints.h"
+#include "game/interface/scene_refs.h"
+#include "game/scene/game_scene.h"
 #include "game/world/gen_portal_system.h"
 #include "live_game.h"
 
@@ -16,9 +18,9 @@ namespace {
 class Hints : public LiveGame {
  protected:
   using LiveGame::LiveGame;
-  [[nodiscard]] std::string Showing() const { return startup->hints->showing(); }
+  [[nodiscard]] std::string Showing() const { return RefsOf(*startup).hints->showing(); }
   [[nodiscard]] bool ArrowShown() const {
-    return startup->hints->arrow->gameObject().activeInHierarchy();
+    return RefsOf(*startup).hints->arrow->gameObject().activeInHierarchy();
   }
   // The hero, far from the home's packs, slays a monster that leaves a corpse; returns it.
   game::Corpse& ACorpse() {

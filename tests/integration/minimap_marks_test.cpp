@@ -3,6 +3,8 @@
 #include "game/interface/minimap_marks.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
+#include "game/interface/scene_refs.h"
+#include "game/scene/game_scene.h"
 #include "live_game.h"
 
 namespace live {
@@ -12,14 +14,14 @@ class MinimapMarksTest : public LiveGame {};
 
 TEST_F(MinimapMarksTest, TheMapShowsTheHeroAndEveryPlaceWhereTheyStand) {
   Step(2);
-  const game::MinimapMarks& marks = *startup->minimapMarks;
+  const game::MinimapMarks& marks = *RefsOf(*startup).minimapMarks;
   EXPECT_EQ(marks.shown(), 0) << "no marks on the near view";
   KeyUp(engine::Key::kM);
   Step(3);
   // The hero, the portal, the healer, the armory and the kennel.
   ASSERT_EQ(marks.marks.size(), 5u);
   EXPECT_EQ(marks.shown(), 5);
-  const auto* camera = startup->camera->gameObject().GetBehaviour<engine::Camera>();
+  const auto* camera = RefsOf(*startup).camera->gameObject().GetBehaviour<engine::Camera>();
   for (const auto& m : marks.marks) {
     ASSERT_TRUE(m.target) << m.mark->name;
     const engine::Vec2 at = camera->WorldToScreen(m.target->transform.position(), {540, 960});

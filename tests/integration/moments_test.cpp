@@ -9,9 +9,11 @@
 #include "game/control/character_rig.h"
 #include "game/interface/game_settings.h"
 #include "game/interface/hud_moments.h"
+#include "game/interface/scene_refs.h"
 #include "game/interface/ui_hp_bar.h"
 #include "game/interface/ui_system.h"
 #include "game/interface/unit_ui.h"
+#include "game/scene/game_scene.h"
 #include "game/world/gen_portal_system.h"
 #include "game/world/level.h"
 #include "game/world/spawner_system.h"
@@ -37,7 +39,7 @@ class Moments : public LiveGame {
     }
     return -1;
   }
-  [[nodiscard]] const game::HudMoments& HudOf() const { return *startup->hudMoments; }
+  [[nodiscard]] const game::HudMoments& HudOf() const { return *RefsOf(*startup).hudMoments; }
 };
 
 TEST_F(Moments, AHitShowsAWhiteNumberOfItsDamageThatGoesAfterAWhile) {
@@ -145,7 +147,7 @@ TEST_F(Moments, AFallenHerosBarReadsZeroWhileHeLiesInTheDungeon) {
   game::CreateDamage(*startup->world, Hero()->entity, Hero()->entity, 1000000);
   Step(30);
   ASSERT_EQ(Hero(), nullptr);
-  const engine::ui::Text* label = startup->hudPlayerHpBar->_countLabel.Get();
+  const engine::ui::Text* label = RefsOf(*startup).hudPlayerHpBar->_countLabel.Get();
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->text, "0 / " + std::to_string(max));
 }
@@ -182,7 +184,8 @@ TEST_F(Moments, ABuffShowsItsAuraAndItsTimeLeftOnTheButton) {
   auto* rig = hero->go->GetBehaviourInChildren<game::CharacterRig>();
   ASSERT_NE(rig, nullptr);
   ASSERT_TRUE(rig->buff) << "the hero's rig has its aura";
-  const auto* label = startup->buffButton->gameObject().GetBehaviourInChildren<engine::ui::Text>();
+  const auto* label =
+      RefsOf(*startup).buffButton->gameObject().GetBehaviourInChildren<engine::ui::Text>();
   EXPECT_EQ(label->text, "Buff");
   EXPECT_FALSE(rig->buff->activeSelf());
   hero->EnableBuff();

@@ -2,7 +2,9 @@
 // nothing moves while it shows.
 
 #include "engine/input/input.h"
+#include "game/interface/scene_refs.h"
 #include "game/interface/settings_window.h"
+#include "game/scene/game_scene.h"
 #include "live_game.h"
 
 namespace live {
@@ -11,7 +13,8 @@ namespace {
 class Pause : public LiveGame {
  protected:
   [[nodiscard]] bool Shown() const {
-    return startup->settingsWindow && startup->settingsWindow->gameObject().activeSelf();
+    return RefsOf(*startup).settingsWindow &&
+           RefsOf(*startup).settingsWindow->gameObject().activeSelf();
   }
 };
 

@@ -10,7 +10,9 @@
 #include "engine/core/log.h"
 #include "game/combat/damage_request.h"
 #include "game/interface/lose_window.h"
+#include "game/interface/scene_refs.h"
 #include "game/save/save_system.h"
+#include "game/scene/game_scene.h"
 #include "game/world/gen_portal_system.h"
 #include "game/world/level.h"
 #include "game/world/spawner_system.h"
@@ -93,7 +95,7 @@ TEST_F(SaveInPlay, WhileTheHeroLiesDeadInADungeonASaveHoldsTheLevelHisWayHomeLea
 
 TEST_F(SaveInPlay, WhileTheDeathWindowShowsASaveHoldsTheWayHomesLevelAndARevivedHeroKeepsHis) {
   Step(100);  // a video is ready
-  game::LoseWindow& window = *startup->loseWindow;
+  game::LoseWindow& window = *RefsOf(*startup).loseWindow;
   Generate(12);
   Step(2);
   KillHero();

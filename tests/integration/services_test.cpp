@@ -9,7 +9,9 @@
 #include "engine/services/ad_overlay.h"
 #include "game/interface/germon_window.h"
 #include "game/interface/player_window.h"
+#include "game/interface/scene_refs.h"
 #include "game/interface/ui_system.h"
+#include "game/scene/game_scene.h"
 #include "game/services/ad_controller.h"
 #include "game/services/cloud_config.h"
 #include "game/services/privacy_controller.h"
@@ -32,7 +34,7 @@ class ServicesGame : public LiveGame {
   int PressesUntilAnInterstitial(int most) {
     Step(100);  // the interstitial has loaded
     for (int press = 1; press <= most; ++press) {
-      Click(*startup->home);
+      Click(*RefsOf(*startup).home);
       if (AdOverlay::Showing() != nullptr) return press;
     }
     return 0;
@@ -51,11 +53,11 @@ TEST_F(ServicesGame, AFreshDataFolderAsksForPrivacyOnceAndAnAcceptedOneNeverAgai
 TEST_F(ServicesGame, TheBuffButtonPaysAWatchedVideoWithABuffAndAWhiteButton) {
   engine::log::Capture log;
   Step(kLoaded);
-  ASSERT_TRUE(startup->buffButton);
+  ASSERT_TRUE(RefsOf(*startup).buffButton);
   ASSERT_NE(Hero(), nullptr);
 
   // Closed early: no reward, a red button.
-  Click(*startup->buffButton);
+  Click(*RefsOf(*startup).buffButton);
   Step();
   AdOverlay* overlay = AdOverlay::Showing();
   ASSERT_NE(overlay, nullptr) << "the video covers the game";
@@ -66,15 +68,15 @@ TEST_F(ServicesGame, TheBuffButtonPaysAWatchedVideoWithABuffAndAWhiteButton) {
   EXPECT_TRUE(log.Contains("BuffPlayer()"));
   EXPECT_TRUE(log.Contains("ShowVideo: status: False"));
   EXPECT_EQ(Hero()->buffTimer, 0);
-  EXPECT_EQ(startup->buffButton->image->color, engine::Color::Red());
+  EXPECT_EQ(RefsOf(*startup).buffButton->image->color, engine::Color::Red());
 
   // Watched to the end: buffed, white again, reported.
   Step(kLoaded);
-  Click(*startup->buffButton);
+  Click(*RefsOf(*startup).buffButton);
   Step(5 * 60 + 60);
   EXPECT_TRUE(log.Contains("ShowVideo: status: True"));
   EXPECT_GT(Hero()->buffTimer, 290);
-  EXPECT_EQ(startup->buffButton->image->color, engine::Color::White());
+  EXPECT_EQ(RefsOf(*startup).buffButton->image->color, engine::Color::White());
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
   bool reported = false;
   for (const std::string& e : services->analytics.events())
@@ -90,12 +92,12 @@ class FailingAdsGame : public ServicesGame {
 TEST_F(FailingAdsGame, WithNoVideoTheBuffButtonTurnsRedAndNothingIsBuffed) {
   engine::log::Capture log;
   Step(kLoaded);
-  Click(*startup->buffButton);
+  Click(*RefsOf(*startup).buffButton);
   Step(kLoaded);
   EXPECT_TRUE(log.Contains("ShowVideo: status: False"));
   EXPECT_EQ(AdOverlay::Showing(), nullptr);
   EXPECT_EQ(Hero()->buffTimer, 0);
-  EXPECT_EQ(startup->buffButton->image->color, engine::Color::Red());
+  EXPECT_EQ(RefsOf(*startup).buffButton->image->color, engine::Color::Red());
 }
 
 class RemoteTunedGame : public ServicesGame {
@@ -114,7 +116,7 @@ TEST_F(ServicesGame, UnderAVideoAnAdOrAWindowNoKeyReachesTheGame) {
     if (a->name() == "armory") armory = a;
   ASSERT_NE(armory, nullptr);
   game::Healer& healer = *scene.FindObjectOfType<game::Healer>();
-  game::Window& shop = *startup->playerWindow;
+  game::Window& shop = *RefsOf(*startup).playerWindow;
   game::UISystem& ui = *startup->systems->Find<game::UISystem>();
   enum class Cover { kVideo, kInterstitial, kWindow };
   struct Case {
@@ -134,7 +136,7 @@ TEST_F(ServicesGame, UnderAVideoAnAdOrAWindowNoKeyReachesTheGame) {
     hero.buffTimer = 0;
     switch (c.cover) {
       case Cover::kVideo:
-        Click(*startup->buffButton);
+        Click(*RefsOf(*startup).buffButton);
         break;
       case Cover::kInterstitial:
         game::AdController::Instance()->ShowInterstitial();
@@ -155,7 +157,7 @@ TEST_F(ServicesGame, UnderAVideoAnAdOrAWindowNoKeyReachesTheGame) {
     EXPECT_FALSE(shop.gameObject().activeSelf()) << "E at the armory opened no shop";
     EXPECT_FALSE(ui.minimapEnabled) << "M did nothing";
     if (c.cover == Cover::kWindow) {
-      startup->germonWindow->Hide();
+      RefsOf(*startup).germonWindow->Hide();
     } else {
       for (int frame = 0; frame < 10 * 60 && engine::services::AdOverlay::Showing(); ++frame)
         Step();
@@ -169,7 +171,7 @@ TEST_F(ServicesGame, UnderAVideoAnAdOrAWindowNoKeyReachesTheGame) {
     if (c.cover == Cover::kVideo) {
       EXPECT_GT(hero.buffTimer, 0) << "the buff video paid the buff";
     }
-    hero.go->transform.setPosition(startup->baseEnterPoint->transform.position());
+    hero.go->transform.setPosition(RefsOf(*startup).baseEnterPoint->transform.position());
     Step();
   }
 }
@@ -178,7 +180,7 @@ TEST_F(ServicesGame, UnderAVideoAnAdOrAWindowNoKeyReachesTheGame) {
 // whichever closes first.
 TEST_F(ServicesGame, NestedWindowAndVideoLeaveTimeStillUntilBothAreGone) {
   game::UISystem& ui = *startup->systems->Find<game::UISystem>();
-  game::Window& shop = *startup->playerWindow;
+  game::Window& shop = *RefsOf(*startup).playerWindow;
   for (const bool windowFirst : {false, true}) {
     SCOPED_TRACE(windowFirst ? "window, then video" : "video, then window");
     Step(100);  // a video is ready

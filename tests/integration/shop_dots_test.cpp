@@ -7,7 +7,9 @@
 
 #include "game/interface/germon_window.h"
 #include "game/interface/player_window.h"
+#include "game/interface/scene_refs.h"
 #include "game/interface/shop_dots.h"
+#include "game/scene/game_scene.h"
 #include "game/units/definitions.h"
 #include "game/units/germon.h"
 #include "game/units/wallet.h"
@@ -18,8 +20,12 @@ namespace {
 
 class ShopDots : public LiveGame {
  protected:
-  [[nodiscard]] bool HeroDot() const { return startup->shopDots->hero->activeInHierarchy(); }
-  [[nodiscard]] bool PetsDot() const { return startup->shopDots->pets->activeInHierarchy(); }
+  [[nodiscard]] bool HeroDot() const {
+    return RefsOf(*startup).shopDots->hero->activeInHierarchy();
+  }
+  [[nodiscard]] bool PetsDot() const {
+    return RefsOf(*startup).shopDots->pets->activeInHierarchy();
+  }
   void SetGold(int amount) { factory->playerWallet->dict.At(game::WalletId::gold) = amount; }
 
   // The least gold that buys or upgrades something, as the window's rows price it.
@@ -35,7 +41,7 @@ class ShopDots : public LiveGame {
   }
   // Whether the open hero window has a buy or upgrade button that takes a press.
   [[nodiscard]] bool HeroWindowOffers() const {
-    const engine::GameObject& list = *startup->playerWindow->itemList;
+    const engine::GameObject& list = *RefsOf(*startup).playerWindow->itemList;
     for (int i = 0; i < list.childCount(); ++i) {
       if (list.child(i).destroyed()) continue;
       const auto* row = list.child(i).GetBehaviour<game::PlayerItemWidget>();
@@ -45,7 +51,7 @@ class ShopDots : public LiveGame {
     return false;
   }
   [[nodiscard]] bool PetsWindowOffers() const {
-    const engine::GameObject& list = *startup->germonWindow->itemList;
+    const engine::GameObject& list = *RefsOf(*startup).germonWindow->itemList;
     for (int i = 0; i < list.childCount(); ++i)
       if (!list.child(i).destroyed() &&
           list.child(i).GetBehaviour<game::GermonItemWidget>()->lvlUp->interactable)
@@ -53,7 +59,7 @@ class ShopDots : public LiveGame {
     return false;
   }
   [[nodiscard]] game::GermonItemWidget& FirstRow() const {
-    const engine::GameObject& list = *startup->germonWindow->itemList;
+    const engine::GameObject& list = *RefsOf(*startup).germonWindow->itemList;
     for (int i = 0; i < list.childCount(); ++i)
       if (!list.child(i).destroyed()) return *list.child(i).GetBehaviour<game::GermonItemWidget>();
     throw std::runtime_error("no companion row");
@@ -90,7 +96,7 @@ TEST_F(ShopDots, HeroGoesOnceTheGoldIsSpent) {
   Click(ButtonNamed("HeroButton"));
   Step();
   // What a finger on the first button that takes a press would do.
-  const engine::GameObject& list = *startup->playerWindow->itemList;
+  const engine::GameObject& list = *RefsOf(*startup).playerWindow->itemList;
   engine::ui::Button* offer = nullptr;
   for (int i = 0; i < list.childCount() && offer == nullptr; ++i) {
     if (list.child(i).destroyed()) continue;

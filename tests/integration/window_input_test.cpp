@@ -28,6 +28,7 @@
 #include "game/frame/ecs_startup.h"
 #include "game/interface/germon_window.h"
 #include "game/interface/player_window.h"
+#include "game/interface/scene_refs.h"
 #include "game/save/save_system.h"
 #include "game/scene/game_scene.h"
 #include "game/units/components.h"
@@ -165,8 +166,8 @@ TEST_F(WindowAbuse, TheGameGoesOnAndEachProblemIsLoggedOnce) {
     }
     ASSERT_TRUE(loop->Step()) << "the game stopped at frame " << frame;
     // A click may open a window, which stops game time; the player closes it again.
-    for (game::Window* shown : {static_cast<game::Window*>(startup->playerWindow.Get()),
-                                static_cast<game::Window*>(startup->germonWindow.Get())})
+    for (game::Window* shown : {static_cast<game::Window*>(RefsOf(*startup).playerWindow.Get()),
+                                static_cast<game::Window*>(RefsOf(*startup).germonWindow.Get())})
       if (shown != nullptr && shown->gameObject().activeSelf()) shown->Hide();
   }
   EXPECT_EQ(loop->framesRun(), kFrames);

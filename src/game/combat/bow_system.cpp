@@ -4,8 +4,8 @@
 
 #include "engine/scene/scene.h"
 #include "game/combat/damage_request.h"
-#include "game/frame/ecs_startup.h"
 #include "game/frame/scene_extensions.h"
+#include "game/interface/scene_refs.h"
 #include "game/interface/sound_manager.h"
 
 namespace game {

@@ -10,7 +10,7 @@
 
 namespace game {
 
-class EcsStartup;
+class SceneRefs;
 
 class BowSystem : public ecs::System {
  public:
@@ -23,7 +23,7 @@ class BowSystem : public ecs::System {
   ecs::Filter<ecs::Inc<UnitComponent>>* units = nullptr;
   ecs::Filter<ecs::Inc<BulletComponent>>* bullets = nullptr;
   /// Gives the bullet template.
-  EcsStartup* core = nullptr;
+  SceneRefs* core = nullptr;
   ecs::World* world = nullptr;
 
   void Inject(ecs::Injector& in) override;

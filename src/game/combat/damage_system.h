@@ -13,7 +13,7 @@
 namespace game {
 
 class CorpseMaker;
-class EcsStartup;
+class SceneRefs;
 class PopupSystem;
 class UnitSystem;
 
@@ -21,7 +21,7 @@ class DamageSystem : public ecs::System {
  public:
   // Injected.
   /// Gives the follow camera, the HUD counters and the gold sprite.
-  EcsStartup* core = nullptr;
+  SceneRefs* core = nullptr;
   /// Registered under CorpseMaker; without one, slain monsters leave no corpse.
   CorpseMaker* corpseSystem = nullptr;
   PopupSystem* popup = nullptr;

@@ -6,7 +6,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
-#include "game/frame/ecs_startup.h"
+#include "game/interface/scene_refs.h"
 
 namespace game {
 

@@ -15,7 +15,7 @@
 
 namespace game {
 
-class EcsStartup;
+class SceneRefs;
 
 class PlayerSystem : public ecs::System {
  public:
@@ -27,7 +27,7 @@ class PlayerSystem : public ecs::System {
   /// Made at init, kept as long as the world.
   Joystick joystick;
   /// Gives the scene's knob and base; injected.
-  EcsStartup* core = nullptr;
+  SceneRefs* core = nullptr;
   /// The stick's direction this frame: a unit vector or zero. Also read by the minimap.
   engine::Vec2 moveDir;
   /// False while the minimap is open: the stick pans the map then, and the hero stands.

@@ -12,6 +12,7 @@
 #include "game/frame/ecs_startup.h"
 #include "game/frame/scene_extensions.h"
 #include "game/interface/popup_system.h"
+#include "game/interface/scene_refs.h"
 #include "game/interface/sound_manager.h"
 #include "game/interface/wallet_ui.h"
 #include "game/units/definitions.h"
@@ -43,6 +44,7 @@ engine::ui::Button::Action Callback(engine::Ref<EcsStartup> core, ecs::Entity co
 
 void CorpseSystem::Inject(ecs::Injector& in) {
   in(core);
+  in(startup);
   in(world);
   in(factory);
   in(players);
@@ -67,7 +69,8 @@ void CorpseSystem::Run() {
 }
 
 void CorpseSystem::CreateCorpse(Unit& unit) {
-  const Corpse* prototype = core ? core->corpseTemplate.Get() : nullptr;
+  const Corpse* prototype =
+      core && core->corpseTemplate ? core->corpseTemplate->GetBehaviour<Corpse>() : nullptr;
   engine::Scene* scene = core ? core->gameObject().scene() : nullptr;
   if (prototype == nullptr || scene == nullptr || world == nullptr) {
     engine::log::Error("EcsStartup has no corpseTemplate: the {} leaves no corpse",
@@ -83,7 +86,7 @@ void CorpseSystem::CreateCorpse(Unit& unit) {
 
   const ecs::Entity entity = world->NewEntity();
   world->Get<CorpseComponent>(entity).value = corpse;
-  const engine::Ref<EcsStartup> frame(core);
+  const engine::Ref<EcsStartup> frame(startup);
   if (corpse.tameBtn)
     SceneExtensions::UpdateListener(*corpse.tameBtn, Callback(frame, entity, &CorpseSystem::Tame));
   if (corpse.gemBtn)

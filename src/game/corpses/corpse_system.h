@@ -16,6 +16,7 @@
 namespace game {
 
 class EcsStartup;
+class SceneRefs;
 class FactorySystem;
 class PopupSystem;
 class UnitSystem;
@@ -27,7 +28,9 @@ class CorpseSystem : public ecs::System, public CorpseMaker {
 
   // Injected.
   /// Gives the corpse template, the HUD counters, the currency sprites and the dead kinds' art.
-  EcsStartup* core = nullptr;
+  SceneRefs* core = nullptr;
+  /// The frame: a corpse's buttons find this system through its pipeline while it runs.
+  EcsStartup* startup = nullptr;
   ecs::World* world = nullptr;
   FactorySystem* factory = nullptr;
   /// Index 0 is the hero.

@@ -25,7 +25,7 @@ class Scene;
 
 namespace game {
 
-class EcsStartup;
+class SceneRefs;
 class Spawner;
 
 class FactorySystem : public ecs::System {
@@ -53,7 +53,7 @@ class FactorySystem : public ecs::System {
   static constexpr int MobSpd = UnitSo::MobSpd;
 
   // Injected.
-  EcsStartup* core = nullptr;
+  SceneRefs* core = nullptr;
   ecs::World* world = nullptr;
   /// Index 0 is the hero.
   ecs::Filter<ecs::Inc<PlayerComponent, UnitComponent>>* players = nullptr;

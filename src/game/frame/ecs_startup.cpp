@@ -4,49 +4,8 @@
 
 namespace game {
 
-EcsStartup::EcsStartup(SystemSet addSystems) : addSystems_(std::move(addSystems)) {}
-
-EcsStartup::EcsStartup(const EcsStartup& other)
-    : BehaviourOf(other),
-      startGenPortalPos(other.startGenPortalPos),
-      camera(other.camera),
-      genPortal(other.genPortal),
-      teleportHome(other.teleportHome),
-      baseEnterPoint(other.baseEnterPoint),
-      loseWindow(other.loseWindow),
-      levelTemplate(other.levelTemplate),
-      popupTemplate(other.popupTemplate),
-      corpseTemplate(other.corpseTemplate),
-      bulletTemplate(other.bulletTemplate),
-      WalletUi(other.WalletUi),
-      home(other.home),
-      minimapButton(other.minimapButton),
-      healHero(other.healHero),
-      healMons(other.healMons),
-      die(other.die),
-      buff(other.buff),
-      DonateShopUi(other.DonateShopUi),
-      GermonsUi(other.GermonsUi),
-      hudPlayerHpBar(other.hudPlayerHpBar),
-      minimapTarget(other.minimapTarget),
-      buyRandomMobPrice(other.buyRandomMobPrice),
-      playerWindow(other.playerWindow),
-      germonWindow(other.germonWindow),
-      buffButton(other.buffButton),
-      knob(other.knob),
-      shadow(other.shadow),
-      playerSpawner(other.playerSpawner),
-      unitUiTemplate(other.unitUiTemplate),
-      heroUiTemplate(other.heroUiTemplate),
-      unitTemplates(other.unitTemplates),
-      contentFolder(other.contentFolder),
-      sprites(other.sprites),
-      gem(other.gem),
-      gold(other.gold),
-      green(other.green),
-      grey(other.grey),
-      orange(other.orange),
-      addSystems_(other.addSystems_) {}
+EcsStartup::EcsStartup(SystemSet addSystems, SystemSet started)
+    : addSystems_(std::move(addSystems)), started_(std::move(started)) {}
 
 void EcsStartup::Start() {
   engine::Time::setTargetFrameRate(60);
@@ -56,7 +15,7 @@ void EcsStartup::Start() {
   systems->Register<EcsStartup>(*this);
   systems->Register<ecs::World>(*world);
   systems->Init();
-  if (genPortal) startGenPortalPos = genPortal->transform.position();
+  if (started_) started_(*this);
 }
 
 void EcsStartup::Update() {
@@ -76,14 +35,6 @@ void EcsStartup::OnDestroy() {
   _uiSystem = nullptr;
   systems.reset();
   world.reset();
-}
-
-const std::shared_ptr<const engine::Sprite>& EcsStartup::WalletSprite(std::string_view id) const {
-  if (id == "gold") return gold;
-  if (id == "green") return green;
-  if (id == "grey") return grey;
-  if (id == "orange") return orange;
-  return gem;
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "game/factory/factory_system.h"
 #include "game/frame/ecs_startup.h"
 #include "game/interface/popup_system.h"
+#include "game/interface/scene_refs.h"
 #include "game/interface/ui_system.h"
 #include "game/save/save_system.h"
 #include "game/services/analytics.h"
@@ -27,6 +28,10 @@
 namespace game {
 
 void AddGameSystems(EcsStartup& startup) {
+  // The scene's references sit beside the frame on its object; a frame built without them (a
+  // test's) leaves every system's `core` empty.
+  if (SceneRefs* refs = startup.gameObject().GetBehaviour<SceneRefs>())
+    startup.systems->Register<SceneRefs>(*refs);
   // The pipeline order is fixed: each system joins at its place as it is built. The factory and
   // the save system come first.
   startup._factorySystem = &startup.AddInject(std::make_unique<FactorySystem>());
@@ -54,6 +59,12 @@ void AddGameSystems(EcsStartup& startup) {
   startup.AddInject(std::make_unique<SpawnerSystem>());
 }
 
+void GameStarted(EcsStartup& startup) {
+  SceneRefs* refs = startup.systems->Find<SceneRefs>();
+  if (refs != nullptr && refs->genPortal)
+    refs->startGenPortalPos = refs->genPortal->transform.position();
+}
+
 void EcsStartup::BuyRandomMinion() {
   if (_factorySystem != nullptr) _factorySystem->BuyRandomMinion();
 }
@@ -65,15 +76,16 @@ namespace game {
 void EcsStartup::BuffPlayer() {
   engine::log::Debug("BuffPlayer()");
   engine::Ref<EcsStartup> self(this);
-  RewardVideoController::ShowVideo([self](bool status) {
+  engine::Ref<SceneRefs> refs(gameObject().GetBehaviour<SceneRefs>());
+  RewardVideoController::ShowVideo([self, refs](bool status) {
     engine::log::Debug(std::string("ShowVideo: status: ") + (status ? "True" : "False"));
     if (!self) return;
     if (status) {
       Analytics::AdReward("buff");
       if (self->_uiSystem != nullptr) self->_uiSystem->BuffPlayer();
     }
-    if (self->buffButton && self->buffButton->image)
-      self->buffButton->image->color = status ? engine::Color::White() : engine::Color::Red();
+    if (refs && refs->buffButton && refs->buffButton->image)
+      refs->buffButton->image->color = status ? engine::Color::White() : engine::Color::Red();
   });
 }
 

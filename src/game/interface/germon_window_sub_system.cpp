@@ -6,9 +6,9 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
-#include "game/frame/ecs_startup.h"
 #include "game/frame/scene_extensions.h"
 #include "game/interface/germon_window.h"
+#include "game/interface/scene_refs.h"
 #include "game/interface/sound_manager.h"
 #include "game/interface/ui_system.h"
 #include "game/units/definitions.h"

@@ -8,6 +8,7 @@
 #include "game/interface/donate_shop_ui.h"
 #include "game/interface/first_game_hints.h"
 #include "game/interface/hud_moments.h"
+#include "game/interface/scene_refs.h"
 #include "game/interface/shop_dots.h"
 #include "game/interface/text_button_with_icon.h"
 #include "game/interface/ui_hp_bar.h"
@@ -41,8 +42,7 @@ void AddCounter(engine::GameObject& bar, const char* name, Vec2 at, Vec2 size,
                        TextAnchor::kMiddleLeft);
 }
 
-void AddHeroBar(engine::GameObject& hud, EcsStartup& startup,
-                const engine::SpriteLibrary& sprites) {
+void AddHeroBar(engine::GameObject& hud, SceneRefs& refs, const engine::SpriteLibrary& sprites) {
   engine::GameObject& go = hud.AddChild("hudPlayerHpBar");
   go.SetActive(false);  // the bar finds its slider and label when it wakes
   engine::ui::PlaceAt(go, {16, 836}, {508, 34});
@@ -65,7 +65,7 @@ void AddHeroBar(engine::GameObject& hud, EcsStartup& startup,
   engine::ui::Fill(label);
   // Light on the mid-green fill and on the dark empty bar alike.
   engine::ui::AddText(label, "", 22, TextAnchor::kMiddleCenter, {1, 0.98f, 0.92f, 1});
-  startup.hudPlayerHpBar = go.AddBehaviour<UIHpBar>();
+  refs.hudPlayerHpBar = go.AddBehaviour<UIHpBar>();
   go.SetActive(true);
 }
 
@@ -98,8 +98,7 @@ void OpensWindow(engine::ui::Button& button, EcsStartup& startup, const char* ev
   });
 }
 
-void AddDebugPanel(engine::GameObject& hud, EcsStartup& startup,
-                   const engine::SpriteLibrary& sprites) {
+void AddDebugPanel(engine::GameObject& hud, SceneRefs& refs, const engine::SpriteLibrary& sprites) {
   engine::GameObject& panel = hud.AddChild("DonateShop");
   engine::ui::PlaceAt(panel, {16, 200}, {116, 500});
   KeepClearOfWorldButtons(panel);  // while it is shown
@@ -125,15 +124,14 @@ void AddDebugPanel(engine::GameObject& hud, EcsStartup& startup,
     y -= 56;
     return engine::ui::AddTextButton(panel, name, caption, {0, y}, {116, 52}, button, 19);
   };
-  startup.healHero = add("HealHero", "Heal");
-  startup.healMons = add("HealMons", "Heal pets");
-  startup.die = add("Die", "Dismiss");
-  startup.buff = add("Buff", "Free buff");
-  startup.DonateShopUi = shop;
+  refs.healHero = add("HealHero", "Heal");
+  refs.healMons = add("HealMons", "Heal pets");
+  refs.die = add("Die", "Dismiss");
+  refs.buff = add("Buff", "Free buff");
+  refs.DonateShopUi = shop;
 }
 
-void AddMoments(engine::GameObject& hud, EcsStartup& startup,
-                const engine::SpriteLibrary& sprites) {
+void AddMoments(engine::GameObject& hud, SceneRefs& refs, const engine::SpriteLibrary& sprites) {
   engine::GameObject& go = hud.AddChild("Moments");
   engine::ui::Fill(go);
   auto& moments = go.AddBehaviour<HudMoments>();
@@ -168,11 +166,11 @@ void AddMoments(engine::GameObject& hud, EcsStartup& startup,
   moments.banner =
       engine::ui::AddText(bannerText, "", 34, TextAnchor::kMiddleCenter, {1, 0.9f, 0.45f, 1}, true);
   banner.SetActive(false);
-  startup.hudMoments = moments;
+  refs.hudMoments = moments;
 }
 
 // Hints pass every tap through: nothing in them is a target.
-void AddHints(engine::GameObject& hud, EcsStartup& startup, const engine::SpriteLibrary& sprites) {
+void AddHints(engine::GameObject& hud, SceneRefs& refs, const engine::SpriteLibrary& sprites) {
   engine::GameObject& go = hud.AddChild("Hints");
   engine::ui::Fill(go);
   auto& hints = go.AddBehaviour<FirstGameHints>();
@@ -189,7 +187,7 @@ void AddHints(engine::GameObject& hud, EcsStartup& startup, const engine::Sprite
   engine::ui::PlaceAt(arrow, {0, 0}, {60, 60});
   hints.arrow = engine::ui::AddText(arrow, "", 60, TextAnchor::kMiddleCenter, {1, 0.9f, 0.45f, 1});
   arrow.SetActive(false);
-  startup.hints = hints;
+  refs.hints = hints;
 }
 
 }  // namespace
@@ -200,17 +198,18 @@ void KeepClearOfWorldButtons(engine::GameObject& panel) {
   area.left = area.bottom = area.right = area.top = 6;
 }
 
-void BuildHud(engine::GameObject& hud, EcsStartup& startup, const engine::SpriteLibrary& sprites) {
+void BuildHud(engine::GameObject& hud, EcsStartup& startup, SceneRefs& refs,
+              const engine::SpriteLibrary& sprites) {
   engine::GameObject& bar = hud.AddChild("WalletUi");
   bar.SetActive(false);  // the bar collects its counters when it wakes
   engine::ui::Fill(bar);
   AddCounter(bar, "gold", {182, 884}, {176, 56}, sprites.Find("icon_gold"), sprites);
   AddCounter(bar, "pet", {404, 788}, {120, 42}, sprites.Find("hamster_idle_0"), sprites);
   AddCounter(bar, "enemy", {404, 740}, {120, 42}, sprites.Find("slime_red_idle_0"), sprites);
-  startup.WalletUi = bar.AddBehaviour<WalletUI>();
+  refs.WalletUi = bar.AddBehaviour<WalletUI>();
   bar.SetActive(true);
 
-  AddHeroBar(hud, startup, sprites);
+  AddHeroBar(hud, refs, sprites);
 
   engine::ui::Button& hero = AddSideButton(hud, "HeroButton", "Hero", {416, 660}, sprites);
   OpensWindow(hero, startup, "open_hero_window");
@@ -219,9 +218,9 @@ void BuildHud(engine::GameObject& hud, EcsStartup& startup, const engine::Sprite
   auto& dots = hud.AddBehaviour<ShopDots>();
   dots.hero = AddDot(hero, sprites);
   dots.pets = AddDot(pets, sprites);
-  startup.shopDots = dots;
-  startup.minimapButton = AddSideButton(hud, "MinimapButton", "Map", {416, 524}, sprites);
-  startup.pauseButton = AddSideButton(hud, "PauseButton", "Pause", {416, 360}, sprites);
+  refs.shopDots = dots;
+  refs.minimapButton = AddSideButton(hud, "MinimapButton", "Map", {416, 524}, sprites);
+  refs.pauseButton = AddSideButton(hud, "PauseButton", "Pause", {416, 360}, sprites);
 
   // A random minion for gold: the caption above, the price with the gold icon below.
   engine::ui::Button& minion = engine::ui::AddTextButton(hud, "MinionButton", "Minion", {416, 428},
@@ -230,15 +229,15 @@ void BuildHud(engine::GameObject& hud, EcsStartup& startup, const engine::Sprite
   if (auto* caption = minion.gameObject().GetBehaviourInChildren<engine::ui::Text>())
     engine::ui::PlaceAt(caption->gameObject(), {0, 44}, {108, 40});
   AddPicture(minion.gameObject(), "Icon", {18, 12}, {28, 28}, sprites.Find("icon_gold"));
-  startup.buyRandomMobPrice =
+  refs.buyRandomMobPrice =
       AddLabel(minion.gameObject(), "Price", {50, 6}, {52, 40}, "1", 22, TextAnchor::kMiddleLeft);
   minion.AddPersistentListener([self = engine::Ref<EcsStartup>(startup)] {
     if (self) self->BuyRandomMinion();
   });
 
-  AddDebugPanel(hud, startup, sprites);
-  AddMoments(hud, startup, sprites);
-  AddHints(hud, startup, sprites);
+  AddDebugPanel(hud, refs, sprites);
+  AddMoments(hud, refs, sprites);
+  AddHints(hud, refs, sprites);
 }
 
 }  // namespace game

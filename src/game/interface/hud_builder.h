@@ -7,13 +7,16 @@
 #include "engine/render/sprite_atlas.h"
 #include "engine/scene/game_object.h"
 #include "game/frame/ecs_startup.h"
+#include "game/interface/scene_refs.h"
 
 namespace game {
 
 /// Marks a HUD panel that the buttons over the world keep clear of, so that none lies under it.
 void KeepClearOfWorldButtons(engine::GameObject& panel);
 
-/// Adds the HUD's parts to `hud` and points the startup's scene references at them.
-void BuildHud(engine::GameObject& hud, EcsStartup& startup, const engine::SpriteLibrary& sprites);
+/// Adds the HUD's parts to `hud` and points the scene's references at them; the buttons that
+/// act call the frame's entry points.
+void BuildHud(engine::GameObject& hud, EcsStartup& startup, SceneRefs& refs,
+              const engine::SpriteLibrary& sprites);
 
 }  // namespace game

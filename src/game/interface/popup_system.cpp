@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/scene/scene.h"
-#include "game/frame/ecs_startup.h"
+#include "game/interface/scene_refs.h"
 
 namespace game {
 

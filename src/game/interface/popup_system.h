@@ -13,7 +13,7 @@
 
 namespace game {
 
-class EcsStartup;
+class SceneRefs;
 
 class PopupSystem : public ecs::System {
  public:
@@ -23,7 +23,7 @@ class PopupSystem : public ecs::System {
   /// floats, so a 3-second popup would otherwise live one frame too long.
   static constexpr float kDoneBelow = 1e-4f;
 
-  EcsStartup* startup = nullptr;
+  SceneRefs* startup = nullptr;
   ecs::Filter<ecs::Inc<PopupComponent>>* popups = nullptr;
   ecs::World* world = nullptr;
 

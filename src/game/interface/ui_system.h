@@ -17,7 +17,7 @@
 
 namespace game {
 
-class EcsStartup;
+class SceneRefs;
 class FactorySystem;
 class GermonWindowSubSystem;
 class LevelSystem;
@@ -34,7 +34,7 @@ class UISystem : public ecs::System, public HomeReturn, public MapEvents {
   ecs::Filter<ecs::Inc<PlayerComponent, UnitComponent>>* players = nullptr;
   ecs::Filter<ecs::Inc<GermonComponent, UnitComponent>>* germons = nullptr;
   ecs::Filter<ecs::Inc<BotComponent>>* bots = nullptr;
-  EcsStartup* core = nullptr;
+  SceneRefs* core = nullptr;
   FactorySystem* _factorySystem = nullptr;
   LevelSystem* _levelSystem = nullptr;
   TeleportSystem* _teleportSystem = nullptr;

@@ -18,6 +18,7 @@
 #include "game/combat/unit_system.h"
 #include "game/factory/factory_system.h"
 #include "game/interface/lose_window.h"
+#include "game/interface/scene_refs.h"
 #include "game/units/definitions.h"
 #include "game/units/unit.h"
 #include "game/world/level.h"

@@ -19,6 +19,8 @@
 
 namespace game {
 
+class SceneRefs;
+
 class FactorySystem;
 class Level;
 class LevelSystem;
@@ -48,7 +50,7 @@ class SaveSystem : public ecs::System, public Saver {
   static constexpr std::string_view FILE_NAME = "gamesave.dat";
 
   // Injected.
-  EcsStartup* core = nullptr;
+  SceneRefs* core = nullptr;
   FactorySystem* _factorySystem = nullptr;
   /// Index 0 is the hero.
   ecs::Filter<ecs::Inc<PlayerComponent, UnitComponent>>* players = nullptr;

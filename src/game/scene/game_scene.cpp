@@ -23,6 +23,7 @@
 #include "game/interface/minimap_marks.h"
 #include "game/interface/player_window_builder.h"
 #include "game/interface/popup.h"
+#include "game/interface/scene_refs.h"
 #include "game/interface/settings_window.h"
 #include "game/interface/show_debug.h"
 #include "game/interface/sound_manager.h"
@@ -93,33 +94,35 @@ EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
   scene.CreateObject("SoundManager")
       .AddBehaviour<SoundManager>(context.audio, context.content / "sounds");
   engine::GameObject& root = scene.CreateObject("EcsStartup");
-  auto& startup = root.AddBehaviour<EcsStartup>([targets = context.targets](EcsStartup& s) {
-    AddGameSystems(s);
-    if (auto* units = s.systems->Find<UnitSystem>()) units->targetSearch = targets;
-  });
+  auto& startup = root.AddBehaviour<EcsStartup>(
+      [targets = context.targets](EcsStartup& s) {
+        AddGameSystems(s);
+        if (auto* units = s.systems->Find<UnitSystem>()) units->targetSearch = targets;
+      },
+      GameStarted);
+  auto& refs = root.AddBehaviour<SceneRefs>();
   // The main camera looks down from z = -10 and follows whatever the game gives it.
   engine::GameObject& cam = scene.CreateObject("Main Camera");
   cam.transform.localPosition = {0, 0, -10};
   cam.AddBehaviour<engine::Camera>();
-  startup.camera = cam.AddBehaviour<engine::FollowCamera>();
+  refs.camera = cam.AddBehaviour<engine::FollowCamera>();
 
-  startup.popupTemplate = scene.KeepTemplate(MakePopupTemplate()).GetBehaviour<Popup>();
-  startup.bulletTemplate = scene.KeepTemplate(MakeBulletTemplate(context.sprites));
-  startup.corpseTemplate =
-      scene.KeepTemplate(MakeCorpseTemplate(context.sprites)).GetBehaviour<Corpse>();
-  startup.unitUiTemplate =
+  refs.popupTemplate = scene.KeepTemplate(MakePopupTemplate()).GetBehaviour<Popup>();
+  refs.bulletTemplate = scene.KeepTemplate(MakeBulletTemplate(context.sprites));
+  refs.corpseTemplate = scene.KeepTemplate(MakeCorpseTemplate(context.sprites));
+  refs.unitUiTemplate =
       scene.KeepTemplate(MakeUnitUiTemplate(context.sprites)).GetBehaviour<UnitUI>();
-  startup.heroUiTemplate =
+  refs.heroUiTemplate =
       scene.KeepTemplate(MakeUnitUiTemplate(context.sprites, true)).GetBehaviour<UnitUI>();
   // What the factory loads at init: the definitions, their icons and the unit figures.
-  startup.contentFolder = context.content;
-  startup.sprites = context.sprites;
-  startup.gem = context.sprites.Find("icon_gem");
-  startup.gold = context.sprites.Find("icon_gold");
-  startup.green = context.sprites.Find("icon_green");
-  startup.grey = context.sprites.Find("icon_grey");
-  startup.orange = context.sprites.Find("icon_orange");
-  startup.unitTemplates = KeepUnitTemplates(scene, context.content, context.sprites);
+  refs.contentFolder = context.content;
+  refs.sprites = context.sprites;
+  refs.gem = context.sprites.Find("icon_gem");
+  refs.gold = context.sprites.Find("icon_gold");
+  refs.green = context.sprites.Find("icon_green");
+  refs.grey = context.sprites.Find("icon_grey");
+  refs.orange = context.sprites.Find("icon_orange");
+  refs.unitTemplates = KeepUnitTemplates(scene, context.content, context.sprites);
 
   // The home location, where the game starts; its "player" spawner brings the hero.
   if (context.homeLevel != nullptr || !context.homeMap.empty()) {
@@ -127,33 +130,32 @@ EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
                                 ? BuildLevel(scene, *context.homeLevel, context.sprites)
                                 : BuildLevelFromMap(scene, context.content / context.homeMap,
                                                     context.sprites, context.content);
-    startup.playerSpawner = home.heroSpawner;
+    refs.playerSpawner = home.heroSpawner;
     // Without it the game would start with no hero and the camera on empty water.
-    if (startup.playerSpawner == nullptr)
+    if (refs.playerSpawner == nullptr)
       throw engine::ContentError(home.level.mapFile, "layers[spawners]",
                                  "no spawner of the hero: the home map needs a spawner whose "
                                  "unitId is \"player\"");
-    startup.genPortal = home.objects.genPortal;
-    startup.teleportHome = home.objects.teleportHome;
-    startup.baseEnterPoint = home.objects.baseEnterPoint;
+    refs.genPortal = home.objects.genPortal;
+    refs.teleportHome = home.objects.teleportHome;
+    refs.baseEnterPoint = home.objects.baseEnterPoint;
     std::vector<std::pair<std::string, engine::GameObject*>> places;
     for (const BuiltMapObjects::Place& p : home.objects.places)
       places.emplace_back(p.name, p.object);
-    startup.minimapMarks = MakeMinimapMarks(scene, context.sprites, places);
+    refs.minimapMarks = MakeMinimapMarks(scene, context.sprites, places);
     // Every dungeon is a copy of the template map.
     const std::filesystem::path dungeon = context.content / "maps" / "dungeon";
     if (engine::TiledMapExists(dungeon))
-      startup.levelTemplate =
-          scene.KeepTemplate(BuildLevelTemplate(dungeon, context.sprites, context.content))
-              .GetBehaviour<Level>();
+      refs.levelTemplate =
+          scene.KeepTemplate(BuildLevelTemplate(dungeon, context.sprites, context.content));
   }
-  startup.loseWindow = MakeLoseWindow(scene, context.sprites);
-  startup.germonWindow = MakeGermonWindow(scene, context.sprites);
-  startup.playerWindow = MakePlayerWindow(scene, context.sprites);
+  refs.loseWindow = MakeLoseWindow(scene, context.sprites);
+  refs.germonWindow = MakeGermonWindow(scene, context.sprites);
+  refs.playerWindow = MakePlayerWindow(scene, context.sprites);
   // The point that the minimap's stick moves: a body without a collider, passing through walls.
   engine::GameObject& minimapTarget = scene.CreateObject("MinimapTarget");
   minimapTarget.AddBehaviour<engine::Rigidbody2D>().setBodyType(engine::BodyType::kKinematic);
-  startup.minimapTarget = minimapTarget;
+  refs.minimapTarget = minimapTarget;
 
   // The interface canvas sizes itself when it wakes, so it wakes once it is complete.
   engine::GameObject& hud = scene.CreateObject("HUD");
@@ -166,16 +168,16 @@ EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
   hud.SetActive(true);
   // The floating stick lives on the interface canvas, under the finger.
   const JoystickObjects stick = MakeJoystickObjects(hud, context.sprites);
-  startup.knob = stick.knob;
-  startup.shadow = stick.shadow;
-  startup.home = MakeHomeButton(hud, context.sprites);
-  startup.GermonsUi = MakeGermonsUi(hud, context.sprites);
-  startup.buffButton = MakeBuffButton(hud, context.sprites);
-  BuildHud(hud, startup, context.sprites);
-  for (engine::GameObject* panel : {&startup.home->gameObject(), &startup.GermonsUi->gameObject(),
-                                    &startup.buffButton->gameObject()})
+  refs.knob = stick.knob;
+  refs.shadow = stick.shadow;
+  refs.home = MakeHomeButton(hud, context.sprites);
+  refs.GermonsUi = MakeGermonsUi(hud, context.sprites);
+  refs.buffButton = MakeBuffButton(hud, context.sprites);
+  BuildHud(hud, startup, refs, context.sprites);
+  for (engine::GameObject* panel :
+       {&refs.home->gameObject(), &refs.GermonsUi->gameObject(), &refs.buffButton->gameObject()})
     KeepClearOfWorldButtons(*panel);
-  startup.buffButton->AddPersistentListener([self = engine::Ref<EcsStartup>(startup)] {
+  refs.buffButton->AddPersistentListener([self = engine::Ref<EcsStartup>(startup)] {
     if (self) self->BuffPlayer();
   });
 
@@ -188,7 +190,7 @@ EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
   switches.FpsDisplay = readout;
   switches.enableDebugUI = context.debugUi;
   switches.showFps = context.showFps;
-  if (startup.DonateShopUi) switches.donate = startup.DonateShopUi->gameObject();
+  if (refs.DonateShopUi) switches.donate = refs.DonateShopUi->gameObject();
   debug.SetActive(true);
 
   // The services: the ad slots read the debug switches, so they come after them.
@@ -200,9 +202,13 @@ EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
   scene.CreateObject("CloudConfig").AddBehaviour<CloudConfig>();
   scene.CreateObject("ReviewController").AddBehaviour<ReviewController>();
   MakePrivacyWindow(scene, context.sprites);
-  startup.settingsWindow =
+  refs.settingsWindow =
       MakeSettingsWindow(scene, context.sprites, [] { PrivacyController::OpenPolicy(); });
   return startup;
+}
+
+SceneRefs& RefsOf(const EcsStartup& startup) {
+  return *startup.gameObject().GetBehaviour<SceneRefs>();
 }
 
 }  // namespace game

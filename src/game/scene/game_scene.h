@@ -15,6 +15,7 @@ class SpriteLibrary;
 namespace game {
 
 class EcsStartup;
+class SceneRefs;
 
 /// What the scene is built from.
 struct SceneContext {
@@ -37,5 +38,7 @@ struct SceneContext {
 /// Fills an empty scene with the game and returns its frame behaviour. Throws ContentError when
 /// the content is broken.
 EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context);
+/// The scene's references that BuildGameScene put beside its frame.
+SceneRefs& RefsOf(const EcsStartup& startup);
 
 }  // namespace game

@@ -9,8 +9,8 @@
 #include "engine/physics/tilemap_walls.h"
 #include "engine/scene/scene.h"
 #include "game/factory/factory_system.h"
-#include "game/frame/ecs_startup.h"
 #include "game/frame/scene_extensions.h"
+#include "game/interface/scene_refs.h"
 #include "game/interface/sound_manager.h"
 #include "game/services/analytics.h"
 #include "game/services/review_controller.h"
@@ -87,7 +87,7 @@ void GenPortalSystem::Generate() {
     if (core->teleportHome) core->teleportHome->transform.setPosition(kAway);
   }
 
-  Level& L = scene->Instantiate(*core->levelTemplate);
+  Level& L = *scene->Instantiate(*core->levelTemplate).GetBehaviour<Level>();
   lastLevel = &L;
   engine::Tilemap& land = *L.landSource;
   const int stepCount = RoomCount(curLevel);

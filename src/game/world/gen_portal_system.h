@@ -15,7 +15,7 @@
 
 namespace game {
 
-class EcsStartup;
+class SceneRefs;
 class FactorySystem;
 class HealerSystem;
 class LevelSystem;
@@ -31,7 +31,7 @@ class GenPortalSystem : public ecs::System {
 
   ecs::Filter<ecs::Inc<SceneComponent<GenPortal>>>* portals = nullptr;
   ecs::World* world = nullptr;
-  EcsStartup* core = nullptr;
+  SceneRefs* core = nullptr;
   LevelSystem* _levelSystem = nullptr;
   FactorySystem* _factorySystem = nullptr;
   HealerSystem* _healerSystem = nullptr;

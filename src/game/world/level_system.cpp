@@ -7,8 +7,8 @@
 #include "engine/scene/scene.h"
 #include "game/corpses/corpse_system.h"
 #include "game/factory/factory_system.h"
-#include "game/frame/ecs_startup.h"
 #include "game/interface/lose_window.h"
+#include "game/interface/scene_refs.h"
 #include "game/services/reward_video_controller.h"
 #include "game/world/spawner_system.h"
 

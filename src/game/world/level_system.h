@@ -21,7 +21,7 @@
 namespace game {
 
 class CorpseSystem;
-class EcsStartup;
+class SceneRefs;
 class FactorySystem;
 class SpawnerSystem;
 class VideoRequest;
@@ -33,7 +33,7 @@ class LevelSystem : public ecs::System, public DungeonEnder {
   /// The hero exists when it is not empty.
   ecs::Filter<ecs::Inc<PlayerComponent>>* players = nullptr;
   ecs::World* world = nullptr;
-  EcsStartup* core = nullptr;
+  SceneRefs* core = nullptr;
   SpawnerSystem* _spawnerSystem = nullptr;
   FactorySystem* _factorySystem = nullptr;
   HomeReturn* _uiSystem = nullptr;

@@ -3,7 +3,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/scene.h"
 #include "engine/services/modal_pause.h"
-#include "game/frame/ecs_startup.h"
+#include "game/interface/scene_refs.h"
 
 namespace game {
 

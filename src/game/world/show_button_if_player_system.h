@@ -11,7 +11,7 @@
 
 namespace game {
 
-class EcsStartup;
+class SceneRefs;
 
 class ShowButtonIfPlayerSystem : public ecs::System {
  public:
@@ -20,7 +20,7 @@ class ShowButtonIfPlayerSystem : public ecs::System {
   ecs::Filter<ecs::Inc<SceneComponent<ShowButtonIfPlayer>>>* filter = nullptr;
   ecs::Filter<ecs::Inc<PlayerComponent, UnitComponent>>* players = nullptr;
   ecs::World* world = nullptr;
-  EcsStartup* core = nullptr;
+  SceneRefs* core = nullptr;
 
   void Inject(ecs::Injector& in) override;
   /// Builds the entity of every active map object of the scene, in find order.

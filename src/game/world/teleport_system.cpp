@@ -1,8 +1,8 @@
 #include "game/world/teleport_system.h"
 
 #include "game/combat/unit_system.h"
-#include "game/frame/ecs_startup.h"
 #include "game/frame/scene_extensions.h"
+#include "game/interface/scene_refs.h"
 
 namespace game {
 

@@ -14,7 +14,7 @@
 
 namespace game {
 
-class EcsStartup;
+class SceneRefs;
 class UnitSystem;
 
 class TeleportSystem : public ecs::System {
@@ -23,7 +23,7 @@ class TeleportSystem : public ecs::System {
   ecs::Filter<ecs::Inc<SceneComponent<Teleport>>>* teleports = nullptr;
   ecs::World* world = nullptr;
   UnitSystem* _unitSystem = nullptr;
-  EcsStartup* core = nullptr;
+  SceneRefs* core = nullptr;
   DungeonEnder* _levelSystem = nullptr;
 
   void Inject(ecs::Injector& in) override;

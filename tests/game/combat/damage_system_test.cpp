@@ -13,8 +13,10 @@
 #include "game/combat/corpse_maker.h"
 #include "game/control/blink_fx.h"
 #include "game/interface/popup.h"
+#include "game/interface/scene_refs.h"
 #include "game/interface/wallet_item_ui.h"
 #include "game/interface/wallet_ui.h"
+#include "game/scene/game_scene.h"
 
 namespace game::testing {
 namespace {
@@ -34,7 +36,7 @@ class DamageSystemTest : public CombatFixture {
   void AddEnemyCounter() {
     engine::GameObject& bar = scene.CreateObject("wallet");
     bar.AddChild("enemy").AddBehaviour<WalletItemUI>();
-    startup->WalletUi = bar.AddBehaviour<WalletUI>();
+    RefsOf(*startup).WalletUi = bar.AddBehaviour<WalletUI>();
   }
   static int Flashes(const Unit& u) {
     return static_cast<int>(u.go->GetBehaviours<BlinkFX>().size());
@@ -195,7 +197,7 @@ TEST_F(DamageSystemTest, OnlyTheHerosSideEarnsGoldAndAPopup) {
     if (c.paid) {
       const Popup& popup = *FilterOf<PopupComponent>().Get1(0).value;
       EXPECT_EQ(popup.text->text, std::string("+").append(std::to_string(loot)));
-      EXPECT_EQ(popup.icon->sprite, startup->gold);
+      EXPECT_EQ(popup.icon->sprite, RefsOf(*startup).gold);
       // Asked for one unit above the body; the popup lifts itself one more.
       EXPECT_EQ(popup.transform().position(), (Vec3{at.x, at.y + 2, 0}));
       EXPECT_FLOAT_EQ(popup.timer, 3);
@@ -254,7 +256,7 @@ TEST_F(DamageSystemTest, TheHerosDeathTakesAllHisFollowersInTheSameFrame) {
   for (const Unit* f : units.GetAllMinions(hero))
     followers.push_back(f->entity);
   ASSERT_EQ(followers.size(), 5u);
-  ASSERT_TRUE(startup->camera->enabled);
+  ASSERT_TRUE(RefsOf(*startup).camera->enabled);
   CorpseRecorder corpses;
   damage.corpseSystem = &corpses;
   Unit& killer = Mon("man", kArena + Vec3{20, 0, 0});
@@ -264,16 +266,16 @@ TEST_F(DamageSystemTest, TheHerosDeathTakesAllHisFollowersInTheSameFrame) {
   for (const ecs::Entity f : followers)
     EXPECT_FALSE(f.IsAlive());
   EXPECT_TRUE(killer.entity.IsAlive());
-  EXPECT_FALSE(startup->camera->enabled) << "the view stays where he fell";
+  EXPECT_FALSE(RefsOf(*startup).camera->enabled) << "the view stays where he fell";
   // ...for his death clip and a moment after, even once a new hero is given to it.
-  EXPECT_GT(startup->camera->hold, 0.5f);
-  const float hold = startup->camera->hold;
-  const engine::Vec3 fellAt = startup->camera->transform().position();
-  startup->camera->enabled = true;
-  startup->camera->Follow = killer.go;
+  EXPECT_GT(RefsOf(*startup).camera->hold, 0.5f);
+  const float hold = RefsOf(*startup).camera->hold;
+  const engine::Vec3 fellAt = RefsOf(*startup).camera->transform().position();
+  RefsOf(*startup).camera->enabled = true;
+  RefsOf(*startup).camera->Follow = killer.go;
   Frame();
-  EXPECT_EQ(startup->camera->transform().position(), fellAt);
-  EXPECT_LT(startup->camera->hold, hold);
+  EXPECT_EQ(RefsOf(*startup).camera->transform().position(), fellAt);
+  EXPECT_LT(RefsOf(*startup).camera->hold, hold);
   EXPECT_TRUE(corpses.made.empty());
   EXPECT_EQ(damage.heroDeaths, 1);
   EXPECT_EQ(damage.kills, 0);

@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/frame/ecs_startup.h"
+#include "game/interface/scene_refs.h"
 
 namespace game::testing {
 namespace {
@@ -85,15 +86,18 @@ TEST(PlayerSystemPieces, TakenOrBuiltHiddenAndGoneWithTheWorld) {
     engine::Input::Reset();
     engine::Scene scene;
     engine::GameObject& root = scene.CreateObject("EcsStartup");
-    auto& startup = root.AddBehaviour<EcsStartup>(
-        [](EcsStartup& s) { s.AddInject(std::make_unique<PlayerSystem>()); });
+    auto& startup = root.AddBehaviour<EcsStartup>([](EcsStartup& s) {
+      s.systems->Register<SceneRefs>(*s.gameObject().GetBehaviour<SceneRefs>());
+      s.AddInject(std::make_unique<PlayerSystem>());
+    });
+    auto& refs = root.AddBehaviour<SceneRefs>();
     engine::Ref<engine::GameObject> knob, shadow;
     if (scenePieces) {
       engine::GameObject& canvas = Overlay(scene);
       knob = canvas.AddChild("k");
       shadow = canvas.AddChild("s");
-      startup.knob = knob;
-      startup.shadow = shadow;
+      refs.knob = knob;
+      refs.shadow = shadow;
     }
     scene.Update();  // the frame starts: init phases
     const Joystick& stick = startup.systems->Find<PlayerSystem>()->joystick;

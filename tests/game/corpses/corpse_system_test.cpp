@@ -11,8 +11,10 @@
 #include "engine/core/log.h"
 #include "game/combat/corpse_maker.h"
 #include "game/interface/popup.h"
+#include "game/interface/scene_refs.h"
 #include "game/interface/wallet_item_ui.h"
 #include "game/interface/wallet_ui.h"
+#include "game/scene/game_scene.h"
 #include "game/world/spawner.h"
 
 namespace game::testing {
@@ -26,7 +28,7 @@ class CorpseSystemTest : public CombatFixture {
     // The HUD's "pet" counter, the only one: a "play" in the log is its animation.
     engine::GameObject& bar = scene.CreateObject("wallet");
     bar.AddChild("pet").AddBehaviour<WalletItemUI>();
-    startup->WalletUi = bar.AddBehaviour<WalletUI>();
+    RefsOf(*startup).WalletUi = bar.AddBehaviour<WalletUI>();
   }
 
   // A marked monster of `id` at `level` slain at `at` by a monster of another team; returns its
@@ -260,7 +262,7 @@ TEST_F(CorpseSystemTest, CollectingHandsOverEveryCurrencyButGoldWithStackedPopup
     for (size_t i = 0; i < c.popups.size(); ++i) {
       const Popup& p = *popups.Get1(popupsBefore + static_cast<int>(i)).value;
       EXPECT_EQ(p.text->text, c.popups[i].text);
-      EXPECT_EQ(p.icon->sprite, startup->WalletSprite(c.popups[i].currency));
+      EXPECT_EQ(p.icon->sprite, RefsOf(*startup).WalletSprite(c.popups[i].currency));
       EXPECT_TRUE(p.icon->gameObject().activeSelf());
       EXPECT_FLOAT_EQ(p.timer, 3.0f);
       // A popup stands one unit above the point it is made for.

@@ -8,6 +8,7 @@
 #include "engine/core/content_error.h"
 #include "factory_fixture.h"
 #include "game/factory/unit_templates.h"
+#include "game/interface/scene_refs.h"
 
 namespace game {
 namespace {
@@ -38,12 +39,15 @@ class ContentCopyTest : public ::testing::Test {
   /// Starts the frame on the copy; the content error's line, or empty when it started.
   std::string Start() {
     engine::Scene scene;
-    auto& startup = scene.CreateObject("EcsStartup").AddBehaviour<EcsStartup>([](EcsStartup& s) {
+    engine::GameObject& frame = scene.CreateObject("EcsStartup");
+    auto& startup = frame.AddBehaviour<EcsStartup>([](EcsStartup& s) {
+      s.systems->Register<SceneRefs>(*s.gameObject().GetBehaviour<SceneRefs>());
       s._factorySystem = &s.AddInject(std::make_unique<FactorySystem>());
     });
-    startup.contentFolder = root;
-    startup.sprites = sprites;
-    startup.unitTemplates = KeepUnitTemplates(scene, testing::kContent, sprites);
+    auto& refs = frame.AddBehaviour<SceneRefs>();
+    refs.contentFolder = root;
+    refs.sprites = sprites;
+    refs.unitTemplates = KeepUnitTemplates(scene, testing::kContent, sprites);
     try {
       scene.Update();
     } catch (const engine::ContentError& e) {

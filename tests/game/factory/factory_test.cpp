@@ -9,7 +9,9 @@
 #include "engine/render/renderer.h"
 #include "factory_fixture.h"
 #include "game/control/character_rig.h"
+#include "game/interface/scene_refs.h"
 #include "game/interface/unit_ui.h"
+#include "game/scene/game_scene.h"
 
 namespace game {
 namespace {
@@ -79,8 +81,8 @@ TEST_F(FactoryTest, ANewGameGivesTheHeroTheFirstItemOwnedAndWorn) {
   EXPECT_EQ(hero.Def(), 1);
   EXPECT_EQ(Shown(hero.charRig->hand), (std::vector<std::string>{"tool_slime"}));
 
-  EXPECT_EQ(startup->camera->Follow.Get(), hero.go.Get());
-  EXPECT_TRUE(startup->camera->enabled);
+  EXPECT_EQ(RefsOf(*startup).camera->Follow.Get(), hero.go.Get());
+  EXPECT_TRUE(RefsOf(*startup).camera->enabled);
 }
 
 TEST_F(FactoryTest, OfTwoArmoursFlaggedInTheSaveOnlyTheFirstInListOrderIsWorn) {
@@ -114,7 +116,7 @@ TEST_F(FactoryTest, EveryUnitWearsOneCopyOfTheFramesOverheadDisplay) {
   Frame();
   ASSERT_TRUE(mon.unitUI);
   EXPECT_EQ(mon.unitUI->gameObject().parent(), mon.go.Get());
-  EXPECT_NE(&mon.unitUI->gameObject(), &startup->unitUiTemplate->gameObject());
+  EXPECT_NE(&mon.unitUI->gameObject(), &RefsOf(*startup).unitUiTemplate->gameObject());
   EXPECT_EQ(mon.go->GetBehavioursInChildren<UnitUI>(true).size(), 1u);
 }
 

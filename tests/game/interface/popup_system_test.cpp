@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "game/frame/ecs_startup.h"
+#include "game/interface/scene_refs.h"
 #include "game/interface/ui_templates.h"
 #include "interface_fixture.h"
 
@@ -14,8 +15,10 @@ namespace {
 class PopupSystemTest : public testing::SceneFixture {
  protected:
   PopupSystemTest() : popupTemplate(MakePopupTemplate()) {
-    startup = &scene.CreateObject("EcsStartup").AddBehaviour<EcsStartup>(AddGameSystems);
-    startup->popupTemplate = popupTemplate->GetBehaviour<Popup>();
+    engine::GameObject& frame = scene.CreateObject("EcsStartup");
+    startup = &frame.AddBehaviour<EcsStartup>(AddGameSystems);
+    refs = &frame.AddBehaviour<SceneRefs>();
+    refs->popupTemplate = popupTemplate->GetBehaviour<Popup>();
     Frame();  // the scene starts: the pipeline is built
     popups = startup->systems->Find<PopupSystem>();
   }
@@ -24,6 +27,7 @@ class PopupSystemTest : public testing::SceneFixture {
 
   std::unique_ptr<engine::GameObject> popupTemplate;
   EcsStartup* startup = nullptr;
+  SceneRefs* refs = nullptr;
   PopupSystem* popups = nullptr;
 };
 
@@ -106,7 +110,7 @@ TEST_F(PopupSystemTest, APopupWhoseObjectWentElsewhereLosesItsEntity) {
 }
 
 TEST_F(PopupSystemTest, WithoutATemplateNothingIsMadeAndTheErrorSaysWhatIsMissing) {
-  startup->popupTemplate = nullptr;
+  refs->popupTemplate = nullptr;
   engine::log::Capture log;
   EXPECT_EQ(popups->CreatePopup({0, 0}, "+3"), nullptr);
   EXPECT_EQ(startup->world->EntityCount(), 0);

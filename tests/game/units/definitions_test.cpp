@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/frame/ecs_startup.h"
+#include "game/interface/scene_refs.h"
 #include "units_fixture.h"
 
 namespace game {
@@ -216,10 +216,10 @@ TEST_F(DefinitionsTest, ItemStateLivesOnTheDefinition) {
   EXPECT_EQ(&item.status(), &so->status);
 }
 
-TEST_F(DefinitionsTest, FrameCarriesTheFigureTemplatesThatDefinitionsName) {
-  EcsStartup startup({});
-  startup.unitTemplates.emplace("slime_figure", *unitTemplate);
-  const EcsStartup copy(startup);  // a copied scene keeps its references
+TEST_F(DefinitionsTest, SceneReferencesCarryTheFigureTemplatesThatDefinitionsName) {
+  SceneRefs refs;
+  refs.unitTemplates.emplace("slime_figure", *unitTemplate);
+  const SceneRefs copy(refs);  // a copied scene keeps its references
   auto so = std::make_shared<BotSo>();
   so->templateName = "slime_figure";
   so->sceneTemplate = copy.unitTemplates.at(so->templateName);

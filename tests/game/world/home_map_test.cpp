@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/tilemap/tilemap.h"
+#include "game/interface/scene_refs.h"
+#include "game/scene/game_scene.h"
 #include "world_fixture.h"
 
 namespace game::testing {
@@ -25,9 +27,9 @@ TEST_F(HomeMapTest, ANewGameStartsWithTheHeroAtHisSpawnerAndThreePracticePacks) 
   ASSERT_EQ(players.Count(), 1);
   const Unit& hero = players.Get2(0).value;
   EXPECT_EQ(hero.go->name, "player0") << "the first unit of the run";
-  ASSERT_TRUE(startup->playerSpawner);
-  EXPECT_EQ(hero.spawner().Get(), startup->playerSpawner->GetBehaviour<Spawner>());
-  EXPECT_EQ(hero.go->transform.position(), startup->playerSpawner->transform.position());
+  ASSERT_TRUE(RefsOf(*startup).playerSpawner);
+  EXPECT_EQ(hero.spawner().Get(), RefsOf(*startup).playerSpawner->GetBehaviour<Spawner>());
+  EXPECT_EQ(hero.go->transform.position(), RefsOf(*startup).playerSpawner->transform.position());
 
   // A new player is given the first item of the list and wears it; the sword adds no hit points.
   const Item* tool = nullptr;
@@ -71,7 +73,7 @@ TEST_F(HomeMapTest, ANewGameStartsWithTheHeroAtHisSpawnerAndThreePracticePacks) 
 }
 
 TEST_F(HomeMapTest, TheHeroComesBackAtHisSpawnerWhenHeIsGone) {
-  Spawner& spawner = *startup->playerSpawner->GetBehaviour<Spawner>();
+  Spawner& spawner = *RefsOf(*startup).playerSpawner->GetBehaviour<Spawner>();
   KillAll(spawner);
   Frame();
   auto& players =

@@ -7,6 +7,8 @@
 
 #include "engine/core/content_error.h"
 #include "game/combat/damage_request.h"
+#include "game/interface/scene_refs.h"
+#include "game/scene/game_scene.h"
 #include "world_fixture.h"
 
 namespace game::testing {
@@ -94,7 +96,7 @@ TEST_F(SpawnerSystemTest, OnlyTheFirstTwoMinionsOfAMonsterPackMayLeaveACorpse) {
 }
 
 TEST_F(SpawnerSystemTest, TheHerosSpawnerMakesHimFromHisOwnDefinitionAndMarksNoMinion) {
-  Spawner& heroSpawner = *startup->playerSpawner->GetBehaviour<Spawner>();
+  Spawner& heroSpawner = *RefsOf(*startup).playerSpawner->GetBehaviour<Spawner>();
   ASSERT_EQ(Pack(heroSpawner).size(), 1u);
   PlayerSo& so = factory->GetPlayerSo();
   const int heroLevel = so.level;
