@@ -28,7 +28,7 @@
 #include "game/corpses/corpse_system.h"
 #include "game/factory/factory_system.h"
 #include "game/frame/ecs_startup.h"
-#include "game/interface/ui_system.h"
+#include "game/hud/ui_system.h"
 #include "game/save/save_system.h"
 #include "game/scene/gallery_scene.h"
 #include "game/scene/game_scene.h"

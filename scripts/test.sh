@@ -10,6 +10,9 @@ source "$ROOT/scripts/common.sh"
 "$ROOT/scripts/bootstrap.sh"
 jobs=$(nproc)
 
+# The game's folders include downwards only (docs/ARCHITECTURE.md), before anything is built.
+"$ROOT/scripts/check_layers.sh" "$ROOT"
+
 configure "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$ROOT/build"
 ctest --test-dir "$ROOT/build" --output-on-failure -j "$jobs"

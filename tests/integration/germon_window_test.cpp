@@ -9,10 +9,10 @@
 
 #include "engine/ui/scroll_rect.h"
 #include "game/combat/destroy_request.h"
+#include "game/hud/ui_system.h"
 #include "game/interface/germon_window.h"
 #include "game/interface/germons_ui.h"
 #include "game/interface/scene_refs.h"
-#include "game/interface/ui_system.h"
 #include "game/scene/game_scene.h"
 #include "game/units/definitions.h"
 #include "game/units/germon.h"

@@ -7,10 +7,10 @@
 
 #include "engine/core/log.h"
 #include "engine/services/ad_overlay.h"
+#include "game/hud/ui_system.h"
 #include "game/interface/germon_window.h"
 #include "game/interface/player_window.h"
 #include "game/interface/scene_refs.h"
-#include "game/interface/ui_system.h"
 #include "game/scene/game_scene.h"
 #include "game/services/ad_controller.h"
 #include "game/services/cloud_config.h"

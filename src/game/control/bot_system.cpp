@@ -9,9 +9,9 @@
 #include "engine/core/time.h"
 #include "engine/scene/game_object.h"
 #include "game/combat/unit_system.h"
-#include "game/control/improved_animator.h"
+#include "game/figure/improved_animator.h"
 #include "game/frame/scene_extensions.h"
-#include "game/world/spawner.h"
+#include "game/units/spawner.h"
 
 namespace game {
 namespace {

@@ -14,7 +14,7 @@
 #include "game/interface/unit_ui.h"
 #include "game/units/ids.h"
 #include "game/units/minions.h"
-#include "game/world/spawner.h"
+#include "game/units/spawner.h"
 
 namespace game {
 namespace {

@@ -11,8 +11,8 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/renderer.h"
-#include "game/control/character_rig.h"
-#include "game/control/improved_animator.h"
+#include "game/figure/character_rig.h"
+#include "game/figure/improved_animator.h"
 
 namespace game {
 namespace {

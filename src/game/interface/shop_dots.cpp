@@ -1,9 +1,5 @@
 #include "game/interface/shop_dots.h"
 
-#include "game/interface/germon_window_sub_system.h"
-#include "game/interface/player_window_sub_system.h"
-#include "game/units/unit.h"
-
 namespace game {
 namespace {
 
@@ -13,11 +9,9 @@ void Show(const engine::Ref<engine::GameObject>& dot, bool show) {
 
 }  // namespace
 
-void ShopDots::Follow(const Unit* unit) {
-  // Asked every frame: a few dozen rows, and whatever changed the purse, the items or the kills
-  // (a kill, a purchase, a save read, the debug shop) shows at once.
-  Show(hero, unit != nullptr && PlayerWindowSubSystem::AnythingToBuy(*unit));
-  Show(pets, unit != nullptr && GermonWindowSubSystem::AnythingToLevel(*unit));
+void ShopDots::Follow(bool heroOffers, bool petsOffer) {
+  Show(hero, heroOffers);
+  Show(pets, petsOffer);
 }
 
 }  // namespace game

@@ -1,21 +1,20 @@
 #pragma once
 // The dots on the HUD's Hero and Pets buttons: each shows while its window offers something the
-// player can take now (an item to buy or upgrade; a companion to get or level up), by the very
-// rules that let those windows' buttons be pressed.
+// player can take now (an item to buy or upgrade; a companion to get or level up). The interface
+// system asks those windows' own rules and tells the dots.
 
 #include "engine/scene/game_object.h"
 
 namespace game {
-
-class Unit;
 
 class ShopDots : public engine::BehaviourOf<ShopDots> {
  public:
   engine::Ref<engine::GameObject> hero;
   engine::Ref<engine::GameObject> pets;
 
-  /// Shows each dot by what `unit` can take now; none without a hero.
-  void Follow(const Unit* unit);
+  /// Shows the Hero dot while the hero window offers something, the Pets dot while the companion
+  /// window does.
+  void Follow(bool heroOffers, bool petsOffer);
 
  protected:
   void OnCloned(const engine::CloneMap& map) override {

@@ -14,11 +14,11 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/renderer.h"
-#include "game/control/character_rig.h"
+#include "game/figure/character_rig.h"
 #include "game/interface/unit_ui.h"
 #include "game/units/components.h"
 #include "game/units/definitions.h"
-#include "game/world/spawner.h"
+#include "game/units/spawner.h"
 
 namespace game {
 

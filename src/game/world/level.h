@@ -12,7 +12,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/tilemap/tile.h"
 #include "engine/tilemap/tilemap.h"
-#include "game/world/spawner.h"
+#include "game/units/spawner.h"
 #include "game/world/teleport.h"
 
 namespace game {

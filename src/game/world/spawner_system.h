@@ -12,7 +12,7 @@
 #include "ecs/systems.h"
 #include "engine/scene/object.h"
 #include "game/units/components.h"
-#include "game/world/spawner.h"
+#include "game/units/spawner.h"
 
 namespace game {
 

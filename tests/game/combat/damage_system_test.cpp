@@ -11,7 +11,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
 #include "game/combat/corpse_maker.h"
-#include "game/control/blink_fx.h"
+#include "game/figure/blink_fx.h"
 #include "game/interface/popup.h"
 #include "game/interface/scene_refs.h"
 #include "game/interface/wallet_item_ui.h"

@@ -1,10 +1,10 @@
-#include "game/control/blink_fx.h"
+#include "game/figure/blink_fx.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/core/time.h"
 #include "engine/scene/scene.h"
-#include "game/control/character_rig.h"
+#include "game/figure/character_rig.h"
 
 namespace game {
 namespace {

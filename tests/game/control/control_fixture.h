@@ -8,7 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene.h"
-#include "game/control/improved_animator.h"
+#include "game/figure/improved_animator.h"
 
 namespace game::testing {
 

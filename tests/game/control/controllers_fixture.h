@@ -21,9 +21,9 @@
 #include "engine/ui/event_system.h"
 #include "game/combat/unit_system.h"
 #include "game/control/bot_system.h"
-#include "game/control/improved_animator.h"
 #include "game/control/player_system.h"
-#include "game/world/spawner.h"
+#include "game/figure/improved_animator.h"
+#include "game/units/spawner.h"
 
 namespace game::testing {
 

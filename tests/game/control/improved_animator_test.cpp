@@ -1,4 +1,4 @@
-#include "game/control/improved_animator.h"
+#include "game/figure/improved_animator.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 
 #include "ecs/world.h"
 #include "engine/core/log.h"
-#include "game/control/anim_event_component.h"
-#include "game/control/animation_key.h"
 #include "game/control/control_fixture.h"
+#include "game/figure/anim_event_component.h"
+#include "game/figure/animation_key.h"
 
 namespace game {
 namespace {

@@ -15,7 +15,7 @@
 #include "game/interface/wallet_item_ui.h"
 #include "game/interface/wallet_ui.h"
 #include "game/scene/game_scene.h"
-#include "game/world/spawner.h"
+#include "game/units/spawner.h"
 
 namespace game::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/renderer.h"
 #include "factory_fixture.h"
-#include "game/control/character_rig.h"
+#include "game/figure/character_rig.h"
 #include "game/interface/scene_refs.h"
 #include "game/interface/unit_ui.h"
 #include "game/scene/game_scene.h"

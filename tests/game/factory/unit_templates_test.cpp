@@ -7,8 +7,8 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/renderer.h"
 #include "factory_fixture.h"
-#include "game/control/character_rig.h"
-#include "game/control/improved_animator.h"
+#include "game/figure/character_rig.h"
+#include "game/figure/improved_animator.h"
 
 namespace game {
 namespace {

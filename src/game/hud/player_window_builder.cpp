@@ -1,4 +1,4 @@
-#include "game/interface/player_window_builder.h"
+#include "game/hud/player_window_builder.h"
 
 #include "engine/ui/builder.h"
 #include "game/interface/window_frame.h"

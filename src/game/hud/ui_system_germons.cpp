@@ -5,11 +5,11 @@
 
 #include "engine/ui/image.h"
 #include "game/frame/scene_extensions.h"
+#include "game/hud/germon_window_sub_system.h"
+#include "game/hud/ui_system.h"
 #include "game/interface/germon_window.h"
-#include "game/interface/germon_window_sub_system.h"
 #include "game/interface/germons_ui.h"
 #include "game/interface/scene_refs.h"
-#include "game/interface/ui_system.h"
 #include "game/units/definitions.h"
 #include "game/units/unit.h"
 

@@ -1,4 +1,4 @@
-#include "game/control/character_rig.h"
+#include "game/figure/character_rig.h"
 
 #include <string>
 

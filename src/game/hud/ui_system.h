@@ -10,7 +10,7 @@
 #include "ecs/filter.h"
 #include "ecs/systems.h"
 #include "engine/scene/game_object.h"
-#include "game/interface/player_window_sub_system.h"
+#include "game/hud/player_window_sub_system.h"
 #include "game/units/components.h"
 #include "game/world/action_on_map_system.h"
 #include "game/world/home_return.h"

@@ -1,4 +1,4 @@
-#include "game/interface/ui_system.h"
+#include "game/hud/ui_system.h"
 
 #include <fmt/format.h>
 #include <algorithm>
@@ -17,10 +17,10 @@
 #include "game/corpses/corpse_component.h"
 #include "game/factory/factory_system.h"
 #include "game/frame/scene_extensions.h"
+#include "game/hud/germon_window_sub_system.h"
 #include "game/interface/donate_shop_ui.h"
 #include "game/interface/first_game_hints.h"
 #include "game/interface/germon_window.h"
-#include "game/interface/germon_window_sub_system.h"
 #include "game/interface/hud_moments.h"
 #include "game/interface/lose_window.h"
 #include "game/interface/minimap_marks.h"
@@ -134,8 +134,13 @@ void UISystem::Run() {
   }
   for (const int i : players->Iterate())
     UpdateHUD(i);
-  if (ShopDots* dots = core->shopDots.Get())
-    dots->Follow(players->Count() > 0 ? &players->Get2(0).value : nullptr);
+  // The dots are asked every frame: a few dozen rows, and whatever changed the purse, the items or
+  // the kills (a kill, a purchase, a save read, the debug shop) shows at once. None without a hero.
+  if (ShopDots* dots = core->shopDots.Get()) {
+    const Unit* hero = players->Count() > 0 ? &players->Get2(0).value : nullptr;
+    dots->Follow(hero != nullptr && PlayerWindowSubSystem::AnythingToBuy(*hero),
+                 hero != nullptr && GermonWindowSubSystem::AnythingToLevel(*hero));
+  }
   UpdateMoments();
   // Under a video, an ad or a window (the death window too) the map keys do nothing, as the
   // covered Map button does nothing.

@@ -1,14 +1,14 @@
-#include "game/interface/player_window_sub_system.h"
+#include "game/hud/player_window_sub_system.h"
 
 #include <algorithm>
 #include <limits>
 
 #include "engine/scene/scene.h"
 #include "game/frame/scene_extensions.h"
+#include "game/hud/ui_system.h"
 #include "game/interface/player_window.h"
 #include "game/interface/scene_refs.h"
 #include "game/interface/sound_manager.h"
-#include "game/interface/ui_system.h"
 #include "game/units/definitions.h"
 #include "game/units/wallet.h"
 

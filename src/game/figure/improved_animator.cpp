@@ -1,10 +1,10 @@
-#include "game/control/improved_animator.h"
+#include "game/figure/improved_animator.h"
 
 #include <algorithm>
 #include <cctype>
 
 #include "engine/core/log.h"
-#include "game/control/animation_key.h"
+#include "game/figure/animation_key.h"
 
 namespace game {
 

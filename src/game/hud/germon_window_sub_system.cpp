@@ -1,4 +1,4 @@
-#include "game/interface/germon_window_sub_system.h"
+#include "game/hud/germon_window_sub_system.h"
 
 #include <memory>
 #include <string>
@@ -7,10 +7,10 @@
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
 #include "game/frame/scene_extensions.h"
+#include "game/hud/ui_system.h"
 #include "game/interface/germon_window.h"
 #include "game/interface/scene_refs.h"
 #include "game/interface/sound_manager.h"
-#include "game/interface/ui_system.h"
 #include "game/units/definitions.h"
 #include "game/units/germon.h"
 #include "game/units/stat.h"

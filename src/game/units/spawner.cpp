@@ -1,4 +1,4 @@
-#include "game/world/spawner.h"
+#include "game/units/spawner.h"
 
 #include "engine/scene/transform.h"
 
