@@ -9,6 +9,7 @@
 #include "engine/core/storage.h"
 #include "engine/render/sprite_atlas.h"
 #include "game/frame/ecs_startup.h"
+#include "game/hud/ui_system.h"
 #include "game/interface/fps_display.h"
 #include "game/interface/popup.h"
 #include "game/interface/popup_system.h"
@@ -16,6 +17,10 @@
 #include "game/interface/show_debug.h"
 #include "game/interface/sound_manager.h"
 #include "game/interface/unit_ui.h"
+#include "game/services/ad_controller.h"
+#include "game/services/ad_keys.h"
+#include "game/services/review_controller.h"
+#include "support/test_data_root.h"
 
 namespace game {
 namespace {
@@ -86,6 +91,46 @@ TEST(GameScene, TheSwitchesOfTheRunTurnOnTheDebugPanelAndTheFrameTimeReadout) {
   }
   engine::Storage::SetRoot({});
   std::filesystem::remove_all(data);
+}
+
+// Two game runs one after the other in one process, as the tests play them: the second sees
+// nothing of the first's process-wide state, and nothing is left of it between them.
+class GameRuns : public ::testing::Test, public testsupport::TestDataRoot {
+ protected:
+  GameRuns() { sprites.LoadFolder(PACKWARDEN_CONTENT "/sprites", nullptr); }
+  engine::SilentAudioDevice audio;
+  engine::SpriteLibrary sprites;
+};
+
+TEST_F(GameRuns, ASecondRunSeesNothingOfTheFirst) {
+  {
+    engine::Scene scene;
+    scene.MakeActive();
+    EcsStartup& startup = BuildGameScene(scene, {PACKWARDEN_CONTENT, audio, sprites});
+    scene.Update();  // the pipeline starts and the hero comes
+    ASSERT_NE(startup._uiSystem, nullptr);
+    startup._uiSystem->GoToHome();
+    ASSERT_EQ(UISystem::GoToHomeCount, 1);
+    ASSERT_FALSE(AdKeys::rewardId.empty()) << "the content's ad keys";
+    ASSERT_TRUE(SoundManager::ins && ShowDebug::ins && ReviewController::Instance);
+    ASSERT_NE(AdController::Instance(), nullptr);
+    scene.Clear();  // the run ends
+    EXPECT_EQ(UISystem::GoToHomeCount, 0);
+    EXPECT_TRUE(AdKeys::rewardId.empty());
+    EXPECT_FALSE(SoundManager::ins);
+    EXPECT_FALSE(ShowDebug::ins);
+    EXPECT_FALSE(ReviewController::Instance);
+    EXPECT_FALSE(AdController::_instance);
+  }
+  engine::Scene scene;
+  scene.MakeActive();
+  BuildGameScene(scene, {PACKWARDEN_CONTENT, audio, sprites});
+  scene.Update();
+  EXPECT_EQ(UISystem::GoToHomeCount, 0) << "no return home yet in this run";
+  EXPECT_EQ(AdController::Instance(), scene.FindObjectOfType<AdController>());
+  EXPECT_EQ(SoundManager::ins.Get(), scene.FindObjectOfType<SoundManager>());
+  EXPECT_EQ(ReviewController::Instance.Get(), scene.FindObjectOfType<ReviewController>());
+  scene.Clear();
 }
 
 }  // namespace

@@ -185,7 +185,6 @@ TEST_F(Dungeon, ADeathOffersOneReviveThenTheWayHomeLowersThePortalLevel) {
 // A revive moves the hero's spawn point to where he fell; whichever way he then goes home, a
 // death there brings him back at home, not at the place of a dungeon that is gone.
 TEST_F(Dungeon, AfterAReviveEveryWayHomeBringsTheNextLifeBackAtHome) {
-  game::UISystem::GoToHomeCount = 0;
   enum class Way { kTeleport, kHudHome };
   for (const Way way : {Way::kTeleport, Way::kHudHome}) {
     SCOPED_TRACE(way == Way::kTeleport ? "by the teleport home" : "by the HUD's Home");
@@ -220,7 +219,6 @@ TEST_F(Dungeon, AfterAReviveEveryWayHomeBringsTheNextLifeBackAtHome) {
 }
 
 TEST_F(Dungeon, TheHudsHomeCountsNothingForAFallenHeroAndIsTheDeathWindowsHomeOnceItShows) {
-  game::UISystem::GoToHomeCount = 0;
   Step(100);  // an interstitial is ready
   Generate(8);
   Step(2);

@@ -221,7 +221,6 @@ TEST(ScoreShow, ACountInAFewCharacters) {
 }
 
 TEST_F(ServicesGame, TheFifthReturnHomeShowsAnInterstitialAndReportsIt) {
-  game::UISystem::GoToHomeCount = 0;
   EXPECT_EQ(PressesUntilAnInterstitial(6), 5);
   EXPECT_EQ(AdOverlay::Showing()->spec().format, engine::services::AdFormat::kInterstitial);
   Step();  // its opening reaches the game through the main-thread queue
@@ -232,7 +231,6 @@ TEST_F(ServicesGame, TheFifthReturnHomeShowsAnInterstitialAndReportsIt) {
 }
 
 TEST_F(FailingAdsGame, AReturnHomeWithNoInterstitialToShowReportsNone) {
-  game::UISystem::GoToHomeCount = 0;
   EXPECT_EQ(PressesUntilAnInterstitial(5), 0);
   Step(2);
   EXPECT_EQ(game::UISystem::GoToHomeCount, 5) << "the fifth return asked for one";
@@ -241,7 +239,6 @@ TEST_F(FailingAdsGame, AReturnHomeWithNoInterstitialToShowReportsNone) {
 }
 
 TEST_F(RemoteTunedGame, WithARemoteCountOfThreeTheThirdReturnHomeShowsOne) {
-  game::UISystem::GoToHomeCount = 0;
   EXPECT_EQ(PressesUntilAnInterstitial(6), 3);
 }
 

@@ -1,5 +1,7 @@
 #include "game/scene/game_scene.h"
 
+#include "game/scene/run_state.h"
+
 #include "engine/core/content_error.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
@@ -90,6 +92,8 @@ void StyleServices(const engine::SpriteLibrary& sprites) {
 }  // namespace
 
 EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
+  // First: the run's process-wide state starts empty, before the objects below set it.
+  scene.CreateObject("RunState").AddBehaviour<RunState>();
   scene.CreateObject("EventSystem").AddBehaviour<engine::ui::EventSystem>();
   scene.CreateObject("SoundManager")
       .AddBehaviour<SoundManager>(context.audio, context.content / "sounds");
@@ -195,15 +199,17 @@ EcsStartup& BuildGameScene(engine::Scene& scene, const SceneContext& context) {
 
   // The services: the ad slots read the debug switches, so they come after them.
   const ServiceSettings serviceSettings = LoadServiceSettings(context.content);
-  PrivacyController::PolicyUrl = serviceSettings.privacyPolicyUrl;
-  PrivacyController::PolicyFile = serviceSettings.privacyPolicyFile;
   StyleServices(context.sprites);
   scene.CreateObject("AdController").AddBehaviour<AdController>();
   scene.CreateObject("CloudConfig").AddBehaviour<CloudConfig>();
   scene.CreateObject("ReviewController").AddBehaviour<ReviewController>();
-  MakePrivacyWindow(scene, context.sprites);
-  refs.settingsWindow =
-      MakeSettingsWindow(scene, context.sprites, [] { PrivacyController::OpenPolicy(); });
+  PrivacyController& privacy = MakePrivacyWindow(scene, context.sprites);
+  privacy.PolicyUrl = serviceSettings.privacyPolicyUrl;
+  privacy.PolicyFile = serviceSettings.privacyPolicyFile;
+  refs.settingsWindow = MakeSettingsWindow(scene, context.sprites,
+                                           [privacy = engine::Ref<PrivacyController>(privacy)] {
+                                             if (privacy) privacy->OpenPrivacy();
+                                           });
   return startup;
 }
 

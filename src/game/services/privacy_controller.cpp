@@ -36,10 +36,6 @@ void PrivacyController::Accept() {
 }
 
 void PrivacyController::OpenPrivacy() {
-  OpenPolicy();
-}
-
-void PrivacyController::OpenPolicy() {
   if (!PolicyFile.empty()) {
     if (auto* services = engine::services::Services::Active())
       services->browser.OpenPage(PolicyFile);

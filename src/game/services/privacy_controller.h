@@ -15,9 +15,9 @@ class PrivacyController : public engine::BehaviourOf<PrivacyController> {
   /// 1 once accepted; absent or anything else: not accepted.
   static constexpr const char* PrivacyKey = "privacy_accepted";
   /// The policy page, a setting of the build.
-  static inline std::string PolicyUrl;
+  std::string PolicyUrl;
   /// Or the page shipped with the game, when the build names one; it wins over PolicyUrl.
-  static inline std::filesystem::path PolicyFile;
+  std::filesystem::path PolicyFile;
 
   engine::Ref<engine::GameObject> privacyWindow;
   engine::Ref<engine::ui::Button> acceptButton;
@@ -25,10 +25,8 @@ class PrivacyController : public engine::BehaviourOf<PrivacyController> {
 
   [[nodiscard]] static bool isAccepted();
   void Accept();
-  /// Opens the policy page in the browser; the window stays.
+  /// Opens the policy page in the browser (also from the settings window); the window stays.
   void OpenPrivacy();
-  /// Opens the policy page in the browser (also from the settings window).
-  static void OpenPolicy();
 
  protected:
   /// Fields must be set before: build the object inactive.

@@ -11,6 +11,7 @@
 #include "engine/render/sprite_atlas.h"
 #include "game/interface/game_settings.h"
 #include "game/interface/sound_manager.h"
+#include "game/scene/run_state.h"
 #include "support/test_data_root.h"
 
 namespace game {
@@ -21,6 +22,7 @@ namespace {
 struct GameRun {
   GameRun(engine::SilentAudioDevice& device, const std::filesystem::path& sounds) {
     engine::PlayerPrefs::Unload();
+    scene.CreateObject("RunState").AddBehaviour<RunState>();
     sound = &scene.CreateObject("SoundManager").AddBehaviour<SoundManager>(device, sounds);
     window = &MakeSettingsWindow(scene, sprites, [this] { ++policyOpened; });
   }
@@ -69,7 +71,6 @@ TEST_F(SettingsWindowTest, MutedMusicAndSoundsStayMutedAfterARestart) {
   EXPECT_TRUE(device.started().empty()) << "no effect while sounds are off";
 
   run.reset();
-  SoundManager::ins = {};
   GameRun& second = Start();
   EXPECT_FALSE(second.sound->music->isPlaying()) << "the music stays off after a restart";
   second.sound->PlayOneShot("laser");

@@ -49,8 +49,6 @@ TEST_F(AdsTest, TheTestSwitchPicksTheSampleUnits) {
   Step();
   ASSERT_NE(AdOverlay::Showing(), nullptr);
   EXPECT_TRUE(AdOverlay::Showing()->spec().testAd) << "the video says it is a test ad";
-  debug.SetActive(false);
-  ShowDebug::ins = nullptr;
 }
 
 // Every way a show request can end, each answered exactly once.

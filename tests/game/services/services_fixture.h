@@ -20,6 +20,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "game/interface/show_debug.h"
+#include "game/scene/run_state.h"
 #include "game/services/ad_controller.h"
 #include "game/services/ad_keys.h"
 #include "support/test_data_root.h"
@@ -34,11 +35,13 @@ class ServicesTest : public testsupport::TestDataRoot, public ::testing::Test {
     engine::Time::Reset();
     engine::Input::Reset();
     engine::PlayerPrefs::Unload();
+    scene.MakeActive();
+    // The run owns the services' statics: they start empty, and the build's ad keys are set.
+    scene.CreateObject("RunState").AddBehaviour<RunState>();
     AdKeys::rewardId = "lan-unit-1/1";
     AdKeys::interId = "lan-unit-1/2";
     AdKeys::testRewardId = "lan-unit-test/rewarded-video";
     AdKeys::testInterId = "lan-unit-test/interstitial";
-    scene.MakeActive();
     scene.CreateObject("EventSystem").AddBehaviour<engine::ui::EventSystem>();
     options.headless = true;
     loop.emplace(options, scene, nullptr);

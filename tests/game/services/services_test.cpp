@@ -218,14 +218,14 @@ using PrivacyTest = ServicesTest;
 TEST_F(PrivacyTest, AFreshStartAsksUntilTheGuestAcceptsAndThenNeverAgain) {
   auto& s = StartServices();
   engine::SpriteLibrary noSprites;
-  PrivacyController::PolicyUrl = "https://packwarden.example/privacy.txt";
   PrivacyController& privacy = MakePrivacyWindow(scene, noSprites);
+  privacy.PolicyUrl = "https://packwarden.example/privacy.txt";
   Step();
   ASSERT_TRUE(privacy.privacyWindow->activeSelf()) << "a fresh install asks";
 
   Click(*privacy.privacyButton);
   EXPECT_TRUE(privacy.privacyWindow->activeSelf()) << "reading the policy leaves it open";
-  EXPECT_EQ(s.browser.opened(), std::vector<std::string>{PrivacyController::PolicyUrl});
+  EXPECT_EQ(s.browser.opened(), std::vector<std::string>{privacy.PolicyUrl});
 
   Click(*privacy.acceptButton);
   EXPECT_FALSE(privacy.privacyWindow->activeSelf());
