@@ -6,7 +6,7 @@
 
 #include "ecs/world.h"
 #include "engine/core/log.h"
-#include "game/control/control_fixture.h"
+#include "game/figure/figure_fixture.h"
 #include "game/figure/anim_event_component.h"
 #include "game/figure/animation_key.h"
 
