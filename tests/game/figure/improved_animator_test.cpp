@@ -6,9 +6,9 @@
 
 #include "ecs/world.h"
 #include "engine/core/log.h"
-#include "game/figure/figure_fixture.h"
 #include "game/figure/anim_event_component.h"
 #include "game/figure/animation_key.h"
+#include "game/figure/figure_fixture.h"
 
 namespace game {
 namespace {
