@@ -1,7 +1,5 @@
 #include "game/scene/game_scene.h"
 
-#include "game/scene/run_state.h"
-
 #include "engine/core/content_error.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
@@ -32,6 +30,7 @@
 #include "game/interface/ui_scaler.h"
 #include "game/interface/ui_templates.h"
 #include "game/interface/unit_ui.h"
+#include "game/scene/run_state.h"
 #include "game/services/ad_controller.h"
 #include "game/services/ad_keys.h"
 #include "game/services/cloud_config.h"
