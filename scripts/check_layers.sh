@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Keeps the game's folders in their order: a file in src/game/<folder> includes headers of its own
-# folder and of the folders below it only, as docs/ARCHITECTURE.md lists them, lowest first.
+# Keeps the layers of docs/ARCHITECTURE.md: app -> game -> engine, ecs, nrbf (the three apart from
+# each other, and SDL and Box2D in the engine only), and inside the game its folders in their
+# order: a file in src/game/<folder> includes headers of its own folder and of the folders below
+# it only, as that page lists them, lowest first.
 # Usage: scripts/check_layers.sh [ROOT]. Names every include that goes up, with its file and
 # line, and every folder that the list does not place; exits 1 if there is any.
 set -euo pipefail
@@ -11,6 +13,21 @@ doc=$root/docs/ARCHITECTURE.md
 order=$(sed -n '/^## The game.s folders/,/^## /p' "$doc" | sed -nE 's/^[0-9]+\. `([a-z_]+)`.*/\1/p')
 [ -n "$order" ] || { echo "check_layers: $doc lists no folders of the game" >&2; exit 1; }
 cd "$root"
+bad=0
+# layer DIR PATTERN WHAT: DIR includes no header whose name starts as PATTERN says.
+layer() {
+  local found
+  found=$(grep -rnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]($2)" "$1" \
+    --include='*.h' --include='*.cpp' 2>/dev/null || true)
+  [ -z "$found" ] && return
+  sed -E "s/^([^:]*:[0-9]+):[^<\"]*[<\"]([^>\"]*)[>\"].*/\1: includes \2, $3/" <<<"$found"
+  bad=1
+}
+layer src/ecs 'engine/|nrbf/|game/|app/' "outside the entity system's layer"
+layer src/nrbf 'engine/|ecs/|game/|app/' "outside the save codec's layer"
+layer src/engine 'ecs/|nrbf/|game/|app/' "outside the engine's layer"
+layer src/game 'app/|SDL|box2d/' "but the game reaches the platform through the engine only"
+[ $bad = 0 ] || { echo "check_layers: a layer includes one above it or beside it" >&2; exit 1; }
 {
   for dir in src/game/*/; do echo "folder ${dir%/}"; done
   grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"game/[a-z_]+/' src/game \

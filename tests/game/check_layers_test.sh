@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The layer check on copies of the tree: it passes on the tree as it is, and names the file and
-# line of an include that goes up, a folder that the order does not place, and a missing order.
+# line of an include that goes up (between the game's folders or between the layers), a folder
+# that the order does not place, and fails without an order.
 set -u
 check=$1
 src=$2
@@ -29,6 +30,16 @@ grep -q '^src/game/units/stat.h:3: includes game/world/level.h, but world lies a
 fresh
 sed -i '3i #include "game/units/stat.h"' "$dir/tree/src/game/world/level.h"
 "$check" "$dir/tree" >"$dir/out" 2>&1 || { fail "an include downwards passes"; cat "$dir/out"; }
+
+# The layers beside and below the game: the engine reaches no game header, the game no SDL one.
+fresh
+sed -i '1i #include "game/units/stat.h"' "$dir/tree/src/engine/core/time.h"
+sed -i '2i #include <SDL2/SDL.h>' "$dir/tree/src/game/frame/timer.h"
+if "$check" "$dir/tree" >"$dir/out" 2>&1; then fail "an include across the layers fails"; fi
+grep -q "^src/engine/core/time.h:1: includes game/units/stat.h, outside the engine's layer$" \
+  "$dir/out" || { fail "the engine's include of the game is named"; cat "$dir/out"; }
+grep -q '^src/game/frame/timer.h:2: includes SDL2/SDL.h, but the game reaches the platform' \
+  "$dir/out" || { fail "the game's include of SDL is named"; cat "$dir/out"; }
 
 # A folder that the order does not place.
 fresh
