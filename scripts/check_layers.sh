@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Keeps the layers of docs/ARCHITECTURE.md: app -> game -> engine, ecs, nrbf (the three apart from
-# each other, and SDL and Box2D in the engine only), and inside the game its folders in their
-# order: a file in src/game/<folder> includes headers of its own folder and of the folders below
-# it only, as that page lists them, lowest first.
+# Keeps the layers of docs/ARCHITECTURE.md: app -> game -> engine, ecs, nrbf -> posix (the three
+# apart from each other, and SDL and Box2D in the engine only), and inside the game its folders
+# in their order: a file in src/game/<folder> includes headers of its own folder and of the
+# folders below it only, as that page lists them, lowest first.
 # Usage: scripts/check_layers.sh [ROOT]. Names every include that goes up, with its file and
 # line, and every folder that the list does not place; exits 1 if there is any.
 set -euo pipefail
@@ -27,6 +27,7 @@ layer src/ecs 'engine/|nrbf/|game/|app/' "outside the entity system's layer"
 layer src/nrbf 'engine/|ecs/|game/|app/' "outside the save codec's layer"
 layer src/engine 'ecs/|nrbf/|game/|app/' "outside the engine's layer"
 layer src/game 'app/|SDL|box2d/' "but the game reaches the platform through the engine only"
+layer src/posix 'engine/|ecs/|nrbf/|game/|app/' "outside the descriptor helpers' layer"
 [ $bad = 0 ] || { echo "check_layers: a layer includes one above it or beside it" >&2; exit 1; }
 {
   for dir in src/game/*/; do echo "folder ${dir%/}"; done
