@@ -20,6 +20,7 @@
 #include "game/services/ad_controller.h"
 #include "game/services/ad_keys.h"
 #include "game/services/review_controller.h"
+#include "support/temp_path.h"
 #include "support/test_data_root.h"
 
 namespace game {
@@ -27,7 +28,7 @@ namespace {
 
 // The scene the game starts with, built from our own content as a headless run builds it.
 TEST(GameScene, StartsWithItsFrameTemplatesSoundAndSwitches) {
-  const auto data = std::filesystem::temp_directory_path() / "pw-game-scene-test";
+  const auto data = testsupport::TempPath("pw-game-scene-test");
   std::filesystem::remove_all(data);
   engine::Storage::SetRoot(data);  // a fresh start: no save of anyone's
   engine::SilentAudioDevice audio;
@@ -66,7 +67,7 @@ TEST(GameScene, StartsWithItsFrameTemplatesSoundAndSwitches) {
 }
 
 TEST(GameScene, TheSwitchesOfTheRunTurnOnTheDebugPanelAndTheFrameTimeReadout) {
-  const auto data = std::filesystem::temp_directory_path() / "pw-game-scene-switches-test";
+  const auto data = testsupport::TempPath("pw-game-scene-switches-test");
   std::filesystem::remove_all(data);
   engine::Storage::SetRoot(data);
   engine::SilentAudioDevice audio;

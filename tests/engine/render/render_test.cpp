@@ -17,6 +17,7 @@
 #include "engine/render/window.h"
 #include "engine/scene/scene.h"
 #include "engine/tilemap/tilemap.h"
+#include "support/temp_path.h"
 
 namespace engine {
 namespace {
@@ -34,9 +35,8 @@ struct Rgba {
 class RenderTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ =
-        fs::temp_directory_path() /
-        ("pw-render-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ = testsupport::TempPath(std::string("pw-render-") +
+                                 testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 32, 16, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/tilemap/printers.h"
+#include "support/temp_path.h"
 
 namespace engine {
 namespace {
@@ -403,9 +404,8 @@ TEST(BrokenMapText, UnreadableJsonNamesTheFile) {
 // External tilesets are files: these cases write theirs beside a map in a folder of their own.
 class ExternalTileset : public testing::Test {
  protected:
-  fs::path dir =
-      fs::temp_directory_path() /
-      ("pw_tilemap_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+  fs::path dir = testsupport::TempPath(
+      std::string("pw_tilemap_") + testing::UnitTest::GetInstance()->current_test_info()->name());
   void SetUp() override { fs::create_directories(dir); }
   void TearDown() override { fs::remove_all(dir); }
   void Write(const std::string& name, const std::string& text) {

@@ -24,6 +24,7 @@
 #include "game/factory/factory_system.h"
 #include "game/scene/game_scene.h"
 #include "nrbf/file.h"
+#include "support/temp_path.h"
 
 namespace game {
 namespace {
@@ -106,7 +107,7 @@ class SaveSystemTest : public ::testing::Test {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string("pw_save_") + info->test_suite_name() + "_" + info->name();
     std::replace(name.begin(), name.end(), '/', '_');  // parameterized names hold slashes
-    root_ = fs::temp_directory_path() / name;
+    root_ = testsupport::TempPath(name);
     fs::remove_all(root_);
     engine::Storage::SetRoot(root_);
   }
