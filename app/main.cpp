@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "app/check_content.h"
 #include "app/economy.h"
 #include "app/frame_loop.h"
 #include "app/game_run.h"
@@ -70,7 +71,10 @@ int main(int argc, char** argv) {
   }
   int code = 1;
   try {
-    code = parsed.options->economy ? app::PrintEconomy(*parsed.options) : Play(*parsed.options);
+    if (parsed.options->checkContent)
+      code = app::PrintContentFaults(*parsed.options);
+    else
+      code = parsed.options->economy ? app::PrintEconomy(*parsed.options) : Play(*parsed.options);
   } catch (const std::exception& e) {
     engine::log::Error("{}", e.what());
     // Broken content or a broken recording is the author's mistake, not a crash: one line naming

@@ -49,6 +49,7 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
   long reportEvery = 0;
   std::string targets = "indexed";
   std::string levels, format = "csv";
+  std::string checkDir;
 
   cli.add_flag("--headless", o.headless, "No window and no sound; fixed time step, full speed");
   cli.add_flag("--debug-ui", o.debugUi,
@@ -110,6 +111,13 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
   auto* formatOpt = cli.add_option("--format", format, "Output of --economy: csv or json")
                         ->check(CLI::IsMember({"csv", "json"}));
 
+  auto* checkOpt =
+      cli.add_option("--check-content", checkDir,
+                     "Read the whole content folder DIR (default: the one the game plays), print "
+                     "every fault, one line each, and exit 2 if there is any, else 0")
+          ->expected(0, 1)
+          ->type_name("[DIR]");
+
   std::ostringstream out, err;
   try {
     cli.parse(argc, argv);
@@ -153,6 +161,11 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     o.economyLevels = *range;
   }
   o.economyJson = format == "json";
+  if (checkOpt->count() > 0) {
+    if (o.economy || o.stress || o.gallery || o.autoplay || !o.replayPath.empty())
+      return fail("--check-content only reads the content: it cannot be combined with playing");
+    o.checkContent = checkDir.empty() ? o.contentDir : std::filesystem::path(checkDir);
+  }
   for (const std::string& s : shots) {
     auto shot = ParseScreenshot(s);
     if (!shot) return fail("--screenshot: expected FRAME:PATH with FRAME >= 1, got '" + s + "'");

@@ -49,6 +49,9 @@ struct Options {
   bool economy = false;
   std::pair<int, int> economyLevels{1, 50};
   bool economyJson = false;  // else CSV
+  /// Check the content folder (empty: the one the game would play) and list its faults instead
+  /// of playing.
+  std::optional<std::filesystem::path> checkContent;
 };
 
 struct ParseResult {
