@@ -50,13 +50,21 @@ check "the controller and its clip are named" \
 check "the settings key is named" grep -q '^\[.*/settings.json\] save_library:' "$dir/out"
 check "the map and its layer are named" grep -q '^\[.*/maps/dungeon.tmj\] layers\[.*data' "$dir/out"
 
-# Cross-file faults that no single loader sees: a spawner's monster without a definition.
+# Faults between files that no loader of one file sees: a spawner's monster without a
+# definition (which is also a monster kind the game names), a tileset's missing picture (once,
+# though both maps use the tileset).
 cp -r "$content" "$dir/d"
 rm "$dir/d/defs/units/hamster.json"
+sed -i 's#"image": "../sprites/tiles.png"#"image": "../sprites/tile.png"#' "$dir/d/maps/tiles.tsj"
 "$bin" --check-content "$dir/d" >"$dir/out" 2>&1
-check "a spawner naming a missing monster exits 2" test $? -eq 2
+check "faults between files exit 2" test $? -eq 2
+cat "$dir/out"
 check "the map's spawner and the kind are named" \
-  grep -q '^\[.*/maps/.*\] spawner ".*": .* "hamster" names no unit definition' "$dir/out"
+  grep -q '^\[.*/maps/home.tmj\] spawner ".*": unitId "hamster" names no unit definition' "$dir/out"
+check "the monster kind the game names is missing" \
+  grep -q '^\[.*/defs\] no unit definition "hamster" (a monster kind)' "$dir/out"
+check "the tileset's picture is named once" \
+  test "$(grep -c '^\[.*/maps/tiles.tsj\] image: .*tile.png' "$dir/out")" -eq 1
 
 "$bin" --check-content "$dir/nowhere" >"$dir/out" 2>&1
 check "a missing folder exits 2" test $? -eq 2

@@ -16,6 +16,8 @@
 #include "engine/render/sprite_atlas.h"
 #include "engine/scene/scene.h"
 #include "engine/tilemap/tiled_map.h"
+#include "game/factory/definition_loader.h"
+#include "game/factory/factory_system.h"
 #include "game/save/save_system.h"
 #include "game/services/ad_keys.h"
 #include "game/units/definition_json.h"
@@ -115,7 +117,7 @@ class Checker {
   void Definitions() {
     const fs::path folder = content_ / "defs";
     if (!fs::is_directory(folder)) return Missing(folder);
-    std::map<std::string, fs::path, std::less<>> unitFiles, itemFiles;
+    LoadedDefinitions loaded;
     for (const fs::path& file : FilesIn(folder, {".json"}, true)) {
       const bool read = Try([&] {
         const std::string where = file.string();
@@ -125,9 +127,10 @@ class Checker {
         const DefinitionKind* k = kind != doc.end() && kind->is_string()
                                       ? FindDefinitionKind(kind->get<std::string>())
                                       : nullptr;
-        std::shared_ptr<EntitySo> so;
+        std::shared_ptr<UnitSo> unit;
+        std::shared_ptr<ItemSo> item;
         if (k == nullptr || k->unit) {
-          auto unit = ReadUnitSo(doc, id, where, std::make_shared<Wallet>(0));
+          unit = ReadUnitSo(doc, id, where, std::make_shared<Wallet>(0));
           if (unit->templateName.empty())
             throw engine::ContentError(where, "template",
                                        "missing; a unit needs the name of its figure");
@@ -140,16 +143,27 @@ class Checker {
                 where, "template",
                 "no figure named \"" + figure + "\" (anim/" + figure + ".controller.json)");
           units_.insert(id);
-          so = unit;
-          Unique(unitFiles, id, file, "unit");
+          Unique(loaded.unitFiles, id, file, "unit");
         } else {
-          so = ReadItemSo(doc, id, where);
-          Unique(itemFiles, id, file, "item");
+          item = ReadItemSo(doc, id, where);
+          Unique(loaded.itemFiles, id, file, "item");
         }
-        if (!so->iconName.empty() && !sprites_.Find(so->iconName))
-          throw engine::ContentError(where, "icon", "no sprite named \"" + so->iconName + "\"");
+        const EntitySo& so = unit ? static_cast<const EntitySo&>(*unit) : *item;
+        if (!so.iconName.empty() && !sprites_.Find(so.iconName))
+          throw engine::ContentError(where, "icon", "no sprite named \"" + so.iconName + "\"");
+        if (unit)
+          loaded.units.emplace(id, std::move(unit));
+        else
+          loaded.items.emplace(id, std::move(item));
       });
       if (!read) broken_.insert(file.stem().string());
+    }
+    // The definitions that the game names; a broken file would read as missing here, so only
+    // once every file reads.
+    if (broken_.empty()) {
+      FactorySystem lists;
+      lists.CreateItemList();
+      Try([&] { CheckRequiredDefinitions(loaded, folder, lists._mobsIds, lists.itemIds); });
     }
   }
 
@@ -172,7 +186,26 @@ class Checker {
         engine::Scene scratch("check");
         BuildLevel(scratch, map, sprites_);
         Spawners(map);
+        TilesetImages(map);
       });
+  }
+
+  // The game draws tiles from their "sprite" property, so no loader opens a tileset's picture;
+  // the editor does, and a missing one leaves the author with a blank tileset. Maps that share a
+  // tileset hear of it once.
+  void TilesetImages(const engine::TiledMap& map) {
+    for (const engine::TilesetDef& tileset : map.tilesets) {
+      for (const auto& [id, tile] : tileset.tiles) {
+        const std::string& image = tile.sprite.image;
+        std::error_code ec;
+        if (image.empty() || !pictures_.insert(tileset.file + "\n" + image).second ||
+            fs::is_regular_file(image, ec))
+          continue;
+        const std::string key = tileset.file == map.file ? "tilesets[" + tileset.name + "].image"
+                                                         : std::string("image");
+        faults_.push_back(engine::ContentError(tileset.file, key, "no picture " + image).what());
+      }
+    }
   }
 
   // Each spawner's leader and minions name unit definitions (the hero's spawn point included).
@@ -218,7 +251,9 @@ class Checker {
   std::vector<std::string> faults_;
   engine::SpriteLibrary sprites_;
   std::set<std::string, std::less<>> controllers_, figures_, units_;
-  std::set<std::string, std::less<>> broken_;  // definitions with a fault, by id
+  std::set<std::string, std::less<>> broken_;
+  std::set<std::string, std::less<>>
+      pictures_;  // tileset pictures looked at, one fault each  // definitions with a fault, by id
 };
 
 }  // namespace

@@ -5,8 +5,12 @@
 //
 // What is read: the sprite sheets (each with its picture), the animator controllers (their
 // frames against the sheets), the definitions (one fault per broken file; icons and templates
-// against the sheets and the figures), the maps (every `maps/*.tmj` and `*.tmx`, by name, with
-// their tilesets and tiles; spawners against the unit definitions), the sounds and the settings.
+// against the sheets and the figures; once every file reads, the definitions the game names), the
+// maps (every `maps/*.tmj` and `*.tmx`, by name, with their tilesets, tiles and the tilesets'
+// pictures; spawners against the unit definitions), the sounds and the settings. A fault that
+// another one causes is left out where that is cheap to tell (a spawner naming a broken
+// definition, a unit naming a broken controller); a sheet that does not load still leaves its
+// sprites unknown to the controllers and definitions that name them.
 
 #include <filesystem>
 #include <string>
