@@ -86,6 +86,9 @@ TEST(Options, WrongCommandLinesExitWith2AndSayWhy) {
       {{"--economy", "--levels", "1-99999999999"}, "expected A-B"},
       {{"--economy", "--levels", "1-200000"}, "at most"},
       {{"--economy", "--format", "xml"}, "--format"},
+      {{"--check-content", "--economy"}, "only reads the content"},
+      {{"--check-content", "c", "--stress", "10"}, "only reads the content"},
+      {{"--autoplay", "--check-content"}, "only reads the content"},
   };
   for (const Bad& c : cases) {
     const ParseResult r = Parse(c.args);
@@ -132,6 +135,22 @@ TEST(Options, TheEconomyTakesItsLevelsAndFormat) {
     EXPECT_TRUE(r.options->economy);
     EXPECT_EQ(r.options->economyLevels, c.levels);
     EXPECT_EQ(r.options->economyJson, c.json);
+  }
+}
+
+TEST(Options, CheckContentTakesItsFolderOrThePlayedOne) {
+  struct Case {
+    std::vector<const char*> args;
+    std::optional<std::filesystem::path> checked;  // absent: a game to play
+  };
+  for (const Case& c :
+       {Case{{}, std::nullopt}, Case{{"--check-content"}, std::filesystem::path()},
+        Case{{"--check-content", "mine"}, std::filesystem::path("mine")},
+        Case{{"--content", "played", "--check-content"}, std::filesystem::path("played")},
+        Case{{"--content", "played", "--check-content", "mine"}, std::filesystem::path("mine")}}) {
+    const ParseResult r = Parse(c.args);
+    ASSERT_TRUE(r.options) << r.message;
+    EXPECT_EQ(r.options->checkContent, c.checked);
   }
 }
 
