@@ -61,8 +61,8 @@ check "faults between files exit 2" test $? -eq 2
 cat "$dir/out"
 check "the map's spawner and the kind are named" \
   grep -q '^\[.*/maps/home.tmj\] spawner ".*": unitId "hamster" names no unit definition' "$dir/out"
-check "the monster kind the game names is missing" \
-  grep -q '^\[.*/defs\] no unit definition "hamster" (a monster kind)' "$dir/out"
+check "the monster kind the rosters list is missing" \
+  grep -q '^\[.*/defs/rosters.json\] monsters\[[0-9]*\] "hamster": no unit definition has this id' "$dir/out"
 check "the tileset's picture is named once" \
   test "$(grep -c '^\[.*/maps/tiles.tsj\] image: .*tile.png' "$dir/out")" -eq 1
 

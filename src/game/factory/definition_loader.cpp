@@ -6,6 +6,7 @@
 
 #include "engine/core/content_error.h"
 #include "engine/core/content_json.h"
+#include "game/factory/roster_loader.h"
 #include "game/units/definition_json.h"
 #include "game/units/definitions.h"
 #include "game/units/ids.h"
@@ -96,7 +97,8 @@ LoadedDefinitions LoadDefinitions(const fs::path& folder, const DefinitionAssets
     throw engine::ContentError(folder.string(), "", "the definitions folder is missing");
   std::vector<fs::path> files;
   for (const auto& entry : fs::recursive_directory_iterator(folder))
-    if (entry.is_regular_file() && entry.path().extension() == ".json")
+    if (entry.is_regular_file() && entry.path().extension() == ".json" &&
+        entry.path() != folder / kRostersFile)
       files.push_back(entry.path());
   std::sort(files.begin(), files.end());
 
@@ -118,9 +120,7 @@ LoadedDefinitions LoadDefinitions(const fs::path& folder, const DefinitionAssets
   return out;
 }
 
-void CheckRequiredDefinitions(const LoadedDefinitions& loaded, const fs::path& folder,
-                              std::span<const std::string> mobIds,
-                              std::span<const std::string> itemIds) {
+void CheckRequiredDefinitions(const LoadedDefinitions& loaded, const fs::path& folder) {
   const std::string player = "player";
   const auto hero = loaded.units.find(player);
   if (hero == loaded.units.end()) Missing(folder, "unit", player, "the hero");
@@ -128,23 +128,12 @@ void CheckRequiredDefinitions(const LoadedDefinitions& loaded, const fs::path& f
     throw engine::ContentError(FileOf(loaded.unitFiles, player).string(), "kind",
                                "the hero \"player\" must be of kind player");
 
-  for (const std::string& id : mobIds) {
-    const auto mob = loaded.units.find(id);
-    if (mob == loaded.units.end()) Missing(folder, "unit", id, "a monster kind");
-    if (!dynamic_cast<const BotSo*>(mob->second.get()))
-      throw engine::ContentError(FileOf(loaded.unitFiles, id).string(), "kind",
-                                 "the monster \"" + id + "\" must be of kind bot");
-  }
-
   const std::string monSword(ItemId::MonSword);
   const auto sword = loaded.items.find(monSword);
   if (sword == loaded.items.end()) Missing(folder, "item", monSword, "every monster's weapon");
   if (!dynamic_cast<const WeaponSo*>(sword->second.get()))
     throw engine::ContentError(FileOf(loaded.itemFiles, monSword).string(), "kind",
                                "every monster's weapon \"MonSword\" must be a sword or a bow");
-
-  for (const std::string& id : itemIds)
-    if (!loaded.items.contains(id)) Missing(folder, "item", id, "in the hero's item list");
 }
 
 }  // namespace game

@@ -1,14 +1,14 @@
 #pragma once
 // Reading the content's definitions: every "*.json" file below the definitions folder, at any
-// depth, is one definition named by its file (units/slime.json is "slime"). Its "kind" picks the
-// definition type through the kind table of the definitions' readers, and so whether it is a unit
-// or an item; the folders only keep the content tidy. Icons and templates are named in the files
-// and resolved here. Every mistake is a ContentError naming the file (and the key).
+// depth, but the rosters file at its top, is one definition named by its file (units/slime.json is
+// "slime"). Its "kind" picks the definition type through the kind table of the definitions'
+// readers, and so whether it is a unit or an item; the folders only keep the content tidy. Icons
+// and templates are named in the files and resolved here. Every mistake is a ContentError naming
+// the file (and the key).
 
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <span>
 #include <string>
 
 #include "engine/render/sprite_atlas.h"
@@ -45,11 +45,9 @@ struct LoadedDefinitions {
                                                 const DefinitionAssets& assets,
                                                 const std::shared_ptr<Wallet>& playerWallet);
 
-/// The definitions that the code names: a player "player", a bot for every monster id, an item
-/// for every id of the item list and a weapon "MonSword". Throws ContentError naming the missing
-/// id (with `folder`), or the file whose kind does not fit.
-void CheckRequiredDefinitions(const LoadedDefinitions& loaded, const std::filesystem::path& folder,
-                              std::span<const std::string> mobIds,
-                              std::span<const std::string> itemIds);
+/// The definitions that the code names: a player "player" and a weapon "MonSword" (the rosters
+/// name the rest). Throws ContentError naming the missing id (with `folder`), or the file whose
+/// kind does not fit.
+void CheckRequiredDefinitions(const LoadedDefinitions& loaded, const std::filesystem::path& folder);
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #include "game/factory/factory_system.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/core/log.h"
@@ -14,6 +16,7 @@
 #include "game/interface/unit_ui.h"
 #include "game/units/ids.h"
 #include "game/units/minions.h"
+#include "game/units/saturate.h"
 #include "game/units/spawner.h"
 
 namespace game {
@@ -55,8 +58,8 @@ void FactorySystem::Init() {
   // definitions' stat lines keep the stored numbers, the copies made later the balanced ones.
   LoadedDefinitions loaded =
       LoadDefinitions(folder, {core->sprites, core->unitTemplates}, playerWallet);
-  CreateItemList();
-  CheckRequiredDefinitions(loaded, folder, _mobsIds, itemIds);
+  CheckRequiredDefinitions(loaded, folder);
+  SetRosters(LoadRosters(folder / kRostersFile, loaded));
   itemMap = std::move(loaded.items);
   unitMap = std::move(loaded.units);
   Balance();
@@ -262,25 +265,22 @@ void FactorySystem::BuyRandomMinion() {
 
 // ---- the balance ----
 
-void FactorySystem::CreateItemList() {
-  for (const char* material : {"slime", "bass", "bee", "frog", "hedgehog", "hopper", "stone"}) {
-    itemIds.push_back(std::string("tool_") + material);
-    itemIds.push_back(material);
-    itemIds.push_back(std::string("bow_") + material);
-  }
-  itemIds.insert(itemIds.end(), {"needle", "fish", "skin"});
+void FactorySystem::SetRosters(Rosters rosters) {
+  _mobsIds = std::move(rosters.monsters);
+  itemIds = std::move(rosters.items);
+  germonIds = std::move(rosters.companions);
 }
 
 void FactorySystem::Balance() {
   // Items: each one costs twice the one before. The 24th costs 100 x 2^23, which still fits in
-  // 32 bits, and so does its strength.
+  // 32 bits; a longer list's prices stop at the 32-bit limit.
   UnitBalancer items(5, 5);
-  int a = 50;
+  std::int64_t a = 50;
   for (const std::string& id : itemIds) {
     ItemSo& so = *OriginalItemSo(id);
     so.buyWalletId = WalletId::gold;
-    so.buyPrice = 2 * a;
-    so.upPrice = (4 * a) / 10;
+    so.buyPrice = SaturatedAdd(0, 2 * a);
+    so.upPrice = SaturatedAdd(0, (4 * a) / 10);
     if (auto* weapon = dynamic_cast<WeaponSo*>(&so)) {
       weapon->dmg = items.Add(100) / 10;
       weapon->dmgUp = items.AddUp(10) / 10;
@@ -290,7 +290,7 @@ void FactorySystem::Balance() {
       armor->hpUp = items.AddUp(10);
       items.DoStep();
     }
-    a *= 2;
+    a = std::min<std::int64_t>(2 * a, std::numeric_limits<std::int32_t>::max());
   }
 
   // Monsters share one curve; their own stored damage growth alone sets them apart.
@@ -306,7 +306,7 @@ void FactorySystem::Balance() {
 }
 
 void FactorySystem::CreateGermonsData() {
-  for (const std::string& id : _mobsIds) {
+  for (const std::string& id : germonIds) {
     std::shared_ptr<UnitSo> copy = CopyUnitSo(id);  // after the balance: balanced numbers
     auto record = std::make_shared<Germon>(copy);
     record->kills(startGermonKills);

@@ -1,9 +1,9 @@
 #pragma once
 // The one place where units and items come into being: the hero from the loaded definitions
 // (his level, items and flags live there and survive his deaths), monsters, minions and
-// companions from copies, and their items. At init it loads every definition of the content,
-// builds the item list, balances the listed items and the monster kinds, and creates the
-// companion records. It also keeps the portal level, which sets the monster pool and the price of
+// companions from copies, and their items. At init it loads every definition of the content and
+// the rosters, balances the listed items and the monster kinds, and creates the companion
+// records. It also keeps the portal level, which sets the monster pool and the price of
 // a random minion, and sells those minions.
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "ecs/filter.h"
 #include "ecs/systems.h"
 #include "game/factory/definition_loader.h"
+#include "game/factory/roster_loader.h"
 #include "game/units/components.h"
 #include "game/units/definitions.h"
 #include "game/units/wallet.h"
@@ -63,11 +64,13 @@ class FactorySystem : public ecs::System {
   /// The loaded definitions, by id, for the whole run.
   DefinitionMap<ItemSo> itemMap;
   DefinitionMap<UnitSo> unitMap;
-  /// The monster kinds, weakest first: the pool of a dungeon is a prefix of this list.
-  std::vector<std::string> _mobsIds{"man", "slime",  "slime_red", "hamster",      "hamster_red",
-                                    "bee", "hopper", "hedgehog",  "hedgehog_dark"};
-  /// The hero's items, in inventory and price order; built at init.
+  /// The monster kinds, weakest first: the pool of a dungeon is a prefix of this list. From the
+  /// rosters at init.
+  std::vector<std::string> _mobsIds;
+  /// The hero's items, in inventory and price order; from the rosters at init.
   std::vector<std::string> itemIds;
+  /// The monster kinds that keep a companion record, in record order; from the rosters at init.
+  std::vector<std::string> germonIds;
   /// The current dungeon level.
   int portalLevel = 1;
   /// One companion record per monster kind; also the hero's companion map.
@@ -78,8 +81,8 @@ class FactorySystem : public ecs::System {
   std::shared_ptr<Wallet> playerWallet = std::make_shared<Wallet>(0);
 
   void Inject(ecs::Injector& in) override;
-  /// Loads the definitions of the frame's content folder, then builds the item list, balances
-  /// and creates the companion records. Throws ContentError for broken content or a missing
+  /// Loads the definitions and the rosters of the frame's content folder, then balances and
+  /// creates the companion records. Throws ContentError for broken content or a missing
   /// required id. A frame without a content folder (tests of other systems) loads nothing.
   void Init() override;
 
@@ -127,14 +130,14 @@ class FactorySystem : public ecs::System {
   void BuyRandomMinion();
 
   // The balance.
-  /// Appends the hero's 24 items to itemIds.
-  void CreateItemList();
+  /// Takes the lists of the loaded rosters.
+  void SetRosters(Rosters rosters);
   /// Prices, damage and hit points of the listed items from a doubling price base and a growing
   /// strength index; one strength curve for every monster kind, which differ only in their own
   /// damage growth (divided by 10). The loaded definitions' stat lines keep their numbers from
   /// before: only copies made afterwards see the balanced ones.
   void Balance();
-  /// A record per monster kind on a copy made after the balance, with no kills.
+  /// A record per kind of germonIds on a copy made after the balance, with no kills.
   void CreateGermonsData();
   /// The unit's gold loot: Unit::GoldLoot, the one place of the formula.
   [[nodiscard]] static int formulaUnitGoldLoot(const Unit& unit);

@@ -17,7 +17,7 @@
 #include "engine/scene/scene.h"
 #include "engine/tilemap/tiled_map.h"
 #include "game/factory/definition_loader.h"
-#include "game/factory/factory_system.h"
+#include "game/factory/roster_loader.h"
 #include "game/save/save_system.h"
 #include "game/services/ad_keys.h"
 #include "game/units/definition_json.h"
@@ -119,6 +119,7 @@ class Checker {
     if (!fs::is_directory(folder)) return Missing(folder);
     LoadedDefinitions loaded;
     for (const fs::path& file : FilesIn(folder, {".json"}, true)) {
+      if (file == folder / kRostersFile) continue;  // not a definition: checked below
       const bool read = Try([&] {
         const std::string where = file.string();
         const nlohmann::json doc = engine::ReadContentJson(file);
@@ -158,12 +159,11 @@ class Checker {
       });
       if (!read) broken_.insert(file.stem().string());
     }
-    // The definitions that the game names; a broken file would read as missing here, so only
-    // once every file reads.
+    // The definitions that the game names and those its rosters list; a broken file would read
+    // as missing here, so only once every file reads.
     if (broken_.empty()) {
-      FactorySystem lists;
-      lists.CreateItemList();
-      Try([&] { CheckRequiredDefinitions(loaded, folder, lists._mobsIds, lists.itemIds); });
+      Try([&] { CheckRequiredDefinitions(loaded, folder); });
+      Try([&] { (void)LoadRosters(folder / kRostersFile, loaded); });
     }
   }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "game/factory/factory_system.h"
+#include "todays_rosters.h"
 
 namespace game {
 namespace {
@@ -15,7 +16,7 @@ namespace {
 class BalanceTest : public ::testing::Test {
  protected:
   BalanceTest() {
-    factory.CreateItemList();
+    factory.SetRosters(testing::TodaysRosters());
     for (const std::string& id : factory.itemIds)
       factory.itemMap[id] = Item(id, KindOf(id));
     for (const std::string& id : factory._mobsIds) {
@@ -191,6 +192,7 @@ TEST(FactoryPool, MaxMobsWritesEachStepToTheDebugLog) {
 
 TEST(FactoryPool, MonsterPoolIsAPrefixOfTheKindsCappedAtAllOfThem) {
   FactorySystem factory;
+  factory.SetRosters(testing::TodaysRosters());
   factory.portalLevel = 0;
   EXPECT_EQ(factory.mobIds(), (std::vector<std::string>{"man"}));
   factory.portalLevel = 1;

@@ -12,6 +12,7 @@
 #include "game/interface/scene_refs.h"
 #include "game/interface/unit_ui.h"
 #include "game/scene/game_scene.h"
+#include "todays_rosters.h"
 
 namespace game {
 namespace {
@@ -27,7 +28,10 @@ std::vector<std::string> Shown(const engine::Ref<engine::GameObject>& anchor) {
 
 TEST_F(FactoryTest, InitLoadsOurContentBalancesItAndCreatesTheCompanionRecords) {
   ASSERT_NE(factory, nullptr) << "the factory is in the game's pipeline";
-  EXPECT_EQ(factory->itemIds.size(), 24u);
+  // The shipped rosters hold the lists that the balance's numbers below rest on.
+  EXPECT_EQ(factory->_mobsIds, testing::TodaysRosters().monsters);
+  EXPECT_EQ(factory->itemIds, testing::TodaysRosters().items);
+  EXPECT_EQ(factory->germonIds, testing::TodaysRosters().companions);
   EXPECT_EQ(factory->itemMap.size(), 25u) << "the listed items and MonSword";
   EXPECT_EQ(factory->unitMap.size(), 10u) << "the hero and the nine monster kinds";
   EXPECT_EQ(dynamic_cast<SwordSo&>(*factory->OriginalItemSo("tool_slime")).dmg, 50);
