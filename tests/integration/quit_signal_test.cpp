@@ -9,12 +9,12 @@
 
 #include "app/game_run.h"
 #include "engine/core/quit_signal.h"
+#include "support/temp_path.h"
 
 namespace {
 
 TEST(QuitSignal, OneDuringStartUpEndsTheRunBeforeItsFirstFrame) {
-  const std::filesystem::path data =
-      std::filesystem::path(testing::TempDir()) / "packwarden-quit-signal";
+  const std::filesystem::path data = testsupport::TempPath("packwarden-quit-signal");
   std::filesystem::remove_all(data);
   app::Options o;
   o.headless = true;

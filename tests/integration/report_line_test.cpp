@@ -8,6 +8,7 @@
 
 #include "app/game_run.h"
 #include "engine/core/log.h"
+#include "support/temp_path.h"
 
 namespace {
 
@@ -22,8 +23,7 @@ app::Options Home(const std::filesystem::path& data, long frames) {
 }
 
 TEST(ReportLine, EveryNFramesTheLineIsTheReportOfARunEndingThere) {
-  const std::filesystem::path data =
-      std::filesystem::path(testing::TempDir()) / "packwarden-report-line";
+  const std::filesystem::path data = testsupport::TempPath("packwarden-report-line");
   std::filesystem::remove_all(data);
   app::Options every = Home(data / "a", 95);
   every.reportEvery = 30;

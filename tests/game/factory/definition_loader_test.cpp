@@ -10,6 +10,7 @@
 #include "factory_fixture.h"
 #include "game/factory/unit_templates.h"
 #include "game/interface/scene_refs.h"
+#include "support/temp_path.h"
 #include "todays_rosters.h"
 
 namespace game {
@@ -22,9 +23,9 @@ namespace fs = std::filesystem;
 class ContentCopyTest : public ::testing::Test {
  protected:
   ContentCopyTest()
-      : root(fs::path(::testing::TempDir()) /
-             ("pw_defs_" +
-              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))) {
+      : root(testsupport::TempPath(
+            std::string("pw_defs_") +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
     fs::remove_all(root);
     fs::create_directories(root);
     fs::copy(testing::kContent / "defs", root / "defs", fs::copy_options::recursive);
