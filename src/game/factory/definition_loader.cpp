@@ -30,23 +30,6 @@ json ReadJson(const fs::path& file) {
   return engine::ReadContentJson(file);
 }
 
-// The entry of the file's kind, or an error saying what is wrong with it.
-const DefinitionKind& KindOf(const json& doc, const fs::path& file) {
-  if (!doc.is_object())
-    throw engine::ContentError(file.string(), "", "a definition must be a JSON object");
-  const auto it = doc.find("kind");
-  if (it == doc.end())
-    throw engine::ContentError(file.string(), "kind", "missing; expected one of " + AllKinds());
-  if (!it->is_string())
-    throw engine::ContentError(file.string(), "kind", "expected a text, got " + it->dump());
-  const DefinitionKind* kind = FindDefinitionKind(it->get<std::string>());
-  if (kind == nullptr)
-    throw engine::ContentError(file.string(), "kind",
-                               "\"" + it->get<std::string>() +
-                                   "\" is not a definition kind; expected one of " + AllKinds());
-  return *kind;
-}
-
 void ResolveIcon(EntitySo& so, const fs::path& file, const engine::SpriteLibrary& sprites) {
   if (so.iconName.empty()) return;
   so.icon = sprites.Find(so.iconName);
@@ -91,6 +74,22 @@ const fs::path& FileOf(const std::map<std::string, fs::path, std::less<>>& files
 
 }  // namespace
 
+const DefinitionKind& DefinitionKindOf(const json& doc, const fs::path& file) {
+  if (!doc.is_object())
+    throw engine::ContentError(file.string(), "", "a definition must be a JSON object");
+  const auto it = doc.find("kind");
+  if (it == doc.end())
+    throw engine::ContentError(file.string(), "kind", "missing; expected one of " + AllKinds());
+  if (!it->is_string())
+    throw engine::ContentError(file.string(), "kind", "expected a text, got " + it->dump());
+  const DefinitionKind* kind = FindDefinitionKind(it->get<std::string>());
+  if (kind == nullptr)
+    throw engine::ContentError(file.string(), "kind",
+                               "\"" + it->get<std::string>() +
+                                   "\" is not a definition kind; expected one of " + AllKinds());
+  return *kind;
+}
+
 LoadedDefinitions LoadDefinitions(const fs::path& folder, const DefinitionAssets& assets,
                                   const std::shared_ptr<Wallet>& playerWallet) {
   if (!fs::is_directory(folder))
@@ -106,7 +105,7 @@ LoadedDefinitions LoadDefinitions(const fs::path& folder, const DefinitionAssets
   for (const fs::path& file : files) {
     const json doc = ReadJson(file);
     const std::string id = file.stem().string();
-    if (KindOf(doc, file).unit) {
+    if (DefinitionKindOf(doc, file).unit) {
       std::shared_ptr<UnitSo> so = ReadUnitSo(doc, id, file.string(), playerWallet);
       ResolveIcon(*so, file, assets.sprites);
       ResolveTemplate(*so, file, assets.templates);

@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/render/sprite_atlas.h"
 #include "game/factory/unit_templates.h"
+#include "game/units/definition_json.h"
 
 namespace game {
 
@@ -44,6 +46,11 @@ struct LoadedDefinitions {
 [[nodiscard]] LoadedDefinitions LoadDefinitions(const std::filesystem::path& folder,
                                                 const DefinitionAssets& assets,
                                                 const std::shared_ptr<Wallet>& playerWallet);
+
+/// The kind a definition file declares, checked as start-up checks it: a JSON object whose "kind"
+/// is one of every definition kind. Throws ContentError naming `file` and the key.
+[[nodiscard]] const DefinitionKind& DefinitionKindOf(const nlohmann::json& doc,
+                                                     const std::filesystem::path& file);
 
 /// The definitions that the code names: a player "player" and a weapon "MonSword" (the rosters
 /// name the rest). Throws ContentError naming the missing id (with `folder`), or the file whose

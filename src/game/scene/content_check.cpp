@@ -124,13 +124,9 @@ class Checker {
         const std::string where = file.string();
         const nlohmann::json doc = engine::ReadContentJson(file);
         const std::string id = file.stem().string();
-        const auto kind = doc.is_object() ? doc.find("kind") : doc.end();
-        const DefinitionKind* k = kind != doc.end() && kind->is_string()
-                                      ? FindDefinitionKind(kind->get<std::string>())
-                                      : nullptr;
         std::shared_ptr<UnitSo> unit;
         std::shared_ptr<ItemSo> item;
-        if (k == nullptr || k->unit) {
+        if (DefinitionKindOf(doc, file).unit) {
           unit = ReadUnitSo(doc, id, where, std::make_shared<Wallet>(0));
           if (unit->templateName.empty())
             throw engine::ContentError(where, "template",
