@@ -2,6 +2,7 @@
 // revive, removal, and the map objects' distance rule.
 
 #include <gtest/gtest.h>
+#include <limits>
 
 #include <set>
 #include <typeindex>
@@ -300,12 +301,25 @@ TEST_F(Dungeon, TheReviveIsReportedOnceItsVideoPaid) {
 }
 
 TEST_F(Dungeon, TheWayHomeNeverTakesThePortalBelowOne) {
-  Generate(3);
+  // The lowest level a save can hold goes home to 1 as well, not wrapped round to the top.
+  for (const int level : {3, std::numeric_limits<int>::min()}) {
+    SCOPED_TRACE("portal level " + std::to_string(level));
+    Generate(level);
+    Step(2);
+    factory->GetPlayerSo().reviveCount = 0;
+    KillHero();
+    Step(130);
+    EXPECT_EQ(factory->portalLevel, 1);
+  }
+}
+
+TEST_F(Dungeon, ClearingADungeonAtTheTopLevelKeepsItThere) {
+  Level& dungeon = Generate(4);
   Step(2);
-  factory->GetPlayerSo().reviveCount = 0;
-  KillHero();
-  Step(130);
-  EXPECT_EQ(factory->portalLevel, 1);
+  factory->portalLevel = std::numeric_limits<int>::max();  // as a save may hold it
+  ClearPacks(dungeon);
+  EXPECT_EQ(dungeon.state, Level::FINISHED);
+  EXPECT_EQ(factory->portalLevel, std::numeric_limits<int>::max());
 }
 
 TEST_F(Dungeon, AButtonShowsNearerThanThreeUnitsAndEPressesOnlyTheFirstInRange) {

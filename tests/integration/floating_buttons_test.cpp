@@ -2,6 +2,7 @@
 // brings them: none lies under another or under the HUD, none covers the hero, and a tap on one
 // reaches that one, through the event system and the camera as on the phone.
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,22 @@ TEST_F(FloatingButtons, ThePortalsButtonsStayClearOfTheHudAndTheHeroAndAnswerThe
     Tap(*portal->minus);
     EXPECT_EQ(factory->portalLevel, level + 1);
   }
+}
+
+TEST_F(FloatingButtons, ThePortalsLevelStopsAtTheLimitsInsteadOfWrapping) {
+  StandAt(PortalAt() + Vec3{0, -1.2f, 0});
+  factory->portalLevel = std::numeric_limits<int>::max();
+  Tap(*portal->plus);
+  EXPECT_EQ(factory->portalLevel, std::numeric_limits<int>::max());
+  Step(1);
+  EXPECT_EQ(portal->levelLabel->text, "Level 2147483647");
+  Tap(*portal->minus);
+  EXPECT_EQ(factory->portalLevel, std::numeric_limits<int>::max() - 1);
+  factory->portalLevel = std::numeric_limits<int>::min();
+  Tap(*portal->minus);
+  EXPECT_EQ(factory->portalLevel, std::numeric_limits<int>::min());
+  Tap(*portal->plus);
+  EXPECT_EQ(factory->portalLevel, std::numeric_limits<int>::min() + 1);
 }
 
 TEST_F(FloatingButtons, ATapOnTameUnderThePortalsMinusTamesAndLeavesTheLevel) {

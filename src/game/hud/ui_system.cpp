@@ -31,6 +31,7 @@
 #include "game/services/analytics.h"
 #include "game/services/cloud_config.h"
 #include "game/services/reward_video_controller.h"
+#include "game/units/saturate.h"
 #include "game/world/level.h"
 #include "game/world/level_system.h"
 #include "game/world/teleport_system.h"
@@ -204,7 +205,7 @@ void UISystem::Home() {
   // Ending the dungeons puts the spawn point back at home.
   if (core->playerSpawner) core->playerSpawner->SetActive(true);
   _levelSystem->DestroyDungeon();
-  _factorySystem->portalLevel = std::max(_factorySystem->portalLevel - 5, 1);
+  _factorySystem->portalLevel = std::max(SaturatedAdd(_factorySystem->portalLevel, -5), 1);
   if (HudMoments* moments = core->hudMoments.Get())
     moments->ShowBanner(fmt::format("Back home \u2014 Level {}", _factorySystem->portalLevel),
                         2.5f);

@@ -14,6 +14,7 @@
 #include "game/interface/sound_manager.h"
 #include "game/services/analytics.h"
 #include "game/services/review_controller.h"
+#include "game/units/saturate.h"
 #include "game/world/healer_system.h"
 #include "game/world/level_system.h"
 #include "game/world/teleport_system.h"
@@ -43,11 +44,14 @@ void GenPortalSystem::Init() {
     GenPortal* portal = portals->Get1(i).Value.Get();
     if (portal == nullptr) continue;
     if (portal->Button) SceneExtensions::UpdateListener(*portal->Button, [this] { Generate(); });
-    if (portal->minus)
-      SceneExtensions::UpdateListener(*portal->minus, [this] { _factorySystem->portalLevel -= 1; });
-    if (portal->plus)
-      SceneExtensions::UpdateListener(*portal->plus, [this] { _factorySystem->portalLevel += 1; });
+    if (portal->minus) SceneExtensions::UpdateListener(*portal->minus, [this] { Step(-1); });
+    if (portal->plus) SceneExtensions::UpdateListener(*portal->plus, [this] { Step(+1); });
   }
+}
+
+void GenPortalSystem::Step(int by) {
+  // The level has no bound either way, but it stops at the 32-bit limits rather than wrapping.
+  _factorySystem->portalLevel = SaturatedAdd(_factorySystem->portalLevel, by);
 }
 
 void GenPortalSystem::Run() {

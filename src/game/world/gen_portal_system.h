@@ -53,6 +53,8 @@ class GenPortalSystem : public ecs::System {
   [[nodiscard]] static std::vector<int> PackSizes();
   /// Makes the dungeon at the portal level and takes the hero into it.
   void Generate();
+  /// The portal's minus and plus: the level moves by one.
+  void Step(int by);
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "game/interface/lose_window.h"
 #include "game/interface/scene_refs.h"
 #include "game/services/reward_video_controller.h"
+#include "game/units/saturate.h"
 #include "game/world/spawner_system.h"
 
 namespace game {
@@ -67,7 +68,7 @@ void LevelSystem::Run() {
         if (core->genPortal) core->genPortal->transform.setPosition(p + engine::Vec3{-2, 0, 0});
         if (core->teleportHome)
           core->teleportHome->transform.setPosition(p + engine::Vec3{2, 0, 0});
-        _factorySystem->portalLevel += 1;
+        _factorySystem->portalLevel = SaturatedAdd(_factorySystem->portalLevel, 1);
         ++dungeonsCleared;
       }
     }
