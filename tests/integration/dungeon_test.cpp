@@ -2,8 +2,8 @@
 // revive, removal, and the map objects' distance rule.
 
 #include <gtest/gtest.h>
-#include <limits>
 
+#include <limits>
 #include <set>
 #include <typeindex>
 
@@ -18,6 +18,7 @@
 #include "game/control/bot_system.h"
 #include "game/control/player_system.h"
 #include "game/corpses/corpse_system.h"
+#include "game/figure/character_rig.h"
 #include "game/frame/scene_component.h"
 #include "game/hud/ui_system.h"
 #include "game/interface/lose_window.h"
@@ -169,8 +170,14 @@ TEST_F(Dungeon, ADeathOffersOneReviveThenTheWayHomeLowersThePortalLevel) {
   ASSERT_NE(Hero(), nullptr) << "back where he fell";
   EXPECT_GT(factory->GetPlayerSo().reviveDefenseTimer, 0);
   EXPECT_EQ(Dungeons().size(), 1u) << "the dungeon goes on";
+  // The shield over his head shows exactly while no hit can harm him.
+  const auto shield = [&] { return Hero()->charRig.Get()->stun.Get(); };
+  ASSERT_NE(shield(), nullptr);
+  EXPECT_TRUE(shield()->activeInHierarchy());
 
   Step(5 * 60);  // the protection after a revive runs out
+  EXPECT_LE(factory->GetPlayerSo().reviveDefenseTimer, 0);
+  EXPECT_FALSE(shield()->activeInHierarchy());
   KillHero();
   Step(125);
   EXPECT_FALSE(window.gameObject().activeSelf()) << "no second revive";

@@ -28,6 +28,8 @@ constexpr int kHandOrder = 3;
 // The feet are the figure's origin; the body is a disc round the lower half of its tile.
 constexpr float kBodyRadius = 0.35f;
 constexpr engine::Vec2 kBodyOffset{0, 0.3f};
+// Over the head and its bar, in world units above the feet.
+constexpr float kShieldHeight = 1.9f;
 
 engine::GameObject& Anchor(engine::GameObject& figure, std::string name) {
   return figure.AddChild(std::move(name));  // at the figure's origin: pieces share its pivot
@@ -104,6 +106,14 @@ std::unique_ptr<engine::GameObject> MakeUnitTemplate(
   aura.transform.localScale = {0.45f, 0.45f, 1};
   aura.SetActive(false);
   rig.buff = aura;
+  // The revive's protection: a shield over the head, above the bar, while no hit can harm him.
+  engine::GameObject& shield = figure.AddChild("ReviveShield");
+  auto& mark = shield.AddBehaviour<engine::SpriteRenderer>();
+  mark.sprite = sprites.Find("revive_shield");
+  mark.sortingOrder = kHandOrder + 1;
+  shield.transform.localPosition = {0, kShieldHeight, 0};
+  shield.SetActive(false);
+  rig.stun = shield;
 
   for (const std::string& piece : equipment) {
     if (piece.ends_with("_helmet")) {
