@@ -392,6 +392,10 @@ void PhysicsImpl::SyncBeforeStep() {
 
 void PhysicsImpl::Step(float dt) {
   SyncBeforeStep();
+  // Only a trigger's contacts give notices, and they exist only while a trigger does (contacts
+  // are made in the step). Without one Box2D is given no listener, and skips its calls for every
+  // touching contact in every step.
+  world_.SetContactListener(triggerFixtures_ > 0 ? this : nullptr);
   world_.Step(dt, kVelocityIterations, kPositionIterations);
   // Box2D updates contacts at the start of a step, before it moves the bodies. A step of no time
   // updates them for the positions this step produced, so the notices describe where things are.
@@ -424,6 +428,7 @@ void PhysicsImpl::SyncAfterStep() {
 void PhysicsImpl::Record(b2Contact* contact, bool enter) {
   b2Fixture* a = contact->GetFixtureA();
   b2Fixture* b = contact->GetFixtureB();
+  if (!a->IsSensor() && !b->IsSensor()) return;
   Collider2D* ca = ColliderOf(a);
   Collider2D* cb = ColliderOf(b);
   if (!ca || !cb) return;  // a wall, or a collider on its way out

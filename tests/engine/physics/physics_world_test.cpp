@@ -1,3 +1,4 @@
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,6 +85,25 @@ INSTANTIATE_TEST_SUITE_P(
                        g.gameObject().AddBehaviour<BoxCollider2D>().isTrigger = true;
                      }}),
     CaseName());
+
+// Box2D calls its listener for every touching contact in every step: the world gives it one only
+// while a trigger is there to hear, and the trigger that goes still reports its exits.
+TEST_F(TriggerTest, BoxTwoDHasAListenerOnlyWhileATriggerIsThere) {
+  auto listener = [&] { return world.box2d().GetContactManager().m_contactListener; };
+  Mover("a", {0, 0});
+  Mover("b", {0.3f, 0});  // two solids pressing on each other
+  Frame();
+  EXPECT_EQ(listener(), nullptr) << "solid bodies only";
+  GameObject& gate = TriggerBox("gate", {0, 0});
+  Frame();
+  EXPECT_NE(listener(), nullptr);
+  gate.GetBehaviour<BoxCollider2D>()->enabled = false;
+  Frame();
+  EXPECT_EQ(listener(), nullptr);
+  std::sort(journal.begin(), journal.end());
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"enter a @2", "enter b @2", "exit a @3", "exit b @3"}));
+}
 
 TEST_F(TriggerTest, TwoTriggersNotifyEachOther) {
   TriggerBox("gate", {0, 0});
