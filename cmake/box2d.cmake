@@ -32,9 +32,11 @@ endif()
 message(STATUS "Box2D from ${box2d_src}")
 
 file(GLOB box2d_sources "${box2d_src}/src/*/*.cpp")
-# Our own profile timers in place of Box2D's (src/engine/physics/box2d_timer.cpp says why).
-list(FILTER box2d_sources EXCLUDE REGEX "/b2_timer\\.cpp$")
-list(APPEND box2d_sources "${PROJECT_SOURCE_DIR}/src/engine/physics/box2d_timer.cpp")
+# Our own profile timers and small-object allocator in place of Box2D's (the two sources in
+# src/engine/physics say why).
+list(FILTER box2d_sources EXCLUDE REGEX "/b2_(timer|block_allocator)\\.cpp$")
+list(APPEND box2d_sources "${PROJECT_SOURCE_DIR}/src/engine/physics/box2d_timer.cpp"
+  "${PROJECT_SOURCE_DIR}/src/engine/physics/box2d_block_allocator.cpp")
 add_library(box2d STATIC ${box2d_sources})
 add_library(box2d::box2d ALIAS box2d)
 target_include_directories(box2d SYSTEM PUBLIC "${box2d_src}/include")
