@@ -159,12 +159,15 @@ int Touching(const b2World& world) {
 // world as the game steps them. The copy takes a first untimed step, which finds its contacts, so
 // the timed step is one of a world already in contact like the game's. The touching contacts of
 // both show they are alike; the ratio of BM_Frame to this at the same size is the game's cost
-// over the physics.
+// over the physics. The floor is a little below any step the game can take: its broad-phase
+// boxes are new and tight, so it holds fewer contacts (shown beside) and its timed step moves
+// almost none of those boxes, where the game's moves about 200 a step at 10,000 units; and its
+// bodies and contacts lie in memory in the order a step walks them.
 void BM_PhysicsFloor(benchmark::State& state) {
   Game game(static_cast<int>(state.range(0)));
   for (int i = 0; i < 60; ++i)
     game.Frame();
-  double touchingGame = 0, touchingBare = 0;
+  double touchingGame = 0, touchingBare = 0, contactsGame = 0, contactsBare = 0;
   constexpr float kStep = 1.0f / 60;
   for (auto _ : state) {
     state.PauseTiming();
@@ -173,16 +176,20 @@ void BM_PhysicsFloor(benchmark::State& state) {
     bare->Step(0, engine::PhysicsWorld::kVelocityIterations,
                engine::PhysicsWorld::kPositionIterations);
     touchingGame += Touching(game.world());
+    contactsGame += game.world().GetContactCount();
     state.ResumeTiming();
     bare->Step(kStep, engine::PhysicsWorld::kVelocityIterations,
                engine::PhysicsWorld::kPositionIterations);
     state.PauseTiming();
     touchingBare += Touching(*bare);
+    contactsBare += bare->GetContactCount();
     state.ResumeTiming();
   }
   const auto frames = static_cast<double>(state.iterations());
   state.counters["touching_game"] = touchingGame / frames;
   state.counters["touching_bare"] = touchingBare / frames;
+  state.counters["contacts_game"] = contactsGame / frames;
+  state.counters["contacts_bare"] = contactsBare / frames;
 }
 BENCHMARK(BM_PhysicsFloor)->Arg(1000)->Arg(5000)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PhysicsFloor)->Arg(10000)->Arg(20000)->Iterations(120)->Unit(benchmark::kMillisecond);
