@@ -1,4 +1,5 @@
-// packwarden-sfxgen: writes the game's sounds as WAV files (16-bit mono, 22050 Hz).
+// packwarden-sfxgen: writes the game's sounds as WAV files (mono, 22050 Hz): effects as 16-bit
+// PCM, the music as IMA ADPCM (clip_file.h says where the line is).
 //
 //   packwarden-sfxgen OUT_DIR      write every sound into OUT_DIR (created if missing)
 //
@@ -14,6 +15,7 @@
 #include <system_error>
 
 #include "engine/audio/wav.h"
+#include "tools/sfxgen/clip_file.h"
 #include "tools/sfxgen/sounds.h"
 
 int main(int argc, char** argv) {
@@ -37,16 +39,23 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (const sfx::NamedSound& s : sfx::AllSounds()) {
-    engine::Pcm pcm{sfx::kRate, 1, sfx::ToPcm16(s.sound)};
+    const sfx::ClipFile clip = sfx::EncodeClip(s.sound);
     const std::filesystem::path file = out / (s.name + ".wav");
     std::ofstream f(file, std::ios::binary);
-    const std::string bytes = engine::EncodeWav(pcm);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    f.write(clip.bytes.data(), static_cast<std::streamsize>(clip.bytes.size()));
     if (!f) {
       std::fprintf(stderr, "packwarden-sfxgen: cannot write %s\n", file.c_str());
       return 1;
     }
-    std::printf("%s  %.2f s\n", file.c_str(), static_cast<double>(pcm.frames()) / sfx::kRate);
+    const double seconds = static_cast<double>(clip.pcm.size()) / sfx::kRate;
+    if (clip.adpcm) {
+      // What the player hears, against what was made: the check by ear, in numbers.
+      const engine::Pcm heard = engine::DecodeWav(clip.bytes, file.string());
+      std::printf("%s  %.2f s  IMA ADPCM, %.1f dB signal to noise\n", file.c_str(), seconds,
+                  sfx::SnrDb(clip.pcm, heard.samples));
+    } else {
+      std::printf("%s  %.2f s\n", file.c_str(), seconds);
+    }
   }
   return 0;
 }

@@ -400,6 +400,19 @@ TEST(GameSounds, EveryNameTheGamePlaysIsThere) {
   EXPECT_EQ(menu->pcm().channels, 1);
 }
 
+// The music is most of the game's download: it ships as IMA ADPCM, 4 bits a sample.
+TEST(GameSounds, TheMusicShipsAtFourBitsASample) {
+  const std::filesystem::path file = std::filesystem::path(PW_SOUNDS_DIR) / "menu.wav";
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 22u);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[20]) | static_cast<unsigned char>(bytes[21]) << 8,
+            0x11);  // the format tag
+  const Pcm pcm = DecodeWav(bytes, file.string());
+  // A byte a frame would be 8 bits; block headers and the container add well under 2%.
+  EXPECT_LT(static_cast<double>(bytes.size()), 0.51 * static_cast<double>(pcm.frames()));
+}
+
 TEST(GameSounds, MusicJoinsItsEndToItsStartWithoutAClick) {
   const auto menu = Clips::Load(PW_SOUNDS_DIR).Find("menu");
   ASSERT_TRUE(menu);
