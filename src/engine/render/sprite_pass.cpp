@@ -29,16 +29,22 @@ bool MayShow(const Rect& dest, Vec2 at, Vec2 screen) {
 }
 
 // Thousands of sprites, each in objects of its own: what the next ones will read is asked for
-// ahead, a link further at each step, so their waits for memory overlap.
+// ahead, a link further at each step (the renderer, its object, the parent, the top object), so
+// their waits for memory overlap.
 void Ahead(const PoolVector<Behaviour*>& all, std::size_t k) {
-  constexpr std::size_t kRenderer = 24, kObject = 16, kParent = 8;
-  if (k + kRenderer < all.size()) __builtin_prefetch(all[k + kRenderer]);
-  if (k + kObject < all.size()) {
-    const auto* r = static_cast<const SpriteRenderer*>(all[k + kObject]);
-    __builtin_prefetch(&r->gameObject());
-    __builtin_prefetch(r->sprite.get());
+  constexpr std::size_t kRenderer = 64, kObject = 48, kParent = 32, kGrandparent = 16;
+  if (k + kRenderer < all.size()) {
+    // From its flag to its sprite: what a renderer out of view is asked.
+    const auto* r = static_cast<const SpriteRenderer*>(all[k + kRenderer]);
+    __builtin_prefetch(&r->enabled);
+    __builtin_prefetch(reinterpret_cast<const char*>(&r->sprite) + sizeof r->sprite - 1);
   }
-  if (k + kParent < all.size()) __builtin_prefetch(all[k + kParent]->gameObject().parent());
+  if (k + kObject < all.size()) PrefetchPlacement(all[k + kObject]->gameObject());
+  if (k + kParent < all.size())
+    if (const GameObject* up = all[k + kParent]->gameObject().parent()) PrefetchPlacement(*up);
+  if (k + kGrandparent < all.size())
+    if (const GameObject* up = all[k + kGrandparent]->gameObject().parent())
+      if (const GameObject* top = up->parent()) PrefetchPlacement(*top);
 }
 
 const GameObject& TopOf(const GameObject& go) {
