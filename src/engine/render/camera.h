@@ -39,6 +39,13 @@ inline void PrefetchPlacement(const GameObject& go) {
   __builtin_prefetch(from + 64);
   __builtin_prefetch(last);
 }
+/// The same for the flags and the parent link alone: whether it is active, which settles the
+/// hidden pieces of a figure without their transforms.
+inline void PrefetchFlags(const GameObject& go) {
+  const char* from = reinterpret_cast<const char*>(&go.transform) + sizeof(Transform);
+  __builtin_prefetch(from);
+  __builtin_prefetch(from + 31);
+}
 
 /// Moves its object (with the Camera) onto the target in every late update, and hands its lens
 /// size to the camera. Disabled, it leaves the camera where it is.
