@@ -27,6 +27,26 @@ class Camera final : public BehaviourOf<Camera> {
   [[nodiscard]] Bounds ViewBounds(Vec2 screen) const;
 };
 
+/// Asks memory for what a look at where an object stands reads, ahead of the look: its transform
+/// and the flags and parent link that follow it, not the name before it nor the lists behind.
+/// The walks over thousands of units' sprites and bars, each in objects of their own, ask for the
+/// next ones' objects so that their waits overlap; asked for at the object's start, these would
+/// still wait in turn.
+inline void PrefetchPlacement(const GameObject& go) {
+  const char* from = reinterpret_cast<const char*>(&go.transform);
+  const char* last = from + sizeof(Transform) + 31;
+  __builtin_prefetch(from);
+  __builtin_prefetch(from + 64);
+  __builtin_prefetch(last);
+}
+/// The same for the flags and the parent link alone: whether it is active, which settles the
+/// hidden pieces of a figure without their transforms.
+inline void PrefetchFlags(const GameObject& go) {
+  const char* from = reinterpret_cast<const char*>(&go.transform) + sizeof(Transform);
+  __builtin_prefetch(from);
+  __builtin_prefetch(from + 31);
+}
+
 /// Moves its object (with the Camera) onto the target in every late update, and hands its lens
 /// size to the camera. Disabled, it leaves the camera where it is.
 class FollowCamera final : public BehaviourOf<FollowCamera> {

@@ -29,16 +29,29 @@ bool MayShow(const Rect& dest, Vec2 at, Vec2 screen) {
 }
 
 // Thousands of sprites, each in objects of its own: what the next ones will read is asked for
-// ahead, a link further at each step, so their waits for memory overlap.
+// ahead, a link further at each step, so their waits for memory overlap. Most of them are hidden
+// pieces (marks a figure shows now and then): their renderer's flag and their object's flags
+// settle them, and only the rest have their sprites, transforms and parents asked for.
 void Ahead(const PoolVector<Behaviour*>& all, std::size_t k) {
-  constexpr std::size_t kRenderer = 24, kObject = 16, kParent = 8;
-  if (k + kRenderer < all.size()) __builtin_prefetch(all[k + kRenderer]);
-  if (k + kObject < all.size()) {
-    const auto* r = static_cast<const SpriteRenderer*>(all[k + kObject]);
-    __builtin_prefetch(&r->gameObject());
-    __builtin_prefetch(r->sprite.get());
+  constexpr std::size_t kRenderer = 64, kFlags = 48, kObject = 32, kTop = 16;
+  const auto at = [&](std::size_t ahead) {
+    return k + ahead < all.size() ? static_cast<const SpriteRenderer*>(all[k + ahead]) : nullptr;
+  };
+  const auto shown = [](const SpriteRenderer& r) {
+    return r.enabled && r.gameObject().activeSelf();
+  };
+  if (const SpriteRenderer* r = at(kRenderer)) __builtin_prefetch(&r->enabled);
+  if (const SpriteRenderer* r = at(kFlags); r && r->enabled) PrefetchFlags(r->gameObject());
+  if (const SpriteRenderer* r = at(kObject); r && shown(*r)) {
+    const auto* sprite = reinterpret_cast<const char*>(&r->sprite);
+    __builtin_prefetch(sprite);
+    __builtin_prefetch(sprite + sizeof r->sprite - 1);
+    PrefetchPlacement(r->gameObject());
+    if (const GameObject* up = r->gameObject().parent()) PrefetchPlacement(*up);
   }
-  if (k + kParent < all.size()) __builtin_prefetch(all[k + kParent]->gameObject().parent());
+  if (const SpriteRenderer* r = at(kTop); r && shown(*r))
+    if (const GameObject* up = r->gameObject().parent())
+      if (const GameObject* top = up->parent()) PrefetchPlacement(*top);
 }
 
 const GameObject& TopOf(const GameObject& go) {
@@ -90,7 +103,8 @@ void SpritePass::Collect(const Scene& scene, const Camera& camera, Vec2 screen) 
   for (std::size_t k = 0; k < all.size(); ++k) {
     Ahead(all, k);
     const auto* r = static_cast<const SpriteRenderer*>(all[k]);
-    if (!r->inActiveTree() || !r->enabled) continue;
+    // Its own flags first: a hidden piece is settled without the renderer's other lines.
+    if (!r->enabled || !r->gameObject().activeSelf() || !r->inActiveTree()) continue;
     if (!r->sprite || !r->sprite->texture) continue;
     // Met in this order, culled or not: a group keeps its rank whichever of its sprites show.
     const std::uint32_t met = index++;

@@ -44,11 +44,14 @@ void Roots(const Scene& scene, std::vector<Canvas*>& out, bool pointersOnly, Kee
   for (std::size_t k = 0; k < all.size(); ++k) {
     // Thousands of bars, each in objects of its own: what the next ones read is asked for ahead,
     // a link further at each step, so that their waits for memory overlap.
-    constexpr std::size_t kCanvas = 24, kObject = 16, kParent = 8;
-    if (k + kCanvas < all.size()) __builtin_prefetch(all[k + kCanvas]);
-    if (k + kObject < all.size()) __builtin_prefetch(&all[k + kObject]->gameObject());
+    constexpr std::size_t kCanvas = 48, kObject = 32, kParent = 16;
+    if (k + kCanvas < all.size()) {
+      __builtin_prefetch(all[k + kCanvas]);
+      __builtin_prefetch(reinterpret_cast<const char*>(all[k + kCanvas]) + sizeof(Canvas) - 1);
+    }
+    if (k + kObject < all.size()) PrefetchPlacement(all[k + kObject]->gameObject());
     if (k + kParent < all.size())
-      if (const GameObject* up = all[k + kParent]->gameObject().parent()) __builtin_prefetch(up);
+      if (const GameObject* up = all[k + kParent]->gameObject().parent()) PrefetchPlacement(*up);
     auto* c = static_cast<Canvas*>(all[k]);
     // The flag first: it settles the thousands of bars over units without a walk up their trees.
     if (pointersOnly && !c->receivesPointers) continue;
