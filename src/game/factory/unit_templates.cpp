@@ -69,7 +69,7 @@ std::vector<std::string> EquipmentNames(const fs::path& content) {
 
 std::unique_ptr<engine::GameObject> MakeUnitTemplate(
     std::string_view name, std::shared_ptr<const engine::AnimatorController> controller,
-    const engine::SpriteLibrary& sprites, std::span<const std::string> equipment) {
+    const engine::SpriteLibrary& sprites, std::span<const std::string> equipment, bool revives) {
   auto root = std::make_unique<engine::GameObject>(std::string(name));
   // The figure, its equipment and its bar sort as one by the feet.
   root->AddBehaviour<engine::SortingGroup>();
@@ -106,14 +106,16 @@ std::unique_ptr<engine::GameObject> MakeUnitTemplate(
   aura.transform.localScale = {0.45f, 0.45f, 1};
   aura.SetActive(false);
   rig.buff = aura;
-  // The revive's protection: a shield over the head, above the bar, while no hit can harm him.
-  engine::GameObject& shield = figure.AddChild("ReviveShield");
-  auto& mark = shield.AddBehaviour<engine::SpriteRenderer>();
-  mark.sprite = sprites.Find("revive_shield");
-  mark.sortingOrder = kHandOrder + 1;
-  shield.transform.localPosition = {0, kShieldHeight, 0};
-  shield.SetActive(false);
-  rig.stun = shield;
+  if (revives) {
+    // The revive's protection: a shield over the head, above the bar, while no hit can harm him.
+    engine::GameObject& shield = figure.AddChild("ReviveShield");
+    auto& mark = shield.AddBehaviour<engine::SpriteRenderer>();
+    mark.sprite = sprites.Find("revive_shield");
+    mark.sortingOrder = kHandOrder + 1;
+    shield.transform.localPosition = {0, kShieldHeight, 0};
+    shield.SetActive(false);
+    rig.stun = shield;
+  }
 
   for (const std::string& piece : equipment) {
     if (piece.ends_with("_helmet")) {
@@ -151,10 +153,10 @@ UnitTemplates KeepUnitTemplates(engine::Scene& scene, const fs::path& content,
     if (!HasDieState(*controller)) continue;
     const std::string fileName = file.filename().string();
     const std::string name = fileName.substr(0, fileName.size() - suffix.size());
-    const bool dressed = name == "player";
+    const bool hero = name == "player";
     engine::GameObject& kept = scene.KeepTemplate(MakeUnitTemplate(
         name, std::move(controller), sprites,
-        dressed ? std::span<const std::string>(equipment) : std::span<const std::string>()));
+        hero ? std::span<const std::string>(equipment) : std::span<const std::string>(), hero));
     out.emplace(name, kept);
   }
   return out;

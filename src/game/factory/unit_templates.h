@@ -23,15 +23,17 @@ using UnitTemplates = std::map<std::string, engine::Ref<engine::GameObject>, std
 
 /// The figure `name` with its controller, first showing the sprite `name`_idle_0. `equipment`
 /// names the pieces of its rig: "<id>_helmet", "<id>_chest" and "<id>_boots" go under the head,
-/// the body and both boots, any other name under the hand.
+/// the body and both boots, any other name under the hand. A figure that `revives` carries the
+/// shield shown over its head while a revive protects it.
 [[nodiscard]] std::unique_ptr<engine::GameObject> MakeUnitTemplate(
     std::string_view name, std::shared_ptr<const engine::AnimatorController> controller,
-    const engine::SpriteLibrary& sprites, std::span<const std::string> equipment);
+    const engine::SpriteLibrary& sprites, std::span<const std::string> equipment, bool revives);
 
 /// A figure for every controller in `content`/anim that has a Die state (units die; the portal
 /// does not), kept by `scene`. Only the hero ("player") is drawn to wear equipment: his rig
 /// holds every sprite of the equipment sheet (`content`/sprites/equipment.json), the monsters'
-/// rigs are empty. Throws ContentError naming a broken controller or sheet index.
+/// rigs are empty. He alone is revived, so he alone carries the revive's shield. Throws
+/// ContentError naming a broken controller or sheet index.
 [[nodiscard]] UnitTemplates KeepUnitTemplates(engine::Scene& scene,
                                               const std::filesystem::path& content,
                                               const engine::SpriteLibrary& sprites);
