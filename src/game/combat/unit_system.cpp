@@ -47,9 +47,14 @@ void UnitSystem::Advance(Unit& u, float dt) {
   // Read near the end for every unit, and almost always empty: asked for now, it is there by then.
   __builtin_prefetch(so.germons.get());
   if (CharacterRig* rig = u.charRig.Get()) {
-    // The stun marker shows the protected spell after a revive.
-    if (engine::GameObject* stun = rig->stun.Get()) stun->SetActive(so.reviveDefenseTimer > 0);
-    if (engine::GameObject* buff = rig->buff.Get()) buff->SetActive(u.buffTimer > 0);
+    // The stun marker shows the protected spell after a revive. Only this switches the two
+    // markers, so the rig and its markers are visited only when what they show changes.
+    const Unit::Markers shown{rig, so.reviveDefenseTimer > 0, u.buffTimer > 0};
+    if (shown != u.markersShown) {
+      if (engine::GameObject* stun = rig->stun.Get()) stun->SetActive(shown.stun);
+      if (engine::GameObject* buff = rig->buff.Get()) buff->SetActive(shown.buff);
+      u.markersShown = shown;
+    }
   }
   // Emptied only when it holds something: writing an empty string each frame would touch its
   // characters for every unit.

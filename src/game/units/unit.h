@@ -75,6 +75,12 @@ class alignas(64) Unit {
   engine::Ref<engine::Rigidbody2D> body;
   engine::Ref<engine::Collider2D> collider;
   engine::Ref<CharacterRig> charRig;
+  /// What the unit system last set the rig's stun and buff markers to, and on which rig.
+  struct Markers {
+    const CharacterRig* rig = nullptr;
+    bool stun = false, buff = false;
+    friend bool operator==(const Markers&, const Markers&) = default;
+  } markersShown;
   engine::Ref<UnitUI> unitUI;
   ecs::Entity handItem;
   /// Item entities owned by the unit, in the order they were added.
