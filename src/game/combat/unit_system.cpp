@@ -33,13 +33,66 @@ void UnitSystem::enabled(bool value) {
     if (engine::Rigidbody2D* body = units->Get1(i).value.body.Get()) body->setVelocity({0, 0});
 }
 
+namespace {
+
+void Fetch(const void* at) {
+  __builtin_prefetch(at);
+}
+
+// A unit's visit reads its record, its definition and the parts of its figure, and those lie all
+// over memory, each behind a handle's cell. They are fetched a link at a time for the units ahead:
+// the record for a unit far on, the cells for a nearer one (whose record is in by then), the parts
+// for a nearer one still, and the parts' own parts last, so that no step waits for memory.
+template <class Units>
+void FetchAhead(const Units& units, int i) {
+  constexpr int kRecord = 12, kCells = 8, kParts = 5, kPartsOfParts = 2;
+  const int n = units.Count();
+  if (i + kRecord < n) {
+    const auto* record = reinterpret_cast<const char*>(&units.Get1(i + kRecord).value);
+    for (std::size_t line = 0; line < sizeof(Unit); line += 64)
+      Fetch(record + line);
+  }
+  if (i + kCells < n) {
+    const Unit& u = units.Get1(i + kCells).value;
+    if (const UnitSo* so = u.so.get()) Fetch(&so->lastPosition);
+    Fetch(u.go.cell());
+    Fetch(u.body.cell());
+    Fetch(u.animator.cell());
+    Fetch(u.charRig.cell());
+    Fetch(u.unitUI.cell());
+  }
+  if (i + kParts < n) {
+    const Unit& u = units.Get1(i + kParts).value;
+    if (const engine::GameObject* go = u.go.Get()) Fetch(&go->transform);
+    Fetch(u.body.Get());
+    Fetch(u.charRig.Get());
+    if (const ImprovedAnimator* a = u.animator.Get()) Fetch(a->_animator.cell());
+    if (const UnitUI* ui = u.unitUI.Get()) {
+      Fetch(ui->HpBar.cell());
+      Fetch(ui->label.cell());
+    }
+  }
+  if (i + kPartsOfParts < n) {
+    const Unit& u = units.Get1(i + kPartsOfParts).value;
+    if (const ImprovedAnimator* a = u.animator.Get()) Fetch(a->_animator.Get());
+    if (const UnitUI* ui = u.unitUI.Get()) {
+      if (const HpBar* bar = ui->HpBar.Get()) Fetch(bar->value.cell());
+      Fetch(ui->label.Get());
+    }
+  }
+}
+
+}  // namespace
+
 void UnitSystem::Run() {
   if (!_enabled) return;
   const float dt = engine::Time::deltaTime();
   // Units created during the walk (companions, queued minions) join when it ends.
   // A unit destroyed during the walk is still visited with a reset record: it is skipped.
-  for (const int i : units->Iterate())
+  for (const int i : units->Iterate()) {
+    FetchAhead(*units, i);
     if (Unit& u = units->Get1(i).value; u.so) Advance(u, dt);
+  }
 }
 
 void UnitSystem::Advance(Unit& u, float dt) {

@@ -33,20 +33,28 @@ engine::Vec3 PositionOf(const Unit& u) {
   return u.go->transform.position();
 }
 
-// Every bot's animator is asked whether an attack plays, and the figures lie all over memory:
-// while one bot decides, the animator behaviour of a bot further on and the animator of a nearer
-// one (whose behaviour came in the step before) are fetched.
+// Every bot's animator is asked whether an attack plays, and the figures lie all over memory. The
+// chain from a bot to what that asks (the handle's cell, the behaviour, its animator's cell, the
+// animator) is fetched one link at a time, each link for a bot nearer than the one before, so that
+// every link is in the cache by the time the next is read from it and no step waits for memory.
 // Only the bots that the loop will ask (`leaders`, or the followers) are fetched.
 template <class Bots>
 void FetchAnimatorsAhead(const Bots& bots, int i, bool leaders) {
-  constexpr int kFar = 8, kNear = 4;
-  auto asked = [&](int at) -> const ImprovedAnimator* {
-    if (at >= bots.Count()) return nullptr;
+  constexpr int kRecord = 16, kCell = 12, kBehaviour = 8, kAnimatorCell = 5, kAnimator = 2;
+  const int n = bots.Count();
+  if (i + kRecord < n) __builtin_prefetch(&bots.Get2(i + kRecord).value);
+  const auto asked = [&](int at) -> const Unit* {
+    if (at >= n) return nullptr;
     const Unit& u = bots.Get2(at).value;
-    return (u.leader == nullptr) == leaders ? u.animator.Get() : nullptr;
+    return (u.leader == nullptr) == leaders ? &u : nullptr;
   };
-  if (const ImprovedAnimator* a = asked(i + kFar)) __builtin_prefetch(a);
-  if (const ImprovedAnimator* a = asked(i + kNear)) __builtin_prefetch(a->Animator());
+  if (const Unit* u = asked(i + kCell)) __builtin_prefetch(u->animator.cell());
+  if (const Unit* u = asked(i + kBehaviour))
+    if (const ImprovedAnimator* a = u->animator.Get()) __builtin_prefetch(a);
+  if (const Unit* u = asked(i + kAnimatorCell))
+    if (const ImprovedAnimator* a = u->animator.Get()) __builtin_prefetch(a->_animator.cell());
+  if (const Unit* u = asked(i + kAnimator))
+    if (const ImprovedAnimator* a = u->animator.Get()) __builtin_prefetch(a->Animator());
 }
 
 }  // namespace
