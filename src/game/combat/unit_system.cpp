@@ -13,6 +13,7 @@
 #include "game/figure/improved_animator.h"
 #include "game/interface/unit_ui.h"
 #include "game/units/definitions.h"
+#include "game/units/fetch.h"
 #include "game/units/minions.h"
 
 namespace game {
@@ -35,49 +36,45 @@ void UnitSystem::enabled(bool value) {
 
 namespace {
 
-void Fetch(const void* at) {
-  __builtin_prefetch(at);
-}
-
-// A unit's visit reads its record, its definition and the parts of its figure, and those lie all
-// over memory, each behind a handle's cell. They are fetched a link at a time for the units ahead:
-// the record for a unit far on, the cells for a nearer one (whose record is in by then), the parts
-// for a nearer one still, and the parts' own parts last, so that no step waits for memory.
+// A unit's visit reads its record, its definition and the parts of its figure. They are fetched a
+// link at a time for the units ahead: the record for a unit far on, the cells for a nearer one
+// (whose record is in by then), the parts for a nearer one still, the parts' parts last.
 template <class Units>
 void FetchAhead(const Units& units, int i) {
-  constexpr int kRecord = 12, kCells = 8, kParts = 5, kPartsOfParts = 2;
+  constexpr int kRecord = 12, kCells = 8, kParts = 5, kPartsCells = 3, kPartsOfParts = 1;
   const int n = units.Count();
-  if (i + kRecord < n) {
-    const auto* record = reinterpret_cast<const char*>(&units.Get1(i + kRecord).value);
-    for (std::size_t line = 0; line < sizeof(Unit); line += 64)
-      Fetch(record + line);
+  const auto unit = [&](int at) -> const Unit* { return at < n ? &units.Get1(at).value : nullptr; };
+  if (const Unit* u = unit(i + kRecord)) FetchLines(u);
+  if (const Unit* u = unit(i + kCells)) {
+    if (const UnitSo* so = u->so.get()) {
+      Fetch(&so->lastPosition);
+      Fetch(&so->createMobs);
+    }
+    Fetch(u->go.cell());
+    Fetch(u->body.cell());
+    Fetch(u->animator.cell());
+    Fetch(u->charRig.cell());
+    Fetch(u->unitUI.cell());
   }
-  if (i + kCells < n) {
-    const Unit& u = units.Get1(i + kCells).value;
-    if (const UnitSo* so = u.so.get()) Fetch(&so->lastPosition);
-    Fetch(u.go.cell());
-    Fetch(u.body.cell());
-    Fetch(u.animator.cell());
-    Fetch(u.charRig.cell());
-    Fetch(u.unitUI.cell());
+  if (const Unit* u = unit(i + kParts)) {
+    FetchLines(u->go.Get());
+    FetchLines(u->body.Get());
+    FetchLines(u->animator.Get());
+    Fetch(u->charRig.Get());
+    FetchLines(u->unitUI.Get());
   }
-  if (i + kParts < n) {
-    const Unit& u = units.Get1(i + kParts).value;
-    if (const engine::GameObject* go = u.go.Get()) Fetch(&go->transform);
-    Fetch(u.body.Get());
-    Fetch(u.charRig.Get());
-    if (const ImprovedAnimator* a = u.animator.Get()) Fetch(a->_animator.cell());
-    if (const UnitUI* ui = u.unitUI.Get()) {
+  if (const Unit* u = unit(i + kPartsCells)) {
+    if (const ImprovedAnimator* a = u->animator.Get()) Fetch(a->_animator.cell());
+    if (const UnitUI* ui = u->unitUI.Get()) {
       Fetch(ui->HpBar.cell());
       Fetch(ui->label.cell());
     }
   }
-  if (i + kPartsOfParts < n) {
-    const Unit& u = units.Get1(i + kPartsOfParts).value;
-    if (const ImprovedAnimator* a = u.animator.Get()) Fetch(a->_animator.Get());
-    if (const UnitUI* ui = u.unitUI.Get()) {
-      if (const HpBar* bar = ui->HpBar.Get()) Fetch(bar->value.cell());
-      Fetch(ui->label.Get());
+  if (const Unit* u = unit(i + kPartsOfParts)) {
+    if (const ImprovedAnimator* a = u->animator.Get()) FetchLines(a->_animator.Get());
+    if (const UnitUI* ui = u->unitUI.Get()) {
+      FetchLines(ui->HpBar.Get());
+      FetchLines(ui->label.Get());
     }
   }
 }

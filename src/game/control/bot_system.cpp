@@ -11,6 +11,7 @@
 #include "game/combat/unit_system.h"
 #include "game/figure/improved_animator.h"
 #include "game/frame/scene_extensions.h"
+#include "game/units/fetch.h"
 #include "game/units/spawner.h"
 
 namespace game {
@@ -42,19 +43,18 @@ template <class Bots>
 void FetchAnimatorsAhead(const Bots& bots, int i, bool leaders) {
   constexpr int kRecord = 16, kCell = 12, kBehaviour = 8, kAnimatorCell = 5, kAnimator = 2;
   const int n = bots.Count();
-  if (i + kRecord < n) __builtin_prefetch(&bots.Get2(i + kRecord).value);
+  if (i + kRecord < n) Fetch(&bots.Get2(i + kRecord).value);
   const auto asked = [&](int at) -> const Unit* {
     if (at >= n) return nullptr;
     const Unit& u = bots.Get2(at).value;
     return (u.leader == nullptr) == leaders ? &u : nullptr;
   };
-  if (const Unit* u = asked(i + kCell)) __builtin_prefetch(u->animator.cell());
-  if (const Unit* u = asked(i + kBehaviour))
-    if (const ImprovedAnimator* a = u->animator.Get()) __builtin_prefetch(a);
+  if (const Unit* u = asked(i + kCell)) Fetch(u->animator.cell());
+  if (const Unit* u = asked(i + kBehaviour)) FetchLines(u->animator.Get());
   if (const Unit* u = asked(i + kAnimatorCell))
-    if (const ImprovedAnimator* a = u->animator.Get()) __builtin_prefetch(a->_animator.cell());
+    if (const ImprovedAnimator* a = u->animator.Get()) Fetch(a->_animator.cell());
   if (const Unit* u = asked(i + kAnimator))
-    if (const ImprovedAnimator* a = u->animator.Get()) __builtin_prefetch(a->Animator());
+    if (const ImprovedAnimator* a = u->animator.Get()) FetchLines(a->Animator());
 }
 
 }  // namespace
