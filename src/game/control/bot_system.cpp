@@ -34,14 +34,15 @@ engine::Vec3 PositionOf(const Unit& u) {
   return u.go->transform.position();
 }
 
-// Every bot's animator is asked whether an attack plays, and the figures lie all over memory. The
-// chain from a bot to what that asks (the handle's cell, the behaviour, its animator's cell, the
-// animator) is fetched one link at a time, each link for a bot nearer than the one before, so that
-// every link is in the cache by the time the next is read from it and no step waits for memory.
-// Only the bots that the loop will ask (`leaders`, or the followers) are fetched.
+// A bot's decision reads its record, its animator (whether an attack plays), its figure's
+// position and, for a follower, its leader's record and position; these lie all over memory, each
+// behind a handle's cell. The chains are fetched one link at a time, each link for a bot nearer
+// than the one before, so that every link is in the cache by the time the next is read from it and
+// no step waits for memory. Only the bots that the loop will ask (`leaders`, or the followers) are
+// fetched.
 template <class Bots>
-void FetchAnimatorsAhead(const Bots& bots, int i, bool leaders) {
-  constexpr int kRecord = 16, kCell = 12, kBehaviour = 8, kAnimatorCell = 5, kAnimator = 2;
+void FetchAhead(const Bots& bots, int i, bool leaders) {
+  constexpr int kRecord = 16, kCells = 12, kParts = 8, kPartsCells = 5, kPartsOfParts = 2;
   const int n = bots.Count();
   if (i + kRecord < n) Fetch(&bots.Get2(i + kRecord).value);
   const auto asked = [&](int at) -> const Unit* {
@@ -49,11 +50,25 @@ void FetchAnimatorsAhead(const Bots& bots, int i, bool leaders) {
     const Unit& u = bots.Get2(at).value;
     return (u.leader == nullptr) == leaders ? &u : nullptr;
   };
-  if (const Unit* u = asked(i + kCell)) Fetch(u->animator.cell());
-  if (const Unit* u = asked(i + kBehaviour)) FetchLines(u->animator.Get());
-  if (const Unit* u = asked(i + kAnimatorCell))
+  if (const Unit* u = asked(i + kCells)) {
+    FetchLines(u);
+    Fetch(u->animator.cell());
+    Fetch(u->go.cell());
+    if (const Unit* leader = u->leader) {
+      Fetch(leader);
+      Fetch(&leader->moveDir);
+    }
+  }
+  if (const Unit* u = asked(i + kParts)) {
+    FetchLines(u->animator.Get());
+    FetchLines(u->go.Get());
+    if (const Unit* leader = u->leader) Fetch(leader->go.cell());
+  }
+  if (const Unit* u = asked(i + kPartsCells)) {
     if (const ImprovedAnimator* a = u->animator.Get()) Fetch(a->_animator.cell());
-  if (const Unit* u = asked(i + kAnimator))
+    if (const Unit* leader = u->leader) FetchLines(leader->go.Get());
+  }
+  if (const Unit* u = asked(i + kPartsOfParts))
     if (const ImprovedAnimator* a = u->animator.Get()) FetchLines(a->Animator());
 }
 
@@ -77,7 +92,7 @@ float BotSystem::RestTime() {
 void BotSystem::UpdateLeaders() {
   const float dt = engine::Time::deltaTime();
   for (const int i : botNotPlayer->Iterate()) {
-    FetchAnimatorsAhead(*botNotPlayer, i, true);
+    FetchAhead(*botNotPlayer, i, true);
     BotComponent& t = botNotPlayer->Get1(i);
     Unit& u = botNotPlayer->Get2(i).value;
     // A unit destroyed earlier in the frame is visited with a reset record.
@@ -131,7 +146,7 @@ bool BotSystem::ChooseWalkingPoint(Unit& unit) {
 
 void BotSystem::UpdateMinions() {
   for (const int i : bots->Iterate()) {
-    FetchAnimatorsAhead(*bots, i, false);
+    FetchAhead(*bots, i, false);
     Unit& u = bots->Get2(i).value;
     if (!u.so || !u.go || u.leader == nullptr || !u.leader->go) continue;
     if (AttackPlaying(u)) continue;
