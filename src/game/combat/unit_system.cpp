@@ -41,7 +41,7 @@ namespace {
 // (whose record is in by then), the parts for a nearer one still, the parts' parts last.
 template <class Units>
 void FetchAhead(const Units& units, int i) {
-  constexpr int kRecord = 12, kCells = 8, kParts = 5, kPartsCells = 3, kPartsOfParts = 1;
+  constexpr int kRecord = 20, kCells = 14, kParts = 9, kPartsCells = 5, kPartsOfParts = 2;
   const int n = units.Count();
   const auto unit = [&](int at) -> const Unit* { return at < n ? &units.Get1(at).value : nullptr; };
   if (const Unit* u = unit(i + kRecord)) FetchLines(u);

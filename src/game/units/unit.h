@@ -50,8 +50,11 @@ class alignas(64) Unit {
   /// Mass of a leader: pushes do not move it. A follower weighs 1.
   static constexpr float kLeaderMass = 1000000;
 
-  // What a frame reads of every unit comes first, together and in the order the systems read
-  // it, so that a unit's visit takes as few cache lines as it can; the rest follows the sums.
+  // What a frame reads of every unit comes first, in cache lines by who reads them: the first
+  // line every walk over the units, the second the bots' wishes and the grid, then what the
+  // target lists and the kept sums are checked by (the third and fourth lines, one after the
+  // other in every target question), the lists, and what only the unit system reads. The rest
+  // follows, after the state line.
 
   ecs::Entity entity;
   /// A monster's own copy, the hero's loaded definition or a companion record's definition.
@@ -62,6 +65,7 @@ class alignas(64) Unit {
   Unit* leader = nullptr;
   engine::Ref<ImprovedAnimator> animator;
   engine::Ref<Spawner> _spawner;
+
   int team = 0;
   int curHp = 0;
   engine::Vec3 moveDir;
@@ -74,31 +78,10 @@ class alignas(64) Unit {
   float hpTimer = 0;
   engine::Ref<engine::Rigidbody2D> body;
   engine::Ref<engine::Collider2D> collider;
-  engine::Ref<CharacterRig> charRig;
-  /// What the unit system last set the rig's stun and buff markers to, and on which rig.
-  struct Markers {
-    const CharacterRig* rig = nullptr;
-    bool stun = false, buff = false;
-    friend bool operator==(const Markers&, const Markers&) = default;
-  } markersShown;
-  engine::Ref<UnitUI> unitUI;
-  ecs::Entity handItem;
+
   /// Item entities owned by the unit, in the order they were added.
   engine::PoolVector<ecs::Entity> inventory;
-  UnitList atkTargets;
-  UnitList viewTargets;
-  /// What the two lists were last answered for: the scene's count of positions set, the units'
-  /// membership, the unit's reach, view and team, and how it searched. Asked again with none of
-  /// them changed (the bot and the unit systems both ask in a frame), the lists stand.
-  struct TargetsAnswered {
-    bool known = false;
-    std::uint64_t moves = 0, members = 0;
-    int reach = 0, view = 0, team = 0, search = 0;
-    friend bool operator==(const TargetsAnswered&, const TargetsAnswered&) = default;
-  } targetsAnswered;
-  engine::Vec3 walkingPoint;
-  /// The current behaviour, for diagnostics: "walking", "view target", "attack target", ...
-  std::string state;
+  engine::Ref<CharacterRig> charRig;
 
  private:
   // What the kept sums were made from.
@@ -111,6 +94,30 @@ class alignas(64) Unit {
   };
   mutable SumsKey sumsKey_;
   mutable std::array<float, StatId::kCount> sums_{};
+
+ public:
+  /// What the unit system last set the rig's stun and buff markers to, and on which rig.
+  struct Markers {
+    const CharacterRig* rig = nullptr;
+    bool stun = false, buff = false;
+    friend bool operator==(const Markers&, const Markers&) = default;
+  } markersShown;
+  /// What the two lists were last answered for: the scene's count of positions set, the units'
+  /// membership, the unit's reach, view and team, and how it searched. Asked again with none of
+  /// them changed (the bot and the unit systems both ask in a frame), the lists stand.
+  struct TargetsAnswered {
+    bool known = false;
+    std::uint64_t moves = 0, members = 0;
+    int reach = 0, view = 0, team = 0, search = 0;
+    friend bool operator==(const TargetsAnswered&, const TargetsAnswered&) = default;
+  } targetsAnswered;
+  UnitList atkTargets;
+  UnitList viewTargets;
+  engine::Ref<UnitUI> unitUI;
+  ecs::Entity handItem;
+  engine::Vec3 walkingPoint;
+  /// The current behaviour, for diagnostics: "walking", "view target", "attack target", ...
+  std::string state;
 
  public:
   /// The active sprite renderers of the scene object at creation; tinted together. Pooled, as
