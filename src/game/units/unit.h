@@ -37,6 +37,7 @@ class SpriteRenderer;
 namespace game {
 
 class CharacterRig;
+class HpBar;
 class ImprovedAnimator;
 class Item;
 class Spawner;
@@ -114,6 +115,13 @@ class alignas(64) Unit {
   UnitList atkTargets;
   UnitList viewTargets;
   engine::Ref<UnitUI> unitUI;
+  /// What UpdateHp last gave the hit-point bar, and which bar: the fill follows the numbers, so
+  /// it is set again only when they change.
+  struct BarShown {
+    const HpBar* bar = nullptr;
+    int hp = 0, max = 0;
+    friend bool operator==(const BarShown&, const BarShown&) = default;
+  } barShown;
   ecs::Entity handItem;
   engine::Vec3 walkingPoint;
   /// The current behaviour, for diagnostics: "walking", "view target", "attack target", ...
