@@ -60,7 +60,6 @@ void FetchAhead(const Units& units, int i) {
     FetchLines(u->go.Get());
     FetchLines(u->body.Get());
     FetchLines(u->animator.Get());
-    Fetch(u->charRig.Get());
     FetchLines(u->unitUI.Get());
   }
   if (const Unit* u = unit(i + kPartsCells)) {
@@ -74,7 +73,7 @@ void FetchAhead(const Units& units, int i) {
     if (const ImprovedAnimator* a = u->animator.Get()) FetchLines(a->_animator.Get());
     if (const UnitUI* ui = u->unitUI.Get()) {
       FetchLines(ui->HpBar.Get());
-      FetchLines(ui->label.Get());
+      if (const engine::ui::Text* label = ui->label.Get()) Fetch(&label->text);
     }
   }
 }
