@@ -41,7 +41,7 @@ void TargetGrid::Build(const Units& units, std::uint64_t moves) {
   bool any = false;
   // Each unit's position and radius sit behind its record and two cells: fetched a link at a time
   // for the units ahead, so that no unit's read waits for memory.
-  constexpr int kRecord = 12, kCells = 8, kParts = 4;
+  constexpr int kRecord = 24, kCells = 16, kParts = 8;
   for (int i = 0; i < n; ++i) {
     if (i + kRecord < n) {
       const Unit& ahead = units.Get1(i + kRecord).value;

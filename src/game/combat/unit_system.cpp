@@ -44,8 +44,10 @@ void FetchAhead(const Units& units, int i) {
   constexpr int kRecord = 20, kCells = 14, kParts = 9, kPartsCells = 5, kPartsOfParts = 2;
   const int n = units.Count();
   const auto unit = [&](int at) -> const Unit* { return at < n ? &units.Get1(at).value : nullptr; };
-  if (const Unit* u = unit(i + kRecord)) FetchLines(u);
+  // What a frame reads of a record ends with its state line.
+  if (const Unit* u = unit(i + kRecord)) FetchRange(u, &u->state + 1);
   if (const Unit* u = unit(i + kCells)) {
+    Fetch(u->inventory.data());
     if (const UnitSo* so = u->so.get()) {
       Fetch(&so->lastPosition);
       Fetch(&so->createMobs);
@@ -57,6 +59,8 @@ void FetchAhead(const Units& units, int i) {
     Fetch(u->unitUI.cell());
   }
   if (const Unit* u = unit(i + kParts)) {
+    for (const ecs::Entity item : u->inventory)
+      if (item.Has<ItemComponent>()) Fetch(&item.Get<ItemComponent>().value.atkSpdTimer);
     FetchLines(u->go.Get());
     FetchLines(u->body.Get());
     FetchLines(u->animator.Get());

@@ -51,7 +51,7 @@ void FetchAhead(const Bots& bots, int i, bool leaders) {
     return (u.leader == nullptr) == leaders ? &u : nullptr;
   };
   if (const Unit* u = asked(i + kCells)) {
-    FetchLines(u);
+    FetchRange(u, &u->state + 1);
     Fetch(u->animator.cell());
     Fetch(u->go.cell());
     if (const Unit* leader = u->leader) {

@@ -13,14 +13,19 @@ inline void Fetch(const void* at) {
   __builtin_prefetch(at);
 }
 
+/// Asks for every cache line from `begin` up to `end`.
+inline void FetchRange(const void* begin, const void* end) {
+  constexpr std::uintptr_t kLine = 64;
+  const auto last = reinterpret_cast<std::uintptr_t>(end);
+  for (auto line = reinterpret_cast<std::uintptr_t>(begin) & ~(kLine - 1); line < last;
+       line += kLine)
+    Fetch(reinterpret_cast<const void*>(line));
+}
+
 /// Asks for every cache line that `*object` covers; nothing for null.
 template <class T>
 void FetchLines(const T* object) {
-  if (object == nullptr) return;
-  constexpr std::uintptr_t kLine = 64;
-  const auto begin = reinterpret_cast<std::uintptr_t>(object);
-  for (std::uintptr_t line = begin & ~(kLine - 1); line < begin + sizeof(T); line += kLine)
-    Fetch(reinterpret_cast<const void*>(line));
+  if (object != nullptr) FetchRange(object, object + 1);
 }
 
 }  // namespace game
