@@ -124,7 +124,7 @@ TEST_F(UnitSystemTest, TheStunAndBuffMarkersFollowTheirTimers) {
   CharacterRig* rig = u.charRig.Get();
   ASSERT_NE(rig, nullptr);
   ASSERT_NE(rig->buff.Get(), nullptr);
-  rig->stun = u.go->AddChild("Stun");
+  ASSERT_NE(rig->stun.Get(), nullptr);
   const struct {
     float revive, buff;
     bool stun, aura;
