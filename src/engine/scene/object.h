@@ -97,6 +97,8 @@ class Ref {
     const detail::Anchor* a = cell_.get();
     return a && a->object ? static_cast<T*>(a->object) : nullptr;
   }
+  /// Where Get() looks the object up, to fetch it ahead of a walk without waiting for it.
+  [[nodiscard]] const void* cell() const { return cell_.get(); }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }

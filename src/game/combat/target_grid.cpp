@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/collider2d.h"
 #include "engine/scene/game_object.h"
+#include "game/units/fetch.h"
 
 namespace game {
 namespace {
@@ -37,7 +39,25 @@ void TargetGrid::Build(const Units& units, std::uint64_t moves) {
 
   float minX = 0, minY = 0, maxX = 0, maxY = 0;
   bool any = false;
+  // Each unit's position and radius sit behind its record and two cells: fetched a link at a time
+  // for the units ahead, so that no unit's read waits for memory.
+  constexpr int kRecord = 24, kCells = 16, kParts = 8;
   for (int i = 0; i < n; ++i) {
+    if (i + kRecord < n) {
+      const Unit& ahead = units.Get1(i + kRecord).value;
+      Fetch(&ahead.go);
+      Fetch(&ahead.collider);
+    }
+    if (i + kCells < n) {
+      const Unit& ahead = units.Get1(i + kCells).value;
+      Fetch(ahead.go.cell());
+      Fetch(ahead.collider.cell());
+    }
+    if (i + kParts < n) {
+      const Unit& ahead = units.Get1(i + kParts).value;
+      FetchLines(ahead.go.Get());
+      FetchLines(ahead.collider.Get());
+    }
     const Unit& u = units.Get1(i).value;
     if (!u.go) continue;
     const engine::Vec3 p = u.go->transform.position();

@@ -13,6 +13,7 @@
 #include "game/figure/improved_animator.h"
 #include "game/interface/unit_ui.h"
 #include "game/units/definitions.h"
+#include "game/units/fetch.h"
 #include "game/units/minions.h"
 
 namespace game {
@@ -33,13 +34,65 @@ void UnitSystem::enabled(bool value) {
     if (engine::Rigidbody2D* body = units->Get1(i).value.body.Get()) body->setVelocity({0, 0});
 }
 
+namespace {
+
+// A unit's visit reads its record, its definition and the parts of its figure. They are fetched a
+// link at a time for the units ahead: the record for a unit far on, the cells for a nearer one
+// (whose record is in by then), the parts for a nearer one still, the parts' parts last.
+template <class Units>
+void FetchAhead(const Units& units, int i) {
+  constexpr int kRecord = 20, kCells = 14, kParts = 9, kPartsCells = 5, kPartsOfParts = 2;
+  const int n = units.Count();
+  const auto unit = [&](int at) -> const Unit* { return at < n ? &units.Get1(at).value : nullptr; };
+  // What a frame reads of a record ends with its state line.
+  if (const Unit* u = unit(i + kRecord)) FetchRange(u, &u->state + 1);
+  if (const Unit* u = unit(i + kCells)) {
+    Fetch(u->inventory.data());
+    if (const UnitSo* so = u->so.get()) {
+      Fetch(&so->lastPosition);
+      Fetch(&so->createMobs);
+    }
+    Fetch(u->go.cell());
+    Fetch(u->body.cell());
+    Fetch(u->animator.cell());
+    Fetch(u->charRig.cell());
+    Fetch(u->unitUI.cell());
+  }
+  if (const Unit* u = unit(i + kParts)) {
+    for (const ecs::Entity item : u->inventory)
+      if (item.Has<ItemComponent>()) Fetch(&item.Get<ItemComponent>().value.atkSpdTimer);
+    FetchLines(u->go.Get());
+    FetchLines(u->body.Get());
+    FetchLines(u->animator.Get());
+    FetchLines(u->unitUI.Get());
+  }
+  if (const Unit* u = unit(i + kPartsCells)) {
+    if (const ImprovedAnimator* a = u->animator.Get()) Fetch(a->_animator.cell());
+    if (const UnitUI* ui = u->unitUI.Get()) {
+      Fetch(ui->HpBar.cell());
+      Fetch(ui->label.cell());
+    }
+  }
+  if (const Unit* u = unit(i + kPartsOfParts)) {
+    if (const ImprovedAnimator* a = u->animator.Get()) FetchLines(a->_animator.Get());
+    if (const UnitUI* ui = u->unitUI.Get()) {
+      FetchLines(ui->HpBar.Get());
+      if (const engine::ui::Text* label = ui->label.Get()) Fetch(&label->text);
+    }
+  }
+}
+
+}  // namespace
+
 void UnitSystem::Run() {
   if (!_enabled) return;
   const float dt = engine::Time::deltaTime();
   // Units created during the walk (companions, queued minions) join when it ends.
   // A unit destroyed during the walk is still visited with a reset record: it is skipped.
-  for (const int i : units->Iterate())
+  for (const int i : units->Iterate()) {
+    FetchAhead(*units, i);
     if (Unit& u = units->Get1(i).value; u.so) Advance(u, dt);
+  }
 }
 
 void UnitSystem::Advance(Unit& u, float dt) {
@@ -47,9 +100,14 @@ void UnitSystem::Advance(Unit& u, float dt) {
   // Read near the end for every unit, and almost always empty: asked for now, it is there by then.
   __builtin_prefetch(so.germons.get());
   if (CharacterRig* rig = u.charRig.Get()) {
-    // The stun marker shows the protected spell after a revive.
-    if (engine::GameObject* stun = rig->stun.Get()) stun->SetActive(so.reviveDefenseTimer > 0);
-    if (engine::GameObject* buff = rig->buff.Get()) buff->SetActive(u.buffTimer > 0);
+    // The stun marker shows the protected spell after a revive. Only this switches the two
+    // markers, so the rig and its markers are visited only when what they show changes.
+    const Unit::Markers shown{rig, so.reviveDefenseTimer > 0, u.buffTimer > 0};
+    if (shown != u.markersShown) {
+      if (engine::GameObject* stun = rig->stun.Get()) stun->SetActive(shown.stun);
+      if (engine::GameObject* buff = rig->buff.Get()) buff->SetActive(shown.buff);
+      u.markersShown = shown;
+    }
   }
   // Emptied only when it holds something: writing an empty string each frame would touch its
   // characters for every unit.

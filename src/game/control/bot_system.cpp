@@ -11,6 +11,7 @@
 #include "game/combat/unit_system.h"
 #include "game/figure/improved_animator.h"
 #include "game/frame/scene_extensions.h"
+#include "game/units/fetch.h"
 #include "game/units/spawner.h"
 
 namespace game {
@@ -33,20 +34,42 @@ engine::Vec3 PositionOf(const Unit& u) {
   return u.go->transform.position();
 }
 
-// Every bot's animator is asked whether an attack plays, and the figures lie all over memory:
-// while one bot decides, the animator behaviour of a bot further on and the animator of a nearer
-// one (whose behaviour came in the step before) are fetched.
-// Only the bots that the loop will ask (`leaders`, or the followers) are fetched.
+// A bot's decision reads its record, its animator (whether an attack plays), its figure's
+// position and, for a follower, its leader's record and position; these lie all over memory, each
+// behind a handle's cell. The chains are fetched one link at a time, each link for a bot nearer
+// than the one before, so that every link is in the cache by the time the next is read from it and
+// no step waits for memory. Only the bots that the loop will ask (`leaders`, or the followers) are
+// fetched.
 template <class Bots>
-void FetchAnimatorsAhead(const Bots& bots, int i, bool leaders) {
-  constexpr int kFar = 8, kNear = 4;
-  auto asked = [&](int at) -> const ImprovedAnimator* {
-    if (at >= bots.Count()) return nullptr;
+void FetchAhead(const Bots& bots, int i, bool leaders) {
+  constexpr int kRecord = 16, kCells = 12, kParts = 8, kPartsCells = 5, kPartsOfParts = 2;
+  const int n = bots.Count();
+  if (i + kRecord < n) Fetch(&bots.Get2(i + kRecord).value);
+  const auto asked = [&](int at) -> const Unit* {
+    if (at >= n) return nullptr;
     const Unit& u = bots.Get2(at).value;
-    return (u.leader == nullptr) == leaders ? u.animator.Get() : nullptr;
+    return (u.leader == nullptr) == leaders ? &u : nullptr;
   };
-  if (const ImprovedAnimator* a = asked(i + kFar)) __builtin_prefetch(a);
-  if (const ImprovedAnimator* a = asked(i + kNear)) __builtin_prefetch(a->Animator());
+  if (const Unit* u = asked(i + kCells)) {
+    FetchRange(u, &u->state + 1);
+    Fetch(u->animator.cell());
+    Fetch(u->go.cell());
+    if (const Unit* leader = u->leader) {
+      Fetch(leader);
+      Fetch(&leader->moveDir);
+    }
+  }
+  if (const Unit* u = asked(i + kParts)) {
+    FetchLines(u->animator.Get());
+    FetchLines(u->go.Get());
+    if (const Unit* leader = u->leader) Fetch(leader->go.cell());
+  }
+  if (const Unit* u = asked(i + kPartsCells)) {
+    if (const ImprovedAnimator* a = u->animator.Get()) Fetch(a->_animator.cell());
+    if (const Unit* leader = u->leader) FetchLines(leader->go.Get());
+  }
+  if (const Unit* u = asked(i + kPartsOfParts))
+    if (const ImprovedAnimator* a = u->animator.Get()) FetchLines(a->Animator());
 }
 
 }  // namespace
@@ -69,7 +92,7 @@ float BotSystem::RestTime() {
 void BotSystem::UpdateLeaders() {
   const float dt = engine::Time::deltaTime();
   for (const int i : botNotPlayer->Iterate()) {
-    FetchAnimatorsAhead(*botNotPlayer, i, true);
+    FetchAhead(*botNotPlayer, i, true);
     BotComponent& t = botNotPlayer->Get1(i);
     Unit& u = botNotPlayer->Get2(i).value;
     // A unit destroyed earlier in the frame is visited with a reset record.
@@ -123,7 +146,7 @@ bool BotSystem::ChooseWalkingPoint(Unit& unit) {
 
 void BotSystem::UpdateMinions() {
   for (const int i : bots->Iterate()) {
-    FetchAnimatorsAhead(*bots, i, false);
+    FetchAhead(*bots, i, false);
     Unit& u = bots->Get2(i).value;
     if (!u.so || !u.go || u.leader == nullptr || !u.leader->go) continue;
     if (AttackPlaying(u)) continue;

@@ -50,12 +50,12 @@ UnitSo::UnitSo(const UnitSo& other)
       level(other.level),
       kills(other.kills),
       equipped(other.equipped),
-      lastPosition(other.lastPosition),
-      reviveDefenseTimer(other.reviveDefenseTimer),
-      createMobs(other.createMobs),
       lootStart(other.lootStart),
       wallet(engine::MakePooled<Wallet>(0)),
-      germons(engine::MakePooled<GermonMap>()) {}
+      lastPosition(other.lastPosition),
+      reviveDefenseTimer(other.reviveDefenseTimer),
+      germons(engine::MakePooled<GermonMap>()),
+      createMobs(other.createMobs) {}
 
 void UnitSo::SetUp() {
   status.AddStat(StatId::hp, static_cast<float>(hp), 0, static_cast<float>(hpUp));

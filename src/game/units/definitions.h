@@ -78,17 +78,16 @@ class UnitSo : public EntitySo {
   StatInput<int> level = 0;
   int kills = 0;          // a companion's kill count
   bool equipped = false;  // a companion is taken along
+  float lootStart = 1;    // base of the gold loot
+  // Run-time.
+  std::shared_ptr<Wallet> wallet;
+  // Every frame reads these four of every unit: side by side, they take one or two cache lines.
   engine::Vec3 lastPosition;
   float reviveDefenseTimer = 0;
+  /// A leader's companion records (run-time); the hero's is the factory's map.
+  std::shared_ptr<GermonMap> germons;
   /// Saved minions to recreate around this unit.
   std::vector<MobSave> createMobs;
-  float lootStart = 1;  // base of the gold loot
-
-  // Run-time. The records come before the stat lines: every frame reads them with the fields
-  // above.
-  std::shared_ptr<Wallet> wallet;
-  /// A leader's companion records; the hero's is the factory's map.
-  std::shared_ptr<GermonMap> germons;
   Status status;
 
   /// Builds the hp, dmg, mve_spd and view_dst lines from the stored numbers. Runs when the

@@ -241,7 +241,10 @@ void Unit::UpdateHp() {
   if (max < curHp) curHp = max;
   if (UnitUI* ui = unitUI.Get()) {
     if (HpBar* bar = ui->HpBar.Get()) {
-      bar->Set(static_cast<float>(curHp), static_cast<float>(max));
+      if (const BarShown shown{bar, curHp, max}; shown != barShown) {
+        bar->Set(static_cast<float>(curHp), static_cast<float>(max));
+        barShown = shown;
+      }
       bar->gameObject().SetActive(hpTimer > 0);
     }
   }

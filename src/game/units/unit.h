@@ -37,6 +37,7 @@ class SpriteRenderer;
 namespace game {
 
 class CharacterRig;
+class HpBar;
 class ImprovedAnimator;
 class Item;
 class Spawner;
@@ -44,39 +45,64 @@ class UnitSo;
 class UnitUI;
 class Wallet;
 
-class Unit {
+/// Aligned to a cache line, so that the fields a frame reads take the fewest lines.
+class alignas(64) Unit {
  public:
   /// Mass of a leader: pushes do not move it. A follower weighs 1.
   static constexpr float kLeaderMass = 1000000;
 
+  // What a frame reads of every unit comes first, in cache lines by who reads them: the first
+  // line every walk over the units, the second the bots' wishes and the grid, then what the
+  // target lists and the kept sums are checked by (the third and fourth lines, one after the
+  // other in every target question), the lists, and what only the unit system reads. The rest
+  // follows, after the state line.
+
   ecs::Entity entity;
-  /// The active sprite renderers of the scene object at creation; tinted together. Pooled, as
-  /// the inventory: a unit born on an id that held only a hit before still takes no new room.
-  engine::PoolVector<engine::Ref<engine::SpriteRenderer>> rens;
   /// A monster's own copy, the hero's loaded definition or a companion record's definition.
   std::shared_ptr<UnitSo> so;
-  int team = 0;
   engine::Ref<engine::GameObject> go;
-  engine::Vec3 moveDir;
-  engine::Vec3 viewDir;
-  engine::Ref<ImprovedAnimator> animator;
-  engine::Ref<UnitUI> unitUI;
-  int curHp = 0;
-  /// Item entities owned by the unit, in the order they were added.
-  engine::PoolVector<ecs::Entity> inventory;
-  engine::Ref<CharacterRig> charRig;
-  ecs::Entity handItem;
-  float stunTimer = 0;
-  std::map<std::string, BaseStatus> baseStats;  // nothing fills it
   /// The unit this one follows; nullptr for a leader. Write through Leader(Unit*), which keeps
   /// followersSeen of the leader.
   Unit* leader = nullptr;
-  /// Every unit given this one as leader, some of them since gone or following another: the
-  /// minion queries look at these instead of at all units.
-  UnitList followersSeen;
+  engine::Ref<ImprovedAnimator> animator;
+  engine::Ref<Spawner> _spawner;
+
+  int team = 0;
+  int curHp = 0;
+  engine::Vec3 moveDir;
+  engine::Vec3 viewDir;
+  bool startAttack = false;
+  bool walkingWorking = false;
+  float stunTimer = 0;
+  float buffTimer = 0;
+  /// Seconds for which the hit-point bar stays shown.
+  float hpTimer = 0;
   engine::Ref<engine::Rigidbody2D> body;
-  UnitList atkTargets;
-  UnitList viewTargets;
+  engine::Ref<engine::Collider2D> collider;
+
+  /// Item entities owned by the unit, in the order they were added.
+  engine::PoolVector<ecs::Entity> inventory;
+  engine::Ref<CharacterRig> charRig;
+
+ private:
+  // What the kept sums were made from.
+  struct SumsKey {
+    std::uint64_t changes = 0;  // never a count
+    const void* so = nullptr;
+    const ecs::Entity* items = nullptr;
+    std::size_t itemCount = 0;
+    bool operator==(const SumsKey&) const = default;
+  };
+  mutable SumsKey sumsKey_;
+  mutable std::array<float, StatId::kCount> sums_{};
+
+ public:
+  /// What the unit system last set the rig's stun and buff markers to, and on which rig.
+  struct Markers {
+    const CharacterRig* rig = nullptr;
+    bool stun = false, buff = false;
+    friend bool operator==(const Markers&, const Markers&) = default;
+  } markersShown;
   /// What the two lists were last answered for: the scene's count of positions set, the units'
   /// membership, the unit's reach, view and team, and how it searched. Asked again with none of
   /// them changed (the bot and the unit systems both ask in a frame), the lists stand.
@@ -86,22 +112,35 @@ class Unit {
     int reach = 0, view = 0, team = 0, search = 0;
     friend bool operator==(const TargetsAnswered&, const TargetsAnswered&) = default;
   } targetsAnswered;
-  engine::Ref<engine::Collider2D> collider;
-  bool startAttack = false;
+  UnitList atkTargets;
+  UnitList viewTargets;
+  engine::Ref<UnitUI> unitUI;
+  /// What UpdateHp last gave the hit-point bar, and which bar: the fill follows the numbers, so
+  /// it is set again only when they change.
+  struct BarShown {
+    const HpBar* bar = nullptr;
+    int hp = 0, max = 0;
+    friend bool operator==(const BarShown&, const BarShown&) = default;
+  } barShown;
+  ecs::Entity handItem;
   engine::Vec3 walkingPoint;
-  engine::Ref<Spawner> _spawner;
-  bool walkingWorking = false;
   /// The current behaviour, for diagnostics: "walking", "view target", "attack target", ...
   std::string state;
+
+ public:
+  /// The active sprite renderers of the scene object at creation; tinted together. Pooled, as
+  /// the inventory: a unit born on an id that held only a hit before still takes no new room.
+  engine::PoolVector<engine::Ref<engine::SpriteRenderer>> rens;
+  std::map<std::string, BaseStatus> baseStats;  // nothing fills it
+  /// Every unit given this one as leader, some of them since gone or following another: the
+  /// minion queries look at these instead of at all units.
+  UnitList followersSeen;
   std::string location{LocationId::home};
   bool _canCorpse = false;
   /// The most plain minions a unit leads.
   static constexpr int DefaultMaxMons = 10;
   int MaxMons = DefaultMaxMons;
-  float buffTimer = 0;
   float MaxBuffTimer = 300;
-  /// Seconds for which the hit-point bar stays shown.
-  float hpTimer = 0;
 
   // Pass-through to the definition.
   [[nodiscard]] int level() const;
@@ -181,18 +220,8 @@ class Unit {
   void Reset();
 
  private:
-  // What the kept sums were made from.
-  struct SumsKey {
-    std::uint64_t changes = 0;  // never a count
-    const void* so = nullptr;
-    const ecs::Entity* items = nullptr;
-    std::size_t itemCount = 0;
-    bool operator==(const SumsKey&) const = default;
-  };
   /// Every stat id's sum, in StatId's order.
   [[nodiscard]] const std::array<float, StatId::kCount>& Sums() const;
-  mutable std::array<float, StatId::kCount> sums_{};
-  mutable SumsKey sumsKey_;
 };
 
 }  // namespace game

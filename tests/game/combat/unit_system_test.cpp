@@ -16,6 +16,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody2d.h"
 #include "game/combat/battle_collider.h"
+#include "game/figure/character_rig.h"
 #include "support/test_data_root.h"
 
 namespace game::testing {
@@ -114,6 +115,31 @@ TEST_F(UnitSystemTest, AnAttackWishUsesTheHandItemOnceAndTimersRunDown) {
   u.buffTimer = -3;
   Frame();
   EXPECT_EQ(u.buffTimer, 0.0f) << "a spent buff rests at 0";
+}
+
+// The markers are switched only when what they show changes: they still follow every change of
+// the timers, either way, and a frame with nothing changed leaves them as they are.
+TEST_F(UnitSystemTest, TheStunAndBuffMarkersFollowTheirTimers) {
+  Unit& u = Mon("man", {50, 50, 0}, 1);
+  CharacterRig* rig = u.charRig.Get();
+  ASSERT_NE(rig, nullptr);
+  ASSERT_NE(rig->buff.Get(), nullptr);
+  ASSERT_NE(rig->stun.Get(), nullptr);
+  const struct {
+    float revive, buff;
+    bool stun, aura;
+  } steps[] = {
+      {0, 0, false, false}, {1, 0, true, false},  {1, 0, true, false}, {1, 1, true, true},
+      {0, 1, false, true},  {0, 0, false, false}, {1, 1, true, true},  {-1, -1, false, false},
+  };
+  for (std::size_t k = 0; k < std::size(steps); ++k) {
+    const auto& s = steps[k];
+    u.so->reviveDefenseTimer = s.revive;
+    u.buffTimer = s.buff;
+    Frame();
+    EXPECT_EQ(rig->stun->activeSelf(), s.stun) << "step " << k;
+    EXPECT_EQ(rig->buff->activeSelf(), s.aura) << "step " << k;
+  }
 }
 
 TEST_F(UnitSystemTest, ViewAndAttackTargetsStopAtTheirEdges) {

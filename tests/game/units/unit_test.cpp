@@ -117,6 +117,33 @@ TEST_F(UnitTest, ArmourAddsLeveledHitPointsAndTheirLossIsClampedOnTheNextUpdate)
   EXPECT_FLOAT_EQ(unit.unitUI->HpBar->value->transform.localScale.x, 1);
 }
 
+// The bar is set again only when the numbers change: every change, of the hit points or of the
+// maximum, either way and back to an earlier value, still reaches the fill.
+TEST_F(UnitTest, TheBarFollowsEveryChangeOfHitPointsAndMaximum) {
+  Unit& unit = Hero();
+  Item& armour = Give(unit, Armour(200, 0, 0));
+  unit.SetMaxHp();  // 200
+  const float& fill = unit.unitUI->HpBar->value->transform.localScale.x;
+  const struct {
+    int hp;
+    bool armoured;
+    float fill;
+  } steps[] = {
+      {200, false, 1},    {100, false, 0.5f}, {100, false, 0.5f}, {200, false, 1},
+      {100, false, 0.5f}, {100, true, 0.25f}, {100, false, 0.5f}, {0, false, 0.1f},
+  };
+  for (std::size_t k = 0; k < std::size(steps); ++k) {
+    const auto& s = steps[k];
+    if (s.armoured)
+      unit.EquipItem(armour);
+    else if (armour.so->equipped)
+      unit.UnequipItem(armour);
+    unit.curHp = s.hp;
+    unit.UpdateHp();
+    EXPECT_FLOAT_EQ(fill, s.fill) << "step " << k;
+  }
+}
+
 TEST_F(UnitTest, UpdateHpFeedsTheBarAndShowsItWhileItsTimerRuns) {
   Unit& unit = Bot();
   unit.SetMaxHp();  // 100
