@@ -120,7 +120,7 @@ TEST_F(UnitSystemTest, AnAttackWishUsesTheHandItemOnceAndTimersRunDown) {
 // The markers are switched only when what they show changes: they still follow every change of
 // the timers, either way, and a frame with nothing changed leaves them as they are.
 TEST_F(UnitSystemTest, TheStunAndBuffMarkersFollowTheirTimers) {
-  Unit& u = Mon("man", {50, 50, 0}, 1);
+  Unit& u = Mon("player", {50, 50, 0}, 1);
   CharacterRig* rig = u.charRig.Get();
   ASSERT_NE(rig, nullptr);
   ASSERT_NE(rig->buff.Get(), nullptr);
