@@ -30,7 +30,7 @@ TEST(SteadyHeap, AFightInTheStressDungeonTakesNothingFromTheHeap) {
     SCOPED_TRACE(naive ? "the full scan" : "the grid");
     app::Options o;
     o.headless = true;
-    o.frames = 900;
+    o.frames = 3000;  // as the stress run it guards: kinds that die late come in too
     o.stress = 1000;
     o.naiveTargets = naive;
     // Ads answer after a delay in real time, at any frame: their own test is below.

@@ -43,6 +43,9 @@ engine::ui::Button::Action Callback(engine::Ref<EcsStartup> core, ecs::Entity co
 }  // namespace
 
 void CorpseSystem::Inject(ecs::Injector& in) {
+  // Room for the longest picture name a kind will have, so the first long-named death of a
+  // fight takes nothing from the heap.
+  artName_.reserve(64);
   in(core);
   in(startup);
   in(world);
