@@ -46,9 +46,21 @@ class Painter {
   [[nodiscard]] Window& window() const { return window_; }
 
  private:
+  struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  // The part kept at the size it is drawn (see below), or nullptr to draw it as it is.
+  const Texture* Kept(const Texture& texture, const PixelRect& source, const PixelRect& at,
+                      int flip, float fullW, float fullH);
+
   Window& window_;
   const Texture* target_ = nullptr;
   void* canvas_ = nullptr;  // what was drawn into before the target
+  // SDL's software renderer scales a picture several times slower than it copies one: there a
+  // part drawn scaled or mirrored is drawn once into a picture of its own, kept by its texture,
+  // and copied from then on.
+  bool keepsParts_ = false;
+  std::optional<PixelRect> clip_;
 };
 
 }  // namespace engine
