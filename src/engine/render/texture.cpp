@@ -153,6 +153,11 @@ bool Texture::Solid(int x, int y, int w, int h) const {
   return true;
 }
 
+void Texture::SetOpaque(bool opaque) {
+  SDL_SetTextureBlendMode(static_cast<SDL_Texture*>(native_),
+                          opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
 const Texture::Kept* Texture::FindKept(const Part& part) const {
   auto it = kept_.find(part);
   if (it == kept_.end()) return nullptr;

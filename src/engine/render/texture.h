@@ -54,6 +54,9 @@ class Texture {
   [[nodiscard]] bool SolidOrClear(int x, int y, int w, int h) const;
   /// True when every pixel of the rectangle is solid as loaded; false when not known.
   [[nodiscard]] bool Solid(int x, int y, int w, int h) const;
+  /// A picture known to be solid all over is copied over what lies below rather than blended
+  /// with it: the same pixels, without the work of blending.
+  void SetOpaque(bool opaque);
 
   /// A part of the picture as one draw puts it on screen: its rectangle (pixels from the
   /// top-left), the whole pixels it covers there and how it is mirrored (SDL_RendererFlip).

@@ -560,10 +560,10 @@ TEST_F(RenderTest, KeptBlocksOfAMapDrawAsItsTilesOneByOne) {
 
   TilemapPass pass;
   auto same = [&](const std::string& what) {
-    window->Clear({0.2f, 0.3f, 0.1f, 1});
+    window->Clear({0.2f, 0.3f, 0.1f, 0.5f});
     DrawTilemaps(scene, cam, painter, textures);
     const std::vector<Uint8> alone = Canvas(*window);
-    window->Clear({0.2f, 0.3f, 0.1f, 1});
+    window->Clear({0.2f, 0.3f, 0.1f, 0.5f});
     pass.Draw(scene, cam, painter, textures);
     EXPECT_TRUE(Canvas(*window) == alone) << what;
   };
@@ -582,6 +582,8 @@ TEST_F(RenderTest, KeptBlocksOfAMapDrawAsItsTilesOneByOne) {
          std::to_string(v.size));
   }
   EXPECT_GT(pass.blocksMade(), 0) << "blocks are used";
+  EXPECT_GT(pass.solidBlocksMade(), 0) << "blocks of the solid land are copied";
+  EXPECT_LT(pass.solidBlocksMade(), pass.blocksMade()) << "blocks with holes are blended";
 
   // Drawn again unchanged, nothing is made again; a tile changed, its block alone is remade.
   camObj.transform.localPosition = {0.37f, -0.61f, -10};
