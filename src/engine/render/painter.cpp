@@ -39,9 +39,7 @@ const Texture* Painter::Kept(const Texture& texture, const PixelRect& source, co
     return nullptr;
   if (flip == SDL_FLIP_NONE && at.w == source.w && at.h == source.h) return nullptr;
   if (at.w > kLargestKept || at.h > kLargestKept) return nullptr;
-  if (clip_ && (at.x < clip_->x || at.y < clip_->y || at.x + at.w > clip_->x + clip_->w ||
-                at.y + at.h > clip_->y + clip_->h))
-    return nullptr;
+  if (Clipped(at)) return nullptr;
   const Texture::Part part{source.x, source.y, source.w, source.h, at.w, at.h, flip};
   return texture.KeptPart(part, [&]() -> std::shared_ptr<Texture> {
     if (!texture.SolidOrClear(source.x, source.y, source.w, source.h)) return nullptr;
@@ -58,14 +56,109 @@ const Texture* Painter::Kept(const Texture& texture, const PixelRect& source, co
     const SDL_FRect dst{0, 0, fullW, fullH};
     const SDL_FPoint center{0, 0};  // no turn: the point is not used
     SDL_RenderCopyExF(r, tex, &src, &dst, 0, &center, static_cast<SDL_RendererFlip>(flip));
-    SDL_SetRenderTarget(r, was);
-    // Changing the target leaves no clip rectangle.
-    if (clip_) {
-      const SDL_Rect c{clip_->x, clip_->y, clip_->w, clip_->h};
-      SDL_RenderSetClipRect(r, &c);
-    }
+    Restore(was);
     return picture;
   });
+}
+
+bool Painter::Clipped(const PixelRect& at) const {
+  return clip_ && (at.x < clip_->x || at.y < clip_->y || at.x + at.w > clip_->x + clip_->w ||
+                   at.y + at.h > clip_->y + clip_->h);
+}
+
+void Painter::Restore(void* canvas) {
+  auto* r = static_cast<SDL_Renderer*>(window_.nativeRenderer());
+  SDL_SetRenderTarget(r, static_cast<SDL_Texture*>(canvas));
+  // Changing the target leaves no clip rectangle.
+  if (clip_) {
+    const SDL_Rect c{clip_->x, clip_->y, clip_->w, clip_->h};
+    SDL_RenderSetClipRect(r, &c);
+  }
+}
+
+void Painter::DrawPieces(const std::shared_ptr<const Texture>& texture,
+                         std::span<const Piece> pieces, Color tint, KeptPieces& kept) {
+  if (!texture) return;
+  auto oneByOne = [&] {
+    kept.picture.reset();
+    kept.count = 0;
+    for (const Piece& p : pieces)
+      DrawTexture(*texture, p.source, p.dest, tint);
+  };
+  if (!keepsParts_ || target_ || pieces.size() > KeptPieces::kMaxPieces) return oneByOne();
+  // Where SDL puts each piece: its rectangles truncated, as DrawTexture hands them over.
+  std::array<PixelRect, KeptPieces::kMaxPieces> src{}, at{};
+  int n = 0;
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
+  for (const Piece& p : pieces) {
+    const PixelRect s{static_cast<int>(p.source.x), static_cast<int>(p.source.y),
+                      static_cast<int>(p.source.w), static_cast<int>(p.source.h)};
+    const PixelRect a{static_cast<int>(p.dest.x), static_cast<int>(height() - p.dest.y - p.dest.h),
+                      static_cast<int>(p.dest.w), static_cast<int>(p.dest.h)};
+    if (s.w <= 0 || s.h <= 0 || a.w <= 0 || a.h <= 0) continue;  // SDL draws nothing of it
+    // A piece cut by the clip is scaled anew by SDL, from another part of the source.
+    if (Clipped(a)) return oneByOne();
+    src[n] = s;
+    at[n++] = a;
+    x0 = std::min(x0, a.x), y0 = std::min(y0, a.y);
+    x1 = std::max(x1, a.x + a.w), y1 = std::max(y1, a.y + a.h);
+  }
+  if (n == 0) return;
+  // Where pieces overlap, a see-through tint would blend twice over the canvas but once from
+  // the picture.
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 1; j < n; ++j)
+      if (at[i].x < at[j].x + at[j].w && at[j].x < at[i].x + at[i].w &&
+          at[i].y < at[j].y + at[j].h && at[j].y < at[i].y + at[i].h)
+        return oneByOne();
+  if (x1 - x0 > kLargestKept || y1 - y0 > kLargestKept) return oneByOne();
+
+  std::array<KeptPieces::Place, KeptPieces::kMaxPieces> places{};
+  for (int i = 0; i < n; ++i)
+    places[i] = {src[i].x,     src[i].y,     src[i].w, src[i].h,
+                 at[i].x - x0, at[i].y - y0, at[i].w,  at[i].h};
+  auto* r = static_cast<SDL_Renderer*>(window_.nativeRenderer());
+  auto* tex = static_cast<SDL_Texture*>(texture->native());
+  const bool same = kept.of == texture && kept.count == n && kept.places == places;
+  if (!same) {
+    kept.of = texture;
+    kept.count = n;
+    kept.places = places;
+    kept.picture.reset();
+    bool keepable = true;
+    for (int i = 0; i < n && keepable; ++i)
+      keepable = texture->SolidOrClear(src[i].x, src[i].y, src[i].w, src[i].h);
+    if (keepable) kept.picture = Texture::MakeTarget(window_, x1 - x0, y1 - y0);
+    if (kept.picture) {
+      // Solid pixels over clear ones, each piece on its own pixels: the picture holds each
+      // pixel as SDL's scaled copy of its piece leaves it.
+      SDL_Texture* was = SDL_GetRenderTarget(r);
+      SDL_SetRenderTarget(r, static_cast<SDL_Texture*>(kept.picture->native()));
+      SDL_SetTextureColorMod(tex, 255, 255, 255);
+      SDL_SetTextureAlphaMod(tex, 255);
+      for (int i = 0; i < n; ++i) {
+        const KeptPieces::Place& p = places[i];
+        const SDL_Rect s{p.sx, p.sy, p.sw, p.sh};
+        const SDL_FRect d{static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.w),
+                          static_cast<float>(p.h)};
+        SDL_RenderCopyF(r, tex, &s, &d);
+      }
+      Restore(was);
+    }
+  }
+  if (!kept.picture) {
+    // Not to be kept as they are: tried again only once they change.
+    for (const Piece& p : pieces)
+      DrawTexture(*texture, p.source, p.dest, tint);
+    return;
+  }
+  auto* picture = static_cast<SDL_Texture*>(kept.picture->native());
+  SDL_SetTextureColorMod(picture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+  SDL_SetTextureAlphaMod(picture, Channel(tint.a));
+  const SDL_Rect whole{0, 0, x1 - x0, y1 - y0};
+  const SDL_FRect d{static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
+                    static_cast<float>(y1 - y0)};
+  SDL_RenderCopyF(r, picture, &whole, &d);
 }
 
 float Painter::width() const {

@@ -719,5 +719,104 @@ TEST_F(RenderTest, KeptPartsDrawAsSdlsOwnScaledCopies) {
   SDL_DestroyTexture(back);
 }
 
+// Pieces drawn together from one kept picture give the pixels of SDL's copies of them one by
+// one: the nine slices of a panel at fractional places and sizes, tinted or faded, over the
+// canvas's edges and inside a clip. Pieces that overlap, soft ones and those cut by the clip are
+// drawn one by one; a piece that moves or changes makes the picture anew.
+TEST_F(RenderTest, PiecesKeptAsOnePictureDrawAsTheirCopiesOneByOne) {
+  unsigned seed = 5;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, static_cast<Uint8>(seed >> 16); };
+  // A 12x12 panel with holes in its corners, and a soft one beside it.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 24, 12, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 24; ++x) {
+      Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+      p[0] = next(), p[1] = next(), p[2] = next();
+      const bool corner = (x % 12 < 3 || x % 12 > 8) && (y < 3 || y > 8);
+      p[3] = x >= 12 && y == 5 ? 90 : corner && next() % 2 ? 0 : 255;
+    }
+  IMG_SavePNG(s, (dir_ / "panel.png").c_str());
+  SDL_FreeSurface(s);
+  auto window = Window::Open("pieces test", 540, 960);
+  auto* r = static_cast<SDL_Renderer*>(window->nativeRenderer());
+  std::shared_ptr<const Texture> sheet = Texture::Load(*window, dir_ / "panel.png");
+  std::vector<Uint8> noise(540 * 960 * 4);
+  for (Uint8& b : noise)
+    b = next();
+  SDL_Texture* back =
+      SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 540, 960);
+  SDL_UpdateTexture(back, nullptr, noise.data(), 540 * 4);
+  SDL_SetTextureBlendMode(back, SDL_BLENDMODE_NONE);
+  auto fresh = [&] {
+    window->Clear({0, 0, 0, 1});
+    SDL_RenderCopy(r, back, nullptr, nullptr);
+  };
+  auto ch = [](float v) { return static_cast<Uint8>(v * 255.0f + 0.5f); };
+  // The nine slices of the panel at `x` (0 or 12 in the sheet) over `d`, with 3-pixel borders
+  // drawn `k` wide.
+  auto slices = [](float x, const Rect& d, float k) {
+    std::vector<Piece> pieces;
+    const float sx[4] = {x, x + 3, x + 9, x + 12}, sy[4] = {12, 9, 3, 0};
+    const float dx[4] = {d.x, d.x + k, d.x + d.w - k, d.x + d.w};
+    const float dy[4] = {d.y, d.y + k, d.y + d.h - k, d.y + d.h};
+    for (int row = 0; row < 3; ++row)
+      for (int col = 0; col < 3; ++col)
+        pieces.push_back({{sx[col], sy[row + 1], sx[col + 1] - sx[col], sy[row] - sy[row + 1]},
+                          {dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]}});
+    return pieces;
+  };
+  struct Case {
+    std::vector<Piece> pieces;
+    Color tint;
+    std::optional<Rect> clip;
+    bool asOne;
+  };
+  const Color white{1, 1, 1, 1}, tinted{0.3f, 0.9f, 0.6f, 1}, faded{1, 0.8f, 0.9f, 0.4f};
+  std::vector<Case> cases = {
+      {slices(0, {100.4f, 200.7f, 150.3f, 60.6f}, 9.3f), white, {}, true},
+      {slices(0, {100.4f, 200.7f, 150.3f, 60.6f}, 9.3f), faded, {}, true},   // the same, kept
+      {slices(0, {100.9f, 200.2f, 150.3f, 60.6f}, 9.3f), tinted, {}, true},  // moved a little
+      // Over the top left: truncated towards zero, a piece from beyond the edge to inside it
+      // reaches into the next.
+      {slices(0, {-40.6f, 930.3f, 120.1f, 50.5f}, 6), faded, {}, false},
+      {slices(0, {480.5f, -20.5f, 90, 45}, 12.5f), white, {}, true},
+      {slices(0, {100.4f, 200.7f, 150.3f, 60.6f}, 9.3f), white, Rect{50, 150, 300, 200}, true},
+      {slices(0, {100.4f, 200.7f, 150.3f, 60.6f}, 9.3f), white, Rect{50, 230.5f, 300, 200}, false},
+      {slices(12, {100.4f, 200.7f, 150.3f, 60.6f}, 9.3f), white, {}, false},  // soft
+      {slices(0, {-6.5f, 300.2f, 40, 40}, 7), faded, {}, false},  // truncated, two meet at 0
+  };
+  Painter painter(*window);
+  KeptPieces kept;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    fresh();
+    if (c.clip) {
+      const SDL_Rect cr{static_cast<int>(c.clip->x), static_cast<int>(960 - c.clip->y - c.clip->h),
+                        static_cast<int>(c.clip->w), static_cast<int>(c.clip->h)};
+      SDL_RenderSetClipRect(r, &cr);
+    }
+    auto* tex = static_cast<SDL_Texture*>(sheet->native());
+    for (const Piece& p : c.pieces) {
+      const SDL_Rect src{static_cast<int>(p.source.x), static_cast<int>(p.source.y),
+                         static_cast<int>(p.source.w), static_cast<int>(p.source.h)};
+      const SDL_FRect dst{p.dest.x, 960 - p.dest.y - p.dest.h, p.dest.w, p.dest.h};
+      SDL_SetTextureColorMod(tex, ch(c.tint.r), ch(c.tint.g), ch(c.tint.b));
+      SDL_SetTextureAlphaMod(tex, ch(c.tint.a));
+      SDL_RenderCopyF(r, tex, &src, &dst);
+    }
+    SDL_RenderSetClipRect(r, nullptr);
+    const std::vector<Uint8> sdls = Canvas(*window);
+    for (const char* pass : {"first", "again"}) {
+      fresh();
+      painter.SetClip(c.clip);
+      painter.DrawPieces(sheet, c.pieces, c.tint, kept);
+      painter.SetClip(std::nullopt);
+      EXPECT_TRUE(Canvas(*window) == sdls) << "case " << i << ", " << pass;
+      EXPECT_EQ(kept.asOne(), c.asOne) << "case " << i << ", " << pass;
+    }
+  }
+  SDL_DestroyTexture(back);
+}
+
 }  // namespace
 }  // namespace engine
