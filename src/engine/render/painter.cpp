@@ -33,6 +33,12 @@ Painter::Painter(Window& window) : window_(window) {
 // it does from SDL's scaled copy (a solid pixel replaces what is under it, a clear one leaves it,
 // with the tint applied the same way to both), so long as the copy is not cut by a clip
 // rectangle, which makes SDL scale the part that is left anew.
+//
+// A mirrored copy SDL makes in steps: the part scaled into a picture of its own with its pixels
+// as they are, in SDL's 32-bit layout with alpha first, then mirrored, then blended over the
+// canvas. Kept in that layout, that picture is blended by the same code and comes out the same
+// whatever its alpha, soft pixels included. Copied onto a clear picture without blending, SDL
+// puts each pixel there as it is.
 const Texture* Painter::Kept(const Texture& texture, const PixelRect& source, const PixelRect& at,
                              int flip, float fullW, float fullH) {
   if (!keepsParts_ || target_ || at.w <= 0 || at.h <= 0 || source.w <= 0 || source.h <= 0)
@@ -42,20 +48,32 @@ const Texture* Painter::Kept(const Texture& texture, const PixelRect& source, co
   if (Clipped(at)) return nullptr;
   const Texture::Part part{source.x, source.y, source.w, source.h, at.w, at.h, flip};
   return texture.KeptPart(part, [&]() -> std::shared_ptr<Texture> {
-    if (!texture.SolidOrClear(source.x, source.y, source.w, source.h)) return nullptr;
-    auto picture = Texture::MakeTarget(window_, at.w, at.h);
-    if (!picture) return nullptr;
+    const bool hard = texture.SolidOrClear(source.x, source.y, source.w, source.h);
+    if (!hard && flip == SDL_FLIP_NONE) return nullptr;
     auto* r = static_cast<SDL_Renderer*>(window_.nativeRenderer());
+    std::shared_ptr<Texture> picture;
+    if (hard) {
+      picture = Texture::MakeTarget(window_, at.w, at.h);
+    } else if (SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888,
+                                                  SDL_TEXTUREACCESS_TARGET, at.w, at.h)) {
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      picture = Texture::Adopt(t, at.w, at.h);
+    }
+    if (!picture) return nullptr;
     auto* tex = static_cast<SDL_Texture*>(texture.native());
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(tex, &blend);
     SDL_Texture* was = SDL_GetRenderTarget(r);
     SDL_SetRenderTarget(r, static_cast<SDL_Texture*>(picture->native()));
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
+    if (!hard) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
     const SDL_Rect src{source.x, source.y, source.w, source.h};
     // The same sizes as the draw it stands for, fractions and all, so SDL truncates them alike.
     const SDL_FRect dst{0, 0, fullW, fullH};
     const SDL_FPoint center{0, 0};  // no turn: the point is not used
     SDL_RenderCopyExF(r, tex, &src, &dst, 0, &center, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureBlendMode(tex, blend);
     Restore(was);
     return picture;
   });

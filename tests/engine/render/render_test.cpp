@@ -604,8 +604,8 @@ TEST_F(RenderTest, KeptBlocksOfAMapDrawAsItsTilesOneByOne) {
 // Pictures of a sheet drawn scaled, mirrored or both give the pixels of SDL's own copy of the
 // same part, on a background of every colour and alpha: tinted or not, see-through or not,
 // at fractional places and sizes, hanging over every edge of the canvas, inside a clip and cut
-// by one. The first draw makes the picture, the second uses it; parts with soft pixels, turned
-// parts and clipped copies are drawn as they are.
+// by one. The first draw makes the picture, the second uses it; upright parts with soft pixels,
+// turned parts and clipped copies are drawn as they are.
 TEST_F(RenderTest, KeptPartsDrawAsSdlsOwnScaledCopies) {
   unsigned seed = 11;
   auto next = [&] { return seed = seed * 1103515245u + 12345u, static_cast<Uint8>(seed >> 16); };
@@ -672,7 +672,10 @@ TEST_F(RenderTest, KeptPartsDrawAsSdlsOwnScaledCopies) {
       {0, {530.1f, 450.7f, 36.6f, 30.2f}, tinted, true, true, 0, {}},
       {1, {150.5f, 200.5f, 36.6f, 30.2f}, white, true, true, 0, cut},
       {1, {150.5f, 200.5f, 36.6f, 30.2f}, faded, true, true, 0, inside},
-      {2, {60.3f, 80.7f, 36.6f, 30.2f}, white, true, true, 0, {}},
+      {2, {60.3f, 80.7f, 36.6f, 30.2f}, white, true, true, 0, {}},  // soft, mirrored
+      {2, {60.3f, 80.7f, 36.6f, 30.2f}, faded, true, true, 0, {}},
+      {2, {-20.3f, 900.7f, 48.8f, 40.6f}, tinted, true, true, 0, {}},
+      {2, {60.3f, 80.7f, 36.6f, 30.2f}, tinted, false, true, 0, {}},  // soft, upright
       {1, {60.3f, 80.7f, 36.6f, 30.2f}, white, true, true, 30, {}},
   };
   Painter painter(*window);
@@ -710,8 +713,8 @@ TEST_F(RenderTest, KeptPartsDrawAsSdlsOwnScaledCopies) {
       EXPECT_TRUE(Canvas(*window) == sdls) << "case " << i << ", " << pass;
     }
   }
-  // Pictures were made for the solid and holed parts, none for the soft one.
-  EXPECT_GE(sheet->keptCount(), 10u);
+  // Pictures were made for the solid and holed parts, and for the soft one mirrored.
+  EXPECT_GE(sheet->keptCount(), 12u);
   EXPECT_GT(sheet->keptPixels(), 0);
   std::size_t made = sheet->keptCount();
   painter.DrawTexture(*sheet, {0, 0, 12, 10}, {10.3f, 20.7f, 36.6f, 30.2f}, white);
