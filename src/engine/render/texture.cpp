@@ -123,25 +123,67 @@ std::shared_ptr<Texture> Texture::Load(Window& window, const std::filesystem::pa
   }
   auto texture = std::make_shared<Texture>(Key{}, tex, white, rgba->w, rgba->h);
   SDL_LockSurface(rgba.get());
-  texture->inBetween_.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h));
+  texture->alpha_.resize(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h));
   for (int y = 0; y < rgba->h; ++y) {
     const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
-    for (int x = 0; x < rgba->w; ++x) {
-      const Uint8 a = row[x * 4 + 3];
-      texture->inBetween_[static_cast<size_t>(y * rgba->w + x)] = a != 0 && a != 255;
-    }
+    for (int x = 0; x < rgba->w; ++x)
+      texture->alpha_[static_cast<size_t>(y * rgba->w + x)] = row[x * 4 + 3];
   }
   SDL_UnlockSurface(rgba.get());
   return texture;
 }
 
 bool Texture::SolidOrClear(int x, int y, int w, int h) const {
-  if (inBetween_.empty() || x < 0 || y < 0 || w < 0 || h < 0 || x + w > width_ || y + h > height_)
+  if (alpha_.empty() || x < 0 || y < 0 || w < 0 || h < 0 || x + w > width_ || y + h > height_)
+    return false;
+  for (int row = y; row < y + h; ++row)
+    for (int col = x; col < x + w; ++col) {
+      const std::uint8_t a = alpha_[static_cast<size_t>(row * width_ + col)];
+      if (a != 0 && a != 255) return false;
+    }
+  return true;
+}
+
+bool Texture::Solid(int x, int y, int w, int h) const {
+  if (alpha_.empty() || x < 0 || y < 0 || w < 0 || h < 0 || x + w > width_ || y + h > height_)
     return false;
   for (int row = y; row < y + h; ++row)
     for (int col = x; col < x + w; ++col)
-      if (inBetween_[static_cast<size_t>(row * width_ + col)]) return false;
+      if (alpha_[static_cast<size_t>(row * width_ + col)] != 255) return false;
   return true;
+}
+
+void Texture::SetOpaque(bool opaque) {
+  SDL_SetTextureBlendMode(static_cast<SDL_Texture*>(native_),
+                          opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
+const Texture::Kept* Texture::FindKept(const Part& part) const {
+  auto it = kept_.find(part);
+  if (it == kept_.end()) return nullptr;
+  it->second.lastUse = ++uses_;
+  return &it->second;
+}
+
+const Texture* Texture::Keep(const Part& part, std::shared_ptr<Texture> picture) const {
+  // A sheet's parts seen at a few sizes each stay far under the bound; a part seen at ever new
+  // sizes (a bar as it empties) gives the room of those least recently drawn.
+  constexpr long kMaxKeptPixels = 4L << 20;
+  constexpr std::size_t kMaxKept = 4096;
+  const long pixels = picture ? long{picture->width()} * picture->height() : 0;
+  while (!kept_.empty() && (keptPixels_ + pixels > kMaxKeptPixels || kept_.size() >= kMaxKept)) {
+    auto oldest = kept_.begin();
+    for (auto it = kept_.begin(); it != kept_.end(); ++it)
+      if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+    if (const Texture* t = oldest->second.picture.get())
+      keptPixels_ -= long{t->width()} * t->height();
+    kept_.erase(oldest);
+  }
+  keptPixels_ += pixels;
+  Kept& k = kept_[part];
+  k.picture = std::move(picture);
+  k.lastUse = ++uses_;
+  return k.picture.get();
 }
 
 std::shared_ptr<Texture> Texture::MakeTarget(Window& window, int width, int height) {

@@ -127,19 +127,26 @@ bool TilemapPass::MakeBlock(const Tilemap& map, int cx, int cy, int tileW, int t
   block.tint = tint;
   block.cached = 0;
   block.apart.clear();
+  // Every cell with a tile solid all over: the ground, which hides whatever was below.
+  bool solid = true;
   for (int i = 0; i < kBlock * kBlock; ++i) {
     const Vec3Int cell{cx + i % kBlock, cy + i / kBlock, 0};
     block.tiles[i] = map.GetTile(cell);
     block.flips[i] = map.GetTileFlip(cell);
     const Tile* tile = block.tiles[i].get();
-    if (!tile || tile->sprite.image.empty()) continue;
+    if (!tile || tile->sprite.image.empty()) {
+      solid = false;
+      continue;
+    }
     const TileFrame& f = tile->sprite;
     // Only solid and clear pixels come out of the picture as they would alone; a tile with
     // softer edges is drawn by itself over what lies below.
-    if (textures.Get(f.image)->SolidOrClear(f.x, f.y, f.width, f.height))
+    const Texture& sheet = *textures.Get(f.image);
+    if (sheet.SolidOrClear(f.x, f.y, f.width, f.height))
       block.cached |= std::uint64_t{1} << i;
     else
       block.apart.push_back(static_cast<std::uint8_t>(i));
+    solid = solid && sheet.Solid(f.x, f.y, f.width, f.height);
   }
   if (block.cached == 0) {
     block.picture.reset();  // nothing to keep: no room held for it
@@ -158,6 +165,8 @@ bool TilemapPass::MakeBlock(const Tilemap& map, int cx, int cy, int tileW, int t
     DrawTile(map, *block.tiles[i], block.flips[i], dest, painter, textures);
   }
   painter.SetTarget(nullptr);
+  block.picture->SetOpaque(solid);
+  if (solid) ++solidBlocksMade_;
   return true;
 }
 

@@ -33,6 +33,8 @@ class TilemapPass {
   void Draw(const Scene& scene, const Camera& camera, Painter& painter, TextureCache& textures);
   /// Block pictures made so far, the first and the remade.
   [[nodiscard]] long blocksMade() const { return blocksMade_; }
+  /// Those of them solid all over, which are copied over what lies below rather than blended.
+  [[nodiscard]] long solidBlocksMade() const { return solidBlocksMade_; }
 
  private:
   struct Block {
@@ -66,6 +68,7 @@ class TilemapPass {
   std::vector<Vec2> corners_;
   long frame_ = 0;
   long blocksMade_ = 0;
+  long solidBlocksMade_ = 0;
 };
 
 }  // namespace engine

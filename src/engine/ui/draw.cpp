@@ -1,6 +1,9 @@
 #include "engine/ui/draw.h"
 
-#include <map>
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <span>
 #include <vector>
 
 #include "engine/scene/scene.h"
@@ -27,12 +30,38 @@ void DrawUI(Scene& scene, const Camera* camera, Painter& painter, TextRenderer& 
     });
   }
 
-  std::map<const Image*, Color> tints;
+  // The tints that buttons give their images, sorted by image: a screen's few dozen buttons
+  // fit on the stack, so a frame makes no list of its own for them.
+  struct Tinted {
+    const Image* image;
+    Color tint;
+  };
+  constexpr std::size_t kOnStack = 128;
+  std::array<Tinted, kOnStack> onStack;
+  std::vector<Tinted> more;
+  std::size_t tinted = 0;
   for (const Behaviour* b : scene.Registered<Button>()) {
     if (!b->inActiveTree()) continue;
-    if (const Image* img = static_cast<const Button*>(b)->image.Get())
-      tints[img] = static_cast<const Button*>(b)->StateTint();
+    const auto* button = static_cast<const Button*>(b);
+    const Image* img = button->image.Get();
+    if (img == nullptr) continue;
+    if (tinted == kOnStack) more.assign(onStack.begin(), onStack.end());
+    if (tinted >= kOnStack)
+      more.push_back({img, button->StateTint()});
+    else
+      onStack[tinted] = {img, button->StateTint()};
+    ++tinted;
   }
+  const std::span<Tinted> tints =
+      tinted > kOnStack ? std::span<Tinted>(more) : std::span<Tinted>(onStack.data(), tinted);
+  // Of two buttons on one image the later wins, as it always has.
+  std::stable_sort(tints.begin(), tints.end(),
+                   [](const Tinted& a, const Tinted& b) { return a.image < b.image; });
+  auto tintOf = [&](const Image* img) -> const Color* {
+    auto it = std::upper_bound(tints.begin(), tints.end(), img,
+                               [](const Image* i, const Tinted& t) { return i < t.image; });
+    return it != tints.begin() && std::prev(it)->image == img ? &std::prev(it)->tint : nullptr;
+  };
 
   for (const Canvas* canvas : roots) {
     const CanvasView view = detail::ViewOf(*canvas, screen, camera);
@@ -51,8 +80,9 @@ void DrawUI(Scene& scene, const Camera* camera, Painter& painter, TextRenderer& 
         const auto* g = dynamic_cast<const Graphic*>(&b);
         if (g == nullptr || b.destroyed() || !g->isActiveAndEnabled()) continue;
         Color tint{1, 1, 1, 1};
-        if (auto it = tints.find(dynamic_cast<const Image*>(g)); it != tints.end())
-          tint = it->second;
+        if (tinted > 0)
+          if (const auto* img = dynamic_cast<const Image*>(g))
+            if (const Color* c = tintOf(img)) tint = *c;
         g->Draw(DrawContext{painter, &text, n.screen, n.pixelScale, tint});
       }
     });

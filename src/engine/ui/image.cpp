@@ -1,6 +1,8 @@
 #include "engine/ui/image.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "engine/render/texture.h"
 #include "engine/ui/walk.h"
@@ -14,7 +16,7 @@ Color Times(Color a, Color b) {
 
 // Nine pieces: corners keep their size, edges stretch one way, the middle both.
 void DrawSliced(Painter& painter, const Sprite& s, const Image::Border& b, float toScreen,
-                const Rect& dest, Color tint) {
+                const Rect& dest, Color tint, KeptPieces& kept) {
   float l = b.left * toScreen, r = b.right * toScreen;
   float bo = b.bottom * toScreen, t = b.top * toScreen;
   // Borders wider than the rectangle shrink together, so corners never overlap.
@@ -35,14 +37,17 @@ void DrawSliced(Painter& painter, const Sprite& s, const Image::Border& b, float
                        0};
   const float dx[4] = {dest.x, dest.x + l, dest.x + dest.w - r, dest.x + dest.w};
   const float dy[4] = {dest.y, dest.y + bo, dest.y + dest.h - t, dest.y + dest.h};
+  std::array<Piece, 9> pieces;
+  std::size_t n = 0;
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 3; ++col) {
       const Rect src{static_cast<float>(s.x) + sx[col], static_cast<float>(s.y) + sy[row + 1],
                      sx[col + 1] - sx[col], sy[row] - sy[row + 1]};
       const Rect dst{dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]};
       if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
-      painter.DrawTexture(*s.texture, src, dst, tint);
+      pieces[n++] = {src, dst};
     }
+  painter.DrawPieces(s.texture, std::span(pieces.data(), n), tint, kept);
 }
 
 }  // namespace
@@ -59,7 +64,7 @@ void Image::Draw(const DrawContext& ctx) const {
   }
   if (!sprite->texture) return;
   if (type == Type::kSliced) {
-    DrawSliced(ctx.painter, *sprite, border, borderScale * ctx.pixelScale, dest, tint);
+    DrawSliced(ctx.painter, *sprite, border, borderScale * ctx.pixelScale, dest, tint, slices_);
     return;
   }
   const Rect src{static_cast<float>(sprite->x), static_cast<float>(sprite->y),

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "engine/render/painter.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/graphic.h"
@@ -28,6 +29,10 @@ class Image final : public BehaviourOf<Image, Graphic> {
   float fillAmount = 1;
 
   void Draw(const DrawContext& context) const override;
+
+ private:
+  // The slices as one picture while the image keeps its size and place (drawing only).
+  mutable KeptPieces slices_;
 };
 
 }  // namespace engine::ui

@@ -108,17 +108,33 @@ std::filesystem::path FindFont(std::string_view family) {
 #endif
 
 struct TextRenderer::Impl {
+  // What a label's picture is looked up by, without a copy of its text: most labels are found,
+  // and a copy of a long text would be an allocation per label per frame.
+  struct KeyView {
+    std::string_view text;
+    int pixelSize;
+    Uint32 rgba;
+    int wrapWidth;
+    int align;
+  };
   struct Key {
     std::string text;
     int pixelSize;
     Uint32 rgba;
     int wrapWidth;
     int align;
-    // By hand: the web build's standard library has no <=> for strings yet.
-    friend bool operator<(const Key& a, const Key& b) {
+    [[nodiscard]] KeyView view() const { return {text, pixelSize, rgba, wrapWidth, align}; }
+  };
+  // By hand: the web build's standard library has no <=> for strings yet.
+  struct Less {
+    using is_transparent = void;
+    static bool Before(const KeyView& a, const KeyView& b) {
       return std::tie(a.text, a.pixelSize, a.rgba, a.wrapWidth, a.align) <
              std::tie(b.text, b.pixelSize, b.rgba, b.wrapWidth, b.align);
     }
+    bool operator()(const Key& a, const Key& b) const { return Before(a.view(), b.view()); }
+    bool operator()(const Key& a, const KeyView& b) const { return Before(a.view(), b); }
+    bool operator()(const KeyView& a, const Key& b) const { return Before(a, b.view()); }
   };
   struct Entry {
     std::shared_ptr<Texture> texture;
@@ -130,7 +146,7 @@ struct TextRenderer::Impl {
   std::filesystem::path file;
   std::string bytes;  // the font file, read once for every size
   std::map<int, TTF_Font*> fonts;
-  std::map<Key, Entry> cache;
+  std::map<Key, Entry, Less> cache;
 
   ~Impl() {
     cache.clear();
@@ -180,12 +196,12 @@ void TextRenderer::Draw(Painter& painter, const Rect& rect, std::string_view tex
                         Color color, TextAnchor alignment, bool wrap) {
   if (text.empty() || pixelSize <= 0) return;
   const SDL_Color fg{Channel(color.r), Channel(color.g), Channel(color.b), 255};
-  Impl::Key key{std::string(text), pixelSize,
-                Uint32(fg.r) << 24 | Uint32(fg.g) << 16 | Uint32(fg.b) << 8, 0,
-                HorizontalPart(alignment)};
-  if (wrap) key.wrapWidth = std::max(1, static_cast<int>(rect.w));
-  auto it = impl_->cache.find(key);
+  Impl::KeyView view{text, pixelSize, Uint32(fg.r) << 24 | Uint32(fg.g) << 16 | Uint32(fg.b) << 8,
+                     0, HorizontalPart(alignment)};
+  if (wrap) view.wrapWidth = std::max(1, static_cast<int>(rect.w));
+  auto it = impl_->cache.find(view);
   if (it == impl_->cache.end()) {
+    Impl::Key key{std::string(text), view.pixelSize, view.rgba, view.wrapWidth, view.align};
     TTF_Font* font = impl_->Font(pixelSize);
     static constexpr int kAlign[3] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER,
                                       TTF_WRAPPED_ALIGN_RIGHT};

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "engine/core/content_error.h"
 #include "engine/render/camera.h"
@@ -558,10 +560,10 @@ TEST_F(RenderTest, KeptBlocksOfAMapDrawAsItsTilesOneByOne) {
 
   TilemapPass pass;
   auto same = [&](const std::string& what) {
-    window->Clear({0.2f, 0.3f, 0.1f, 1});
+    window->Clear({0.2f, 0.3f, 0.1f, 0.5f});
     DrawTilemaps(scene, cam, painter, textures);
     const std::vector<Uint8> alone = Canvas(*window);
-    window->Clear({0.2f, 0.3f, 0.1f, 1});
+    window->Clear({0.2f, 0.3f, 0.1f, 0.5f});
     pass.Draw(scene, cam, painter, textures);
     EXPECT_TRUE(Canvas(*window) == alone) << what;
   };
@@ -580,6 +582,8 @@ TEST_F(RenderTest, KeptBlocksOfAMapDrawAsItsTilesOneByOne) {
          std::to_string(v.size));
   }
   EXPECT_GT(pass.blocksMade(), 0) << "blocks are used";
+  EXPECT_GT(pass.solidBlocksMade(), 0) << "blocks of the solid land are copied";
+  EXPECT_LT(pass.solidBlocksMade(), pass.blocksMade()) << "blocks with holes are blended";
 
   // Drawn again unchanged, nothing is made again; a tile changed, its block alone is remade.
   camObj.transform.localPosition = {0.37f, -0.61f, -10};
@@ -595,6 +599,226 @@ TEST_F(RenderTest, KeptBlocksOfAMapDrawAsItsTilesOneByOne) {
   same("a tile cleared");
   land.ClearAllTiles();
   same("the map cleared");
+}
+
+// Pictures of a sheet drawn scaled, mirrored or both give the pixels of SDL's own copy of the
+// same part, on a background of every colour and alpha: tinted or not, see-through or not,
+// at fractional places and sizes, hanging over every edge of the canvas, inside a clip and cut
+// by one. The first draw makes the picture, the second uses it; upright parts with soft pixels,
+// turned parts and clipped copies are drawn as they are.
+TEST_F(RenderTest, KeptPartsDrawAsSdlsOwnScaledCopies) {
+  unsigned seed = 11;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, static_cast<Uint8>(seed >> 16); };
+  // A sheet of three 12x10 parts: solid, solid with holes, and one with soft pixels.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 36, 10, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 36; ++x) {
+      Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+      p[0] = next(), p[1] = next(), p[2] = next();
+      const int part = x / 12;
+      p[3] = part == 1 && next() % 3 == 0 ? 0 : part == 2 && x % 3 == 0 ? 100 : 255;
+    }
+  IMG_SavePNG(s, (dir_ / "parts.png").c_str());
+  SDL_FreeSurface(s);
+
+  auto window = Window::Open("kept test", 540, 960);
+  auto* r = static_cast<SDL_Renderer*>(window->nativeRenderer());
+  auto sheet = Texture::Load(*window, dir_ / "parts.png");
+  // A background of noise, alpha included, copied over the whole canvas before every draw.
+  std::vector<Uint8> noise(540 * 960 * 4);
+  for (Uint8& b : noise)
+    b = next();
+  SDL_Texture* back =
+      SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 540, 960);
+  SDL_UpdateTexture(back, nullptr, noise.data(), 540 * 4);
+  SDL_SetTextureBlendMode(back, SDL_BLENDMODE_NONE);
+  auto fresh = [&] {
+    window->Clear({0, 0, 0, 1});
+    SDL_RenderCopy(r, back, nullptr, nullptr);
+  };
+  auto ch = [](float v) { return static_cast<Uint8>(v * 255.0f + 0.5f); };
+
+  struct Case {
+    int part;
+    Rect dest;  // y up, as the painter takes it
+    Color tint;
+    bool flip;
+    bool sprite;  // through DrawSprite (turned as asked), else DrawTexture
+    float angle;
+    std::optional<Rect> clip;
+  };
+  const Color white{1, 1, 1, 1}, tinted{0.8f, 0.4f, 1, 1}, faded{1, 0.9f, 0.7f, 0.55f};
+  const Rect inside{100, 100, 300, 400}, cut{150.5f, 210, 60, 70}, left{165, 150, 100, 100},
+      odd{151, 201, 13, 17};
+  const std::vector<Case> cases = {
+      {0, {10.3f, 20.7f, 36.6f, 30.2f}, white, false, false, 0, {}},
+      {1, {10.3f, 20.7f, 36.6f, 30.2f}, white, false, false, 0, {}},
+      {1, {200.9f, 300.1f, 37.9f, 29.9f}, tinted, false, false, 0, {}},
+      {1, {200.9f, 300.1f, 120.5f, 99.99f}, faded, false, false, 0, {}},
+      {1, {-13.4f, 500.5f, 36, 30}, white, false, false, 0, {}},         // over the left edge
+      {1, {520.6f, 940.2f, 48.2f, 40.1f}, tinted, false, false, 0, {}},  // over the top right
+      {1, {300.2f, -9.6f, 24.4f, 20.6f}, faded, false, false, 0, {}},    // over the bottom
+      {1, {-5.5f, -5.5f, 550.5f, 970.7f}, white, false, false, 0, {}},   // over every edge
+      {1, {150.5f, 200.5f, 36.6f, 30.2f}, white, false, false, 0, inside},
+      {1, {150.5f, 200.5f, 36.6f, 30.2f}, tinted, false, false, 0, cut},
+      {1, {150.5f, 200.5f, 36.6f, 30.2f}, white, false, false, 0, left},
+      {1, {150.5f, 200.5f, 57.7f, 41.3f}, white, false, false, 0, odd},
+      {2, {40.1f, 60.2f, 36.6f, 30.2f}, white, false, false, 0, {}},
+      {0, {10.3f, 20.7f, 12, 10}, white, false, false, 0, {}},  // not scaled: a plain copy
+      {1, {60.3f, 80.7f, 36.6f, 30.2f}, white, false, true, 0, {}},
+      {1, {60.3f, 80.7f, 36.6f, 30.2f}, white, true, true, 0, {}},
+      {1, {60.3f, 80.7f, 12, 10}, tinted, true, true, 0, {}},  // mirrored at its own size
+      {1, {-20.3f, 900.7f, 48.8f, 40.6f}, faded, true, true, 0, {}},
+      {0, {530.1f, 450.7f, 36.6f, 30.2f}, tinted, true, true, 0, {}},
+      {1, {150.5f, 200.5f, 36.6f, 30.2f}, white, true, true, 0, cut},
+      {1, {150.5f, 200.5f, 36.6f, 30.2f}, faded, true, true, 0, inside},
+      {2, {60.3f, 80.7f, 36.6f, 30.2f}, white, true, true, 0, {}},  // soft, mirrored
+      {2, {60.3f, 80.7f, 36.6f, 30.2f}, faded, true, true, 0, {}},
+      {2, {-20.3f, 900.7f, 48.8f, 40.6f}, tinted, true, true, 0, {}},
+      {2, {60.3f, 80.7f, 36.6f, 30.2f}, tinted, false, true, 0, {}},  // soft, upright
+      {1, {60.3f, 80.7f, 36.6f, 30.2f}, white, true, true, 30, {}},
+  };
+  Painter painter(*window);
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    const SDL_Rect src{c.part * 12, 0, 12, 10};
+    const SDL_FRect dst{c.dest.x, 960 - c.dest.y - c.dest.h, c.dest.w, c.dest.h};
+    const Vec2 pivot{c.dest.x + 3, c.dest.y + 4};
+    const SDL_FPoint center{pivot.x - c.dest.x, (960 - pivot.y) - dst.y};
+    fresh();
+    if (c.clip) {
+      const SDL_Rect cr{static_cast<int>(c.clip->x), static_cast<int>(960 - c.clip->y - c.clip->h),
+                        static_cast<int>(c.clip->w), static_cast<int>(c.clip->h)};
+      SDL_RenderSetClipRect(r, &cr);
+    }
+    auto* tex = static_cast<SDL_Texture*>(sheet->native());
+    SDL_SetTextureColorMod(tex, ch(c.tint.r), ch(c.tint.g), ch(c.tint.b));
+    SDL_SetTextureAlphaMod(tex, ch(c.tint.a));
+    SDL_RenderCopyExF(r, tex, &src, &dst, -c.angle, &center,
+                      c.flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    SDL_RenderSetClipRect(r, nullptr);
+    const std::vector<Uint8> sdls = Canvas(*window);
+    for (const char* pass : {"made", "kept"}) {
+      fresh();
+      painter.SetClip(c.clip);
+      if (c.sprite) {
+        Sprite sprite;
+        sprite.texture = sheet;
+        sprite.x = src.x, sprite.y = src.y, sprite.width = src.w, sprite.height = src.h;
+        painter.DrawSprite(sprite, c.dest, c.tint, c.flip, c.angle, pivot);
+      } else {
+        painter.DrawTexture(*sheet, {static_cast<float>(src.x), 0, 12, 10}, c.dest, c.tint);
+      }
+      painter.SetClip(std::nullopt);
+      EXPECT_TRUE(Canvas(*window) == sdls) << "case " << i << ", " << pass;
+    }
+  }
+  // Pictures were made for the solid and holed parts, and for the soft one mirrored.
+  EXPECT_GE(sheet->keptCount(), 12u);
+  EXPECT_GT(sheet->keptPixels(), 0);
+  std::size_t made = sheet->keptCount();
+  painter.DrawTexture(*sheet, {0, 0, 12, 10}, {10.3f, 20.7f, 36.6f, 30.2f}, white);
+  EXPECT_EQ(sheet->keptCount(), made) << "the same part at the same size again";
+  SDL_DestroyTexture(back);
+}
+
+// Pieces drawn together from one kept picture give the pixels of SDL's copies of them one by
+// one: the nine slices of a panel at fractional places and sizes, tinted or faded, over the
+// canvas's edges and inside a clip. Pieces that overlap, soft ones and those cut by the clip are
+// drawn one by one; a piece that moves or changes makes the picture anew.
+TEST_F(RenderTest, PiecesKeptAsOnePictureDrawAsTheirCopiesOneByOne) {
+  unsigned seed = 5;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, static_cast<Uint8>(seed >> 16); };
+  // A 12x12 panel with holes in its corners, and a soft one beside it.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 24, 12, 32, SDL_PIXELFORMAT_RGBA32);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 24; ++x) {
+      Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
+      p[0] = next(), p[1] = next(), p[2] = next();
+      const bool corner = (x % 12 < 3 || x % 12 > 8) && (y < 3 || y > 8);
+      p[3] = x >= 12 && y == 5 ? 90 : corner && next() % 2 ? 0 : 255;
+    }
+  IMG_SavePNG(s, (dir_ / "panel.png").c_str());
+  SDL_FreeSurface(s);
+  auto window = Window::Open("pieces test", 540, 960);
+  auto* r = static_cast<SDL_Renderer*>(window->nativeRenderer());
+  std::shared_ptr<const Texture> sheet = Texture::Load(*window, dir_ / "panel.png");
+  std::vector<Uint8> noise(540 * 960 * 4);
+  for (Uint8& b : noise)
+    b = next();
+  SDL_Texture* back =
+      SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 540, 960);
+  SDL_UpdateTexture(back, nullptr, noise.data(), 540 * 4);
+  SDL_SetTextureBlendMode(back, SDL_BLENDMODE_NONE);
+  auto fresh = [&] {
+    window->Clear({0, 0, 0, 1});
+    SDL_RenderCopy(r, back, nullptr, nullptr);
+  };
+  auto ch = [](float v) { return static_cast<Uint8>(v * 255.0f + 0.5f); };
+  // The nine slices of the panel at `x` (0 or 12 in the sheet) over `d`, with 3-pixel borders
+  // drawn `k` wide.
+  auto slices = [](float x, const Rect& d, float k) {
+    std::vector<Piece> pieces;
+    const float sx[4] = {x, x + 3, x + 9, x + 12}, sy[4] = {12, 9, 3, 0};
+    const float dx[4] = {d.x, d.x + k, d.x + d.w - k, d.x + d.w};
+    const float dy[4] = {d.y, d.y + k, d.y + d.h - k, d.y + d.h};
+    for (int row = 0; row < 3; ++row)
+      for (int col = 0; col < 3; ++col)
+        pieces.push_back({{sx[col], sy[row + 1], sx[col + 1] - sx[col], sy[row] - sy[row + 1]},
+                          {dx[col], dy[row], dx[col + 1] - dx[col], dy[row + 1] - dy[row]}});
+    return pieces;
+  };
+  struct Case {
+    std::vector<Piece> pieces;
+    Color tint;
+    std::optional<Rect> clip;
+    bool asOne;
+  };
+  const Color white{1, 1, 1, 1}, tinted{0.3f, 0.9f, 0.6f, 1}, faded{1, 0.8f, 0.9f, 0.4f};
+  std::vector<Case> cases = {
+      {slices(0, {100.4f, 200.7f, 150.3f, 60.6f}, 9.3f), white, {}, true},
+      {slices(0, {100.4f, 200.7f, 150.3f, 60.6f}, 9.3f), faded, {}, true},   // the same, kept
+      {slices(0, {100.9f, 200.2f, 150.3f, 60.6f}, 9.3f), tinted, {}, true},  // moved a little
+      // Over the top left: truncated towards zero, a piece from beyond the edge to inside it
+      // reaches into the next.
+      {slices(0, {-40.6f, 930.3f, 120.1f, 50.5f}, 6), faded, {}, false},
+      {slices(0, {480.5f, -20.5f, 90, 45}, 12.5f), white, {}, true},
+      {slices(0, {100.4f, 200.7f, 150.3f, 60.6f}, 9.3f), white, Rect{50, 150, 300, 200}, true},
+      {slices(0, {100.4f, 200.7f, 150.3f, 60.6f}, 9.3f), white, Rect{50, 230.5f, 300, 200}, false},
+      {slices(12, {100.4f, 200.7f, 150.3f, 60.6f}, 9.3f), white, {}, false},  // soft
+      {slices(0, {-6.5f, 300.2f, 40, 40}, 7), faded, {}, false},  // truncated, two meet at 0
+  };
+  Painter painter(*window);
+  KeptPieces kept;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    fresh();
+    if (c.clip) {
+      const SDL_Rect cr{static_cast<int>(c.clip->x), static_cast<int>(960 - c.clip->y - c.clip->h),
+                        static_cast<int>(c.clip->w), static_cast<int>(c.clip->h)};
+      SDL_RenderSetClipRect(r, &cr);
+    }
+    auto* tex = static_cast<SDL_Texture*>(sheet->native());
+    for (const Piece& p : c.pieces) {
+      const SDL_Rect src{static_cast<int>(p.source.x), static_cast<int>(p.source.y),
+                         static_cast<int>(p.source.w), static_cast<int>(p.source.h)};
+      const SDL_FRect dst{p.dest.x, 960 - p.dest.y - p.dest.h, p.dest.w, p.dest.h};
+      SDL_SetTextureColorMod(tex, ch(c.tint.r), ch(c.tint.g), ch(c.tint.b));
+      SDL_SetTextureAlphaMod(tex, ch(c.tint.a));
+      SDL_RenderCopyF(r, tex, &src, &dst);
+    }
+    SDL_RenderSetClipRect(r, nullptr);
+    const std::vector<Uint8> sdls = Canvas(*window);
+    for (const char* pass : {"first", "again"}) {
+      fresh();
+      painter.SetClip(c.clip);
+      painter.DrawPieces(sheet, c.pieces, c.tint, kept);
+      painter.SetClip(std::nullopt);
+      EXPECT_TRUE(Canvas(*window) == sdls) << "case " << i << ", " << pass;
+      EXPECT_EQ(kept.asOne(), c.asOne) << "case " << i << ", " << pass;
+    }
+  }
+  SDL_DestroyTexture(back);
 }
 
 }  // namespace

@@ -155,6 +155,10 @@ TEST_F(DrawTest, LabelPicturesAreKeptWhileDrawnAndDroppedAfterwards) {
   label.text = "gold 11";
   Draw();
   EXPECT_EQ(text_->cachedCount(), 1) << "the old count went";
+  label.text = "Tap Tame to make it yours";  // longer than a string keeps in itself
+  Draw();
+  Draw();
+  EXPECT_EQ(text_->cachedCount(), 1) << "a long text is found again too";
   label.gameObject().SetActive(false);
   Draw();
   EXPECT_EQ(text_->cachedCount(), 0);
@@ -224,6 +228,47 @@ TEST_F(DrawTest, SlicedImagesKeepTheirCornersAndWorldCanvasesFollowTheCamera) {
   shot = Draw();
   EXPECT_EQ(shot.At(260, 480).r, 0) << "the camera moved right, the button left";
   EXPECT_EQ(shot.At(180, 480).r, 255);
+}
+
+// A button's image is drawn in the tint of the button's state, wherever the image is and however
+// many buttons the screen has; of two buttons on one image, the later one's tint shows.
+TEST_F(DrawTest, ButtonsTintTheirImagesByTheirState) {
+  std::vector<Button*> many;
+  for (int i = 0; i < 150; ++i) {  // more buttons than a frame's room on the stack
+    Button& b = MakeButton(
+        *overlay_, "b", {static_cast<float>(i % 50) * 10, static_cast<float>(i / 50) * 10, 10, 10});
+    b.colors.normal = {0, 1, 0, 1};
+    many.push_back(&b);
+  }
+  Button& first = *many.front();
+  Button& last = *many.back();
+  last.interactable = false;
+  last.colors.disabled = {0, 0, 1, 1};
+  // A button whose image lies on another object, and a second button on the same image.
+  GameObject& pictureOnly = Box(scene_, *overlay_, "picture", {0, 500, 40, 40});
+  auto& picture = pictureOnly.AddBehaviour<Image>();
+  Button& away = MakeButton(*overlay_, "away", {100, 500, 40, 40});
+  away.image = &picture;
+  away.colors.normal = {1, 0, 0, 1};
+  Button& second = MakeButton(*overlay_, "second", {200, 500, 40, 40});
+  second.image = &picture;
+  second.colors.normal = {1, 1, 0, 1};
+
+  Shot shot = Draw();
+  const Rgba f = shot.At(5, 5), l = shot.At(495, 25), p = shot.At(20, 520);
+  EXPECT_EQ(f.r, 0);
+  EXPECT_EQ(f.g, 255) << "the first button's normal tint";
+  EXPECT_EQ(l.g, 0);
+  EXPECT_EQ(l.b, 255) << "the last of 150, disabled";
+  EXPECT_EQ(p.r, 255);
+  EXPECT_EQ(p.g, 255) << "the later of two buttons on one image";
+  EXPECT_EQ(shot.At(120, 520).r, 255) << "the away button's own image, untinted";
+  first.gameObject().SetActive(false);
+  second.gameObject().SetActive(false);
+  shot = Draw();
+  EXPECT_EQ(shot.At(5, 5).g, 0) << "an inactive button draws nothing";
+  EXPECT_EQ(shot.At(20, 520).g, 0) << "the one button left on the image tints it";
+  EXPECT_EQ(shot.At(20, 520).r, 255);
 }
 
 // A graphic that only counts how often it is drawn.
