@@ -61,24 +61,32 @@ fetch() {
   echo "$dir"
 }
 
+# C++ errors are the browser's own WebAssembly exceptions: the game and every C++ library built
+# alike (the two kinds do not link together). A C++ library built with other flags is built again.
+cxx_flags=-fwasm-exceptions
+cxx_deps=" fmt spdlog nlohmann_json cli11 pugixml "
+
 # dep NAME SOURCE-PACKAGE[/FOLDER] [cmake options...]: builds and installs one library into
 # deps/prefix; FOLDER is where in the source its CMake project is, when not at the top.
 dep() {
   local name=$1 pkg=${2%%/*} sub=
   [[ $2 == */* ]] && sub=/${2#*/}
   shift 2
-  [ -f "$deps/$name/.installed" ] && return
+  if [ -f "$deps/$name/.installed" ] && { [[ $cxx_deps != *" $name "* ]] ||
+    [ "$(cat "$deps/$name/.installed")" = "$cxx_flags" ]; }; then
+    return
+  fi
   local src
   src=$(fetch "$pkg")
   echo "web.sh: building $name for the web from $(basename "$src")"
   rm -rf "$deps/$name"
   emcmake cmake -S "$src$sub" -B "$deps/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
-    -DBUILD_SHARED_LIBS=OFF -DCMAKE_CXX_FLAGS=-fexceptions "$@" >"$deps/$name.log" 2>&1 &&
+    -DBUILD_SHARED_LIBS=OFF "-DCMAKE_CXX_FLAGS=$cxx_flags" "$@" >"$deps/$name.log" 2>&1 &&
     cmake --build "$deps/$name" -j "$jobs" >>"$deps/$name.log" 2>&1 &&
     cmake --install "$deps/$name" >>"$deps/$name.log" 2>&1 ||
     { tail -30 "$deps/$name.log" >&2; echo "web.sh: building $name failed (log: $deps/$name.log)" >&2; exit 1; }
-  touch "$deps/$name/.installed"
+  echo "$cxx_flags" >"$deps/$name/.installed"
 }
 
 # Sources first, one at a time (apt-get may have to update its lists); then three lines of

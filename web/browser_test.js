@@ -250,6 +250,11 @@ async function open(kind) {
 async function main() {
   for (const f of kFiles)
     if (!fs.existsSync(path.join(buildDir, f))) fail(`${f} is missing in ${buildDir}`);
+  // C++ exceptions are WebAssembly's own: with the emulated kind (whose catches the script finds,
+  // __cxa_find_matching_catch) every call that may throw goes out through JavaScript and back,
+  // slow, and leaves garbage whose collection stalls the frames.
+  if (/find_matching_catch/.test(fs.readFileSync(path.join(buildDir, 'packwarden.js'), 'utf8')))
+    fail('packwarden.js catches C++ exceptions itself: the build emulates them');
   const { server, served, port } = await serve();
   const started = Date.now();
   const b = await open(engine);
@@ -472,6 +477,11 @@ async function main() {
     await until('a kill by the scripted player', () => lastReport().kills > autoKills0, 60);
     const autoplay = `${lastReport().kills - autoKills0} kills by the scripted player`;
     if (problems.length > 0) fail(`the page reported errors:\n  ${problems.join('\n  ')}`);
+    // A link with a wrong value: the game's option parser throws, catches and says why, and the
+    // page shows it (C++ exceptions work in this engine).
+    await b.goto(`http://127.0.0.1:${port}/packwarden.html?seed=many`);
+    await until('the page saying why a wrong link does not start the game', () => b.eval(
+      () => /The game stopped: .*--seed/.test(document.getElementById('note').textContent)), 30);
 
     console.log(`browser test (${engine}): first visit ${loadBytes} bytes on the wire ` +
                 `(${(loadBytes / 1048576).toFixed(2)} MiB), first frame after ` +
