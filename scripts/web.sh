@@ -4,7 +4,8 @@
 #   scripts/web.sh --serve [PORT]   build, then serve build-web/ on 127.0.0.1:PORT (default 8016)
 #   scripts/web.sh --test [ENGINE...]  build, then play it in Chromium, Firefox and WebKit (or
 #                             the engines named) headless, side by side (web/browser_test.js),
-#                             and check that Chromium plays the desktop's game (web/sim_compare.js)
+#                             time their first frames (web/first_frame.js), and check that
+#                             Chromium plays the desktop's game (web/sim_compare.js)
 # The libraries the game links are built for the web from Debian's source packages, once, into
 # build-web/deps (delete a library's folder there to build it again).
 set -euo pipefail
@@ -217,6 +218,16 @@ case $mode in
     for i in "${!engines[@]}"; do
       wait "${pids[$i]}" || failed+=("${engines[$i]}")
       grep -v 'D-Bus address' "$build/browser-test-${engines[$i]}.log" || true
+    done
+    # The time to the first frame of a first visit, in each engine alone (side by side they would
+    # slow each other), kept in its log.
+    for e in "${engines[@]}"; do
+      run=(node "$ROOT/web/first_frame.js" "$build" "$e" 5)
+      [ "$e" = webkit ] && run=(xvfb-run -a -s "-screen 0 1280x1280x24" "${run[@]}")
+      NODE_PATH="$node_dir/node_modules" "${run[@]}" >"$build/first-frame-$e.log" 2>&1 ||
+        failed+=("$e (its first frames)")
+      grep -v 'D-Bus address' "$build/first-frame-$e.log" | tee -a "$build/browser-test-$e.log" ||
+        true
     done
     # The browsers' saves, read by the desktop's save tool where it is built: the same bytes.
     tool="$ROOT/build/tools/save/packwarden-save"
