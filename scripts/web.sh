@@ -4,7 +4,8 @@
 #   scripts/web.sh --serve [PORT]   build, then serve build-web/ on 127.0.0.1:PORT (default 8016)
 #   scripts/web.sh --test [ENGINE...]  build, then play it in Chromium, Firefox and WebKit (or
 #                             the engines named) headless, side by side (web/browser_test.js),
-#                             and check that Chromium plays the desktop's game (web/sim_compare.js)
+#                             time their first frames (web/first_frame.js), and check that
+#                             Chromium plays the desktop's game (web/sim_compare.js)
 # The libraries the game links are built for the web from Debian's source packages, once, into
 # build-web/deps (delete a library's folder there to build it again).
 set -euo pipefail
@@ -61,24 +62,32 @@ fetch() {
   echo "$dir"
 }
 
+# C++ errors are the browser's own WebAssembly exceptions: the game and every C++ library built
+# alike (the two kinds do not link together). A C++ library built with other flags is built again.
+cxx_flags=-fwasm-exceptions
+cxx_deps=" fmt spdlog nlohmann_json cli11 pugixml "
+
 # dep NAME SOURCE-PACKAGE[/FOLDER] [cmake options...]: builds and installs one library into
 # deps/prefix; FOLDER is where in the source its CMake project is, when not at the top.
 dep() {
   local name=$1 pkg=${2%%/*} sub=
   [[ $2 == */* ]] && sub=/${2#*/}
   shift 2
-  [ -f "$deps/$name/.installed" ] && return
+  if [ -f "$deps/$name/.installed" ] && { [[ $cxx_deps != *" $name "* ]] ||
+    [ "$(cat "$deps/$name/.installed")" = "$cxx_flags" ]; }; then
+    return
+  fi
   local src
   src=$(fetch "$pkg")
   echo "web.sh: building $name for the web from $(basename "$src")"
   rm -rf "$deps/$name"
   emcmake cmake -S "$src$sub" -B "$deps/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
-    -DBUILD_SHARED_LIBS=OFF -DCMAKE_CXX_FLAGS=-fexceptions "$@" >"$deps/$name.log" 2>&1 &&
+    -DBUILD_SHARED_LIBS=OFF "-DCMAKE_CXX_FLAGS=$cxx_flags" "$@" >"$deps/$name.log" 2>&1 &&
     cmake --build "$deps/$name" -j "$jobs" >>"$deps/$name.log" 2>&1 &&
     cmake --install "$deps/$name" >>"$deps/$name.log" 2>&1 ||
     { tail -30 "$deps/$name.log" >&2; echo "web.sh: building $name failed (log: $deps/$name.log)" >&2; exit 1; }
-  touch "$deps/$name/.installed"
+  echo "$cxx_flags" >"$deps/$name/.installed"
 }
 
 # Sources first, one at a time (apt-get may have to update its lists); then three lines of
@@ -209,6 +218,16 @@ case $mode in
     for i in "${!engines[@]}"; do
       wait "${pids[$i]}" || failed+=("${engines[$i]}")
       grep -v 'D-Bus address' "$build/browser-test-${engines[$i]}.log" || true
+    done
+    # The time to the first frame of a first visit, in each engine alone (side by side they would
+    # slow each other), kept in its log.
+    for e in "${engines[@]}"; do
+      run=(node "$ROOT/web/first_frame.js" "$build" "$e" 5)
+      [ "$e" = webkit ] && run=(xvfb-run -a -s "-screen 0 1280x1280x24" "${run[@]}")
+      NODE_PATH="$node_dir/node_modules" "${run[@]}" >"$build/first-frame-$e.log" 2>&1 ||
+        failed+=("$e (its first frames)")
+      grep -v 'D-Bus address' "$build/first-frame-$e.log" | tee -a "$build/browser-test-$e.log" ||
+        true
     done
     # The browsers' saves, read by the desktop's save tool where it is built: the same bytes.
     tool="$ROOT/build/tools/save/packwarden-save"

@@ -6,7 +6,8 @@
 // must survive, and the address that names the save as an output must be left out), hides the
 // page behind another tab (it must store its data at once) and opens the page there too (it must
 // wait instead of playing). Chromium then goes offline and reloads: the page must start from the
-// service worker's cache and keep the save. Then the scripted player plays on the touch screen.
+// service worker's cache and keep the save. Then the scripted player plays on the touch screen,
+// and a link with a wrong value must say why the game does not start.
 //   node web/browser_test.js BUILD_DIR ENGINE [SCREENSHOT]
 // ENGINE is chromium, firefox or webkit. Writes SCREENSHOT (default
 // BUILD_DIR/browser-test-ENGINE.png), the same turned on its side (-landscape.png) and the save
@@ -250,6 +251,11 @@ async function open(kind) {
 async function main() {
   for (const f of kFiles)
     if (!fs.existsSync(path.join(buildDir, f))) fail(`${f} is missing in ${buildDir}`);
+  // C++ exceptions are WebAssembly's own: with the emulated kind (whose catches the script finds,
+  // __cxa_find_matching_catch) every call that may throw goes out through JavaScript and back,
+  // slow, and leaves garbage whose collection stalls the frames.
+  if (/find_matching_catch/.test(fs.readFileSync(path.join(buildDir, 'packwarden.js'), 'utf8')))
+    fail('packwarden.js catches C++ exceptions itself: the build emulates them');
   const { server, served, port } = await serve();
   const started = Date.now();
   const b = await open(engine);
@@ -296,6 +302,20 @@ async function main() {
     await b.goto(url);
     const firstFrameMs = await firstFrame('the first frame');
     await until('a report line', () => reports.length > 0, 20);
+    // The game's code was asked for with the page, not once its script had come and run, and
+    // each of the game's files once.
+    const asked = await b.eval(() => {
+      const at = {};
+      for (const e of performance.getEntriesByType('resource')) {
+        const name = e.name.replace(/^.*\//, '');
+        (at[name] = at[name] || []).push(Math.round(e.startTime));
+      }
+      return { at, ran: window.Module.packwardenScriptRan };
+    });
+    if (!(asked.at['packwarden.wasm'][0] < asked.ran))
+      fail(`the game's code was asked for after the script ran: ${JSON.stringify(asked)}`);
+    for (const f of kFiles.slice(1))
+      if (asked.at[f].length !== 1) fail(`${f} was asked for more than once: ${JSON.stringify(asked)}`);
     // The service worker keeps the game's files from the first visit on.
     const kept = await b.eval(() => 'serviceWorker' in navigator);
     if (kept)
@@ -319,6 +339,12 @@ async function main() {
       if (sdl && sdl.audioContext) sdl.audioContext.suspend();
     });
     const audioBefore = await audioState();
+    // The game mixes at the rate its clips are recorded at, and the browser resamples the mix as
+    // it plays: no clip is converted before the first frame.
+    const rate = await b.eval(
+      () => ((window.Module.SDL2 && window.Module.SDL2.audioContext) || {}).sampleRate);
+    if (rate !== 22050)
+      fail(`the sound plays at ${rate} Hz, not at the clips' 22050 Hz`);
     // The privacy window waits at the bottom: a tap on its Accept button.
     await tap(395, 890);
     if (b.sound)
@@ -472,6 +498,11 @@ async function main() {
     await until('a kill by the scripted player', () => lastReport().kills > autoKills0, 60);
     const autoplay = `${lastReport().kills - autoKills0} kills by the scripted player`;
     if (problems.length > 0) fail(`the page reported errors:\n  ${problems.join('\n  ')}`);
+    // A link with a wrong value: the game's option parser throws, catches and says why, and the
+    // page shows it (C++ exceptions work in this engine).
+    await b.goto(`http://127.0.0.1:${port}/packwarden.html?seed=many`);
+    await until('the page saying why a wrong link does not start the game', () => b.eval(
+      () => /The game stopped: .*--seed/.test(document.getElementById('note').textContent)), 30);
 
     console.log(`browser test (${engine}): first visit ${loadBytes} bytes on the wire ` +
                 `(${(loadBytes / 1048576).toFixed(2)} MiB), first frame after ` +
@@ -499,7 +530,12 @@ async function main() {
   }
 }
 
-main().catch((e) => {
-  console.error(`browser test (${engine}): FAILED: ${e.message}`);
-  process.exit(1);
-});
+// The drivers serve web/first_frame.js too.
+module.exports = { open, kWidth, kHeight };
+
+if (require.main === module) {
+  main().catch((e) => {
+    console.error(`browser test (${engine}): FAILED: ${e.message}`);
+    process.exit(1);
+  });
+}

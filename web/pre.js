@@ -1,6 +1,10 @@
 // The page's side of the game in the browser: the command line from the page's address, the data
 // folder kept in IndexedDB, and sound once the player has touched the page.
 
+// When the page's script began to run (the browser test checks that the game's code was asked for
+// before).
+Module['packwardenScriptRan'] = performance.now();
+
 // "?seed=3&autoplay" is "--seed 3 --autoplay". A link is anyone's to make, so it carries only the
 // options that choose how the game plays; an option that names a file (a report, a recording, a
 // screenshot, another data or content folder) could write over the player's save, and is dropped.
@@ -162,27 +166,72 @@ Module['packwardenSyncData'] = function () {
   });
 })();
 
-// The canvas's WebGL context, made while the game's files download: making it takes a good part
-// of the start-up, and the game's renderer gets this one when it asks (with the attributes it
-// asks for: SDL's, no alpha, a depth buffer, no stencil, no antialiasing).
+// The canvas's WebGL context, made once the browser has set up its side of WebGL (web/shell.html)
+// or when the game first asks for it, whichever comes first: the page goes on with the game's
+// start-up meanwhile. The game's renderer gets this one (asked with SDL's own attributes: no
+// alpha, a depth buffer, no stencil, no antialiasing).
+(function () {
+  var canvas = Module['canvas'];
+  var getContext = canvas.getContext.bind(canvas);
+  var made = false;
+  var make = function () {
+    if (made) return;
+    made = true;
+    var gl = null;
+    try {
+      gl = getContext('webgl', { alpha: false, depth: true, stencil: false, antialias: false });
+    } catch (e) {}
+    if (gl) packwardenCheckFramebuffersOnce(gl);
+  };
+  canvas.getContext = function () {
+    make();
+    return getContext.apply(null, arguments);
+  };
+  if (Module['packwardenGpuReady']) Module['packwardenGpuReady'].then(make);
+  else setTimeout(make, 0);
+})();
+
+// SDL makes the page's audio context as it opens the sound device, which holds the page for a
+// while in Chromium: made here, while the files download, SDL takes this one. It waits suspended
+// for the player's first touch either way. It runs at the rate our clips are recorded at, which
+// SDL then mixes at: the browser resamples the mix as it plays, instead of the game converting
+// every clip (the music most of all) before its first frame.
+var packwardenClipRate = 22050;
 setTimeout(function () {
-  var gl = null;
+  var Context = window.AudioContext || window.webkitAudioContext;
+  if (!Context || (Module['SDL2'] && Module['SDL2'].audioContext)) return;
+  var context = null;
   try {
-    gl = Module['canvas'].getContext('webgl', { alpha: false, depth: true, stencil: false,
-                                                antialias: false });
-  } catch (e) {}
-  if (gl) packwardenCheckFramebuffersOnce(gl);
+    context = new Context({ sampleRate: packwardenClipRate });
+  } catch (e) {
+    try {
+      context = new Context();  // a browser that plays at its own rate only
+    } catch (e2) {}
+  }
+  if (!context) return;
+  Module['SDL2'] = Module['SDL2'] || {};
+  Module['SDL2'].audioContext = context;
 }, 0);
 
 // SDL asks whether the game's canvas texture is complete as a framebuffer each time it draws
 // into it, every frame, and the browser answers that only once the GPU has done all the work
 // asked before: the page waited there for the GPU, most of its frame time, and the slowest
 // frames were the ones that waited longest. A framebuffer found complete stays so while it keeps
-// the same attachments and none of them is remade or deleted.
+// the same attachments and none of them is remade or deleted. One kind is complete by the rules of
+// WebGL itself and is not asked even once (the first answer waited for all the start-up's work):
+// the one whose only attachment is the colour attachment, level 0 of a texture made RGBA with
+// unsigned bytes and a size, which is what SDL draws the game's canvas into.
 function packwardenCheckFramebuffersOnce(gl) {
   var bound = null;              // the framebuffer bound
   var attachments = new Map();   // framebuffer -> { attachment point: texture or renderbuffer }
   var complete = new Set();      // framebuffers found complete since their attachments last changed
+  var rgba = new Set();          // textures whose level 0 is RGBA, unsigned bytes, with a size
+  var levelZero = new Map();     // framebuffer -> whether its colour texture is attached at level 0
+  var most = 0;
+  var largest = function () {
+    return most || (most = Math.min(gl.getParameter(gl.MAX_TEXTURE_SIZE),
+                                    gl.getParameter(gl.MAX_RENDERBUFFER_SIZE)));
+  };
   var unit = gl.TEXTURE0;
   var textures = {};             // texture unit -> the 2D texture bound there
   var renderbuffer = null;
@@ -208,8 +257,10 @@ function packwardenCheckFramebuffersOnce(gl) {
     attachments.set(bound, list);
   };
   before('bindFramebuffer', function (target, fb) { bound = fb; });
-  before('framebufferTexture2D', function (target, point, textarget, texture) {
+  before('framebufferTexture2D', function (target, point, textarget, texture, level) {
     attach(point, texture);
+    if (bound && point === gl.COLOR_ATTACHMENT0)
+      levelZero.set(bound, textarget === gl.TEXTURE_2D && level === 0);
   });
   before('framebufferRenderbuffer', function (target, point, rbtarget, rb) { attach(point, rb); });
   before('activeTexture', function (u) { unit = u; });
@@ -217,18 +268,45 @@ function packwardenCheckFramebuffersOnce(gl) {
     if (target === gl.TEXTURE_2D) textures[unit] = texture;
   });
   before('bindRenderbuffer', function (target, rb) { renderbuffer = rb; });
-  before('texImage2D', function () { changed(textures[unit]); });
-  before('copyTexImage2D', function () { changed(textures[unit]); });
+  before('texImage2D', function (target, level, internal, width, height, border, format, type) {
+    var texture = textures[unit];
+    changed(texture);
+    if (target !== gl.TEXTURE_2D || level !== 0 || !texture) return;
+    // The form with the pixels' size and format given; any other leaves the texture to be asked.
+    if (arguments.length >= 9 && internal === gl.RGBA && format === gl.RGBA &&
+        type === gl.UNSIGNED_BYTE && width > 0 && height > 0 &&
+        width <= largest() && height <= largest())
+      rgba.add(texture);
+    else
+      rgba.delete(texture);
+  });
+  before('copyTexImage2D', function () {
+    changed(textures[unit]);
+    rgba.delete(textures[unit]);
+  });
   before('renderbufferStorage', function () { changed(renderbuffer); });
-  before('deleteTexture', changed);
+  before('deleteTexture', function (texture) {
+    changed(texture);
+    rgba.delete(texture);
+  });
   before('deleteRenderbuffer', changed);
   before('deleteFramebuffer', function (fb) {
     attachments.delete(fb);
     complete.delete(fb);
   });
   var check = gl.checkFramebufferStatus.bind(gl);
+  var renderable = function (fb) {
+    var list = attachments.get(fb) || {};
+    var points = Object.keys(list).filter(function (p) { return list[p]; });
+    return points.length === 1 && Number(points[0]) === gl.COLOR_ATTACHMENT0 &&
+           levelZero.get(fb) === true && rgba.has(list[points[0]]);
+  };
   gl.checkFramebufferStatus = function (target) {
     if (bound && complete.has(bound)) return gl.FRAMEBUFFER_COMPLETE;
+    if (bound && renderable(bound)) {
+      complete.add(bound);
+      return gl.FRAMEBUFFER_COMPLETE;
+    }
     var status = check(target);
     if (bound && status === gl.FRAMEBUFFER_COMPLETE) complete.add(bound);
     return status;
