@@ -42,6 +42,8 @@ void Place(engine::GameObject* go, const engine::SpritePose* pose, float pixelsP
 }  // namespace
 
 void CharacterRig::Pose(const engine::Sprite* frame) {
+  posedFrame_ = frame;
+  posedHandPieces_ = hand ? hand->childCount() : 0;
   const float ppu = frame ? frame->pixelsPerUnit : 16;
   auto pose = [&](std::string_view anchor) { return frame ? frame->Pose(anchor) : nullptr; };
   Place(head.Get(), pose("head"), ppu);
@@ -59,12 +61,19 @@ void CharacterRig::Pose(const engine::Sprite* frame) {
 
 void CharacterRig::LateUpdate() {
   const auto* figure = gameObject().GetBehaviour<engine::SpriteRenderer>();
-  Pose(figure ? figure->sprite.get() : nullptr);
+  const engine::Sprite* frame = figure ? figure->sprite.get() : nullptr;
+  // The hand's pieces are counted, so that one added since is placed too.
+  if (frame == posedFrame_ && posedHandPieces_ >= 0 &&
+      posedHandPieces_ == (hand ? hand->childCount() : 0))
+    return;
+  Pose(frame);
 }
 
 void CharacterRig::OnCloned(const engine::CloneMap& map) {
   for (auto* anchor : {&hand, &stun, &head, &body, &boot1, &boot2, &buff})
     map.Remap(*anchor);
+  // The copy's anchors are its own: place them afresh.
+  posedHandPieces_ = -1;
 }
 
 }  // namespace game

@@ -40,6 +40,13 @@ class CharacterRig final : public engine::BehaviourOf<CharacterRig> {
  protected:
   void LateUpdate() override;
   void OnCloned(const engine::CloneMap& map) override;
+
+ private:
+  // What the anchors were last placed by. A frame stays on show for several game frames, and a
+  // figure's anchors and pieces are the same while it does: placing them again would give the
+  // same values, so the late update passes them by without touching them.
+  const engine::Sprite* posedFrame_ = nullptr;
+  int posedHandPieces_ = -1;  // -1: not placed yet
 };
 
 }  // namespace game

@@ -120,5 +120,36 @@ TEST_F(CharacterRigTest, FollowsTheFrameOfItsFiguresRenderer) {
   EXPECT_EQ(rig.body->transform.localPosition, (engine::Vec3{0, -0.125f, 0}));
 }
 
+// The late update places the anchors again only when the frame on show changed, or when a piece
+// came under the hand; while neither did, what was placed stays as it is.
+TEST_F(CharacterRigTest, PlacesAgainWhenTheFrameOrTheHandsPiecesChange) {
+  auto first = std::make_shared<engine::Sprite>();
+  first->poses = {{"hand", {16, 0}, 0}, {"head", {0, 16}, 0}};
+  auto second = std::make_shared<engine::Sprite>();
+  second->poses = {{"hand", {0, 16}, 0}, {"head", {16, 0}, 0}};
+  auto& renderer = figure.AddBehaviour<engine::SpriteRenderer>();
+  renderer.sprite = first;
+  auto frame = [&] {
+    scene.Update();
+    scene.LateUpdate();
+  };
+  frame();
+  EXPECT_EQ(rig.head->transform.localPosition, (engine::Vec3{0, 1, 0}));
+
+  renderer.sprite = second;
+  frame();
+  EXPECT_EQ(rig.head->transform.localPosition, (engine::Vec3{1, 0, 0}));
+  EXPECT_EQ(rig.hand->Find("sword")->transform.localPosition, (engine::Vec3{0, 1, 0}));
+
+  engine::GameObject& axe = rig.hand->AddChild("axe");
+  frame();
+  EXPECT_EQ(axe.transform.localPosition, (engine::Vec3{0, 1, 0})) << "a new piece is placed";
+
+  renderer.sprite = nullptr;
+  frame();
+  EXPECT_EQ(axe.transform.localPosition, (engine::Vec3{0, 0, 0}));
+  EXPECT_EQ(rig.head->transform.localPosition, (engine::Vec3{0, 0, 0}));
+}
+
 }  // namespace
 }  // namespace game
