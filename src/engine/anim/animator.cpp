@@ -162,8 +162,9 @@ void Animator::StepLayer(const AnimatorLayer& layer, LayerState& ls, float dt,
 
 void Animator::Advance(float dt) {
   if (!controller_) return;
-  // Listeners may replace the controller; this one stays alive until its events are told.
-  const auto controller = controller_;
+  // Nothing is told before the layers are stepped, so the controller stays while they are: it
+  // is held (a count shared by every figure of its kind) only while the listeners hear events.
+  const AnimatorController* controller = controller_.get();
   // The room is lent for the call: a listener that advances this animator again gets its own.
   PoolVector<std::string_view> events;
   events.swap(eventsRoom_);
@@ -175,7 +176,7 @@ void Animator::Advance(float dt) {
       if (room.capacity() < events.capacity()) room.swap(events);
     }
   } giveBack{events, eventsRoom_};
-  std::shared_ptr<const Sprite> shown;
+  const std::shared_ptr<const Sprite>* shown = nullptr;  // the clips' own, not counted again
   for (int i = 0; i < layerCount_; ++i) {
     const AnimatorLayer& layer = controller->layers[i];
     LayerState& ls = layerState(i);
@@ -185,13 +186,16 @@ void Animator::Advance(float dt) {
     const AnimationClip& clip = controller->clips[c];
     const auto last = static_cast<long>(clip.frames.size()) - 1;
     shown =
-        clip.frames[std::clamp(static_cast<long>(std::floor(ls.clipTime * clip.fps)), 0L, last)];
+        &clip.frames[std::clamp(static_cast<long>(std::floor(ls.clipTime * clip.fps)), 0L, last)];
   }
   if (auto* renderer = gameObject().GetBehaviour<SpriteRenderer>();
-      renderer && shown && renderer->sprite != shown)
-    renderer->sprite = shown;
+      renderer && shown && *shown && renderer->sprite != *shown)
+    renderer->sprite = *shown;
 
   if (events.empty()) return;
+  // Listeners may replace the controller; this one, which holds the events' names, stays alive
+  // until they are told.
+  const auto keep = controller_;
   // Those on the object now (not going), as listeners may add more; a handful, on the stack.
   std::array<Behaviour*, 16> few{};
   std::vector<Behaviour*> many;
