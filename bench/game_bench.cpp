@@ -4,10 +4,14 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/frame_loop.h"
 #include "app/options.h"
@@ -96,13 +100,29 @@ class Game {
 // runs a fixed stretch of frames, the same in every run, rather than as many as the clock allows.
 
 // One frame of the stress dungeon, everything but drawing: frames 60 to 660.
+// With PACKWARDEN_FRAME_TIMES set to a folder, each run writes its frames' times there, one a
+// line in ms, as frames-UNITS-N.txt (N counts the runs), to find the spread of single frames.
 void BM_Frame(benchmark::State& state) {
   Game game(static_cast<int>(state.range(0)));
   for (int i = 0; i < 60; ++i)
     game.Frame();
-  for (auto _ : state)
+  std::vector<double> times;
+  times.reserve(static_cast<std::size_t>(state.max_iterations));
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     game.Frame();
+    times.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
+  }
   state.counters["units"] = static_cast<double>(state.range(0));
+  if (const char* folder = std::getenv("PACKWARDEN_FRAME_TIMES")) {
+    static int run = 0;
+    std::ofstream out(std::filesystem::path(folder) / ("frames-" + std::to_string(state.range(0)) +
+                                                       "-" + std::to_string(run++) + ".txt"));
+    for (const double ms : times)
+      out << ms << '\n';
+  }
 }
 BENCHMARK(BM_Frame)->Arg(1000)->Arg(5000)->Iterations(600)->Unit(benchmark::kMillisecond);
 // The larger crowds over a shorter stretch: frames 60 to 180.
