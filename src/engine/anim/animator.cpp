@@ -227,10 +227,31 @@ bool Doomed(const GameObject& go) {
 }
 }  // namespace
 
+// Every figure's animator lies in memory of its own, with its object and lists: what the next ones
+// will read is asked for ahead, a link further at each step, so that their waits overlap.
+void Animator::Ahead(const PoolVector<Behaviour*>& all, std::size_t i) {
+  constexpr std::size_t kAnimator = 16, kParts = 8;
+  if (i + kAnimator < all.size()) {
+    const auto* a = reinterpret_cast<const char*>(all[i + kAnimator]);
+    __builtin_prefetch(a);
+    __builtin_prefetch(a + 64);
+    __builtin_prefetch(a + 128);
+  }
+  if (i + kParts < all.size()) {
+    const auto* a = static_cast<const Animator*>(all[i + kParts]);
+    const GameObject& go = a->gameObject();
+    __builtin_prefetch(&go);
+    __builtin_prefetch(reinterpret_cast<const char*>(&go) + 64);
+    __builtin_prefetch(reinterpret_cast<const char*>(&go) + 128);
+    __builtin_prefetch(a->parameters_.data());
+  }
+}
+
 void AdvanceAnimators(Scene& scene, float dt) {
   const auto& all = scene.Registered<Animator>();
   // By index over those there at the start: a clip event may add behaviours, never remove one.
   for (std::size_t i = 0, n = all.size(); i < n; ++i) {
+    Animator::Ahead(all, i);
     auto* a = static_cast<Animator*>(all[i]);
     if (a->destroyed() || Doomed(a->gameObject())) continue;
     if (!a->isActiveAndEnabled()) {

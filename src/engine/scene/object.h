@@ -102,6 +102,8 @@ class Ref {
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }
+  /// Asks for the handle's cell ahead of a Get, for walks over many handles.
+  void Prefetch() const { __builtin_prefetch(cell_.get()); }
   friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
   friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 

@@ -212,6 +212,30 @@ void Scene::ListenerJoined(Behaviour& b) {
   go.listed_ = true;
 }
 
+void Scene::ListenersAhead(std::size_t i) const {
+  // Each entry leads through its handle to its object, the object's list and its behaviours, all
+  // in memory of their own: the next entries' links are asked for ahead, one further at each
+  // step, so that their waits overlap.
+  constexpr std::size_t kCell = 16, kObject = 8, kList = 4, kBehaviours = 2;
+  const std::size_t n = listeners_.size();
+  if (i + kCell < n) listeners_[i + kCell].object.Prefetch();
+  if (i + kObject < n)
+    if (const GameObject* go = listeners_[i + kObject].object.Get()) {
+      __builtin_prefetch(go);
+      __builtin_prefetch(reinterpret_cast<const char*>(go) + 64);
+      __builtin_prefetch(reinterpret_cast<const char*>(go) + 128);
+    }
+  if (i + kList < n)
+    if (const GameObject* go = listeners_[i + kList].object.Get()) {
+      __builtin_prefetch(go->behaviours_.data());
+      __builtin_prefetch(go->parent_);
+    }
+  if (i + kBehaviours < n)
+    if (const GameObject* go = listeners_[i + kBehaviours].object.Get())
+      for (const OwnedBehaviour& owned : go->behaviours_)
+        if (!owned.settled_) __builtin_prefetch(owned.get());
+}
+
 void Scene::SnapshotListeners(bool late) {
   if (!listenersValid_) BuildListeners();
   // The full walk stops at a destroyed object for the rest of its top-level object's tree, but
@@ -226,6 +250,8 @@ void Scene::SnapshotListeners(bool late) {
   auto doomed = doomedAt_.begin();
   std::size_t kept = 0;
   for (std::size_t i = 0; i < listeners_.size(); ++i) {
+    // The update pass reads little beyond the list itself: only the late pass asks ahead.
+    if (late) ListenersAhead(i);
     if (!late && listeners_[i].quietForUpdate) {
       // It would add nothing; whether it went is seen by the late pass.
       if (kept != i) listeners_[kept] = std::move(listeners_[i]);
