@@ -22,10 +22,18 @@ void Animator::Rebind() {
   layerCount_ = 0;
   baseLayer_ = {};
   upperLayers_.clear();
-  parameters_.clear();
+  fewParameters_ = {};
+  moreParameters_.clear();
   if (!controller_) return;
-  for (const auto& p : controller_->parameters)
-    parameters_.push_back({p.type == AnimatorParameter::Type::kFloat ? p.defaultValue : 0.0f});
+  const auto& all = controller_->parameters;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const ParameterValue value{all[i].type == AnimatorParameter::Type::kFloat ? all[i].defaultValue
+                                                                              : 0.0f};
+    if (i < kFewParameters)
+      fewParameters_[i] = value;
+    else
+      moreParameters_.push_back(value);
+  }
   for (const auto& layer : controller_->layers) {
     LayerState ls;
     ls.state = layer.defaultState;
@@ -48,27 +56,27 @@ int ParameterOfType(const Controller& c, int hash, AnimatorParameter::Type type)
 
 void Animator::SetFloat(int hash, float value) {
   const int p = ParameterOfType(controller_, hash, AnimatorParameter::Type::kFloat);
-  if (p >= 0) parameters_[p].number = value;
+  if (p >= 0) parameter(p).number = value;
 }
 
 float Animator::GetFloat(int hash) const {
   const int p = ParameterOfType(controller_, hash, AnimatorParameter::Type::kFloat);
-  return p >= 0 ? parameters_[p].number : 0.0f;
+  return p >= 0 ? parameter(p).number : 0.0f;
 }
 
 void Animator::SetTrigger(int hash) {
   const int p = ParameterOfType(controller_, hash, AnimatorParameter::Type::kTrigger);
-  if (p >= 0) parameters_[p].trigger = true;
+  if (p >= 0) parameter(p).trigger = true;
 }
 
 void Animator::ResetTrigger(int hash) {
   const int p = ParameterOfType(controller_, hash, AnimatorParameter::Type::kTrigger);
-  if (p >= 0) parameters_[p].trigger = false;
+  if (p >= 0) parameter(p).trigger = false;
 }
 
 bool Animator::IsTriggerSet(int hash) const {
   const int p = ParameterOfType(controller_, hash, AnimatorParameter::Type::kTrigger);
-  return p >= 0 && parameters_[p].trigger;
+  return p >= 0 && parameter(p).trigger;
 }
 
 int Animator::GetCurrentStateShortNameHash(int layer) const {
@@ -101,11 +109,11 @@ void Animator::Enter(LayerState& ls, int state) {
 bool Animator::Holds(const AnimatorCondition& c) const {
   switch (c.mode) {
     case AnimatorCondition::Mode::kGreater:
-      return parameters_[c.parameter].number > c.threshold;
+      return parameter(c.parameter).number > c.threshold;
     case AnimatorCondition::Mode::kLess:
-      return parameters_[c.parameter].number < c.threshold;
+      return parameter(c.parameter).number < c.threshold;
     case AnimatorCondition::Mode::kTrigger:
-      return parameters_[c.parameter].trigger;
+      return parameter(c.parameter).trigger;
   }
   return false;
 }
@@ -124,14 +132,14 @@ void Animator::StepLayer(const AnimatorLayer& layer, LayerState& ls, float dt,
                      [&](const AnimatorCondition& c) { return Holds(c); }))
       continue;
     for (const auto& c : t.conditions)
-      if (c.mode == AnimatorCondition::Mode::kTrigger) parameters_[c.parameter].trigger = false;
+      if (c.mode == AnimatorCondition::Mode::kTrigger) parameter(c.parameter).trigger = false;
     Enter(ls, t.to);
     break;
   }
 
   const AnimatorState& state = layer.states[ls.state];
   const float rate =
-      speed * (state.speedParameter >= 0 ? parameters_[state.speedParameter].number : 1.0f);
+      speed * (state.speedParameter >= 0 ? parameter(state.speedParameter).number : 1.0f);
   const float step = std::max(0.0f, dt * rate);
   ls.stateTime += step;
   const AnimationClip* clip = clipOf(ls.state);
@@ -233,9 +241,8 @@ void Animator::Ahead(const PoolVector<Behaviour*>& all, std::size_t i) {
   constexpr std::size_t kAnimator = 16, kParts = 8;
   if (i + kAnimator < all.size()) {
     const auto* a = reinterpret_cast<const char*>(all[i + kAnimator]);
-    __builtin_prefetch(a);
-    __builtin_prefetch(a + 64);
-    __builtin_prefetch(a + 128);
+    for (std::size_t at = 0; at < sizeof(Animator); at += 64)
+      __builtin_prefetch(a + at);
   }
   if (i + kParts < all.size()) {
     const auto* a = static_cast<const Animator*>(all[i + kParts]);
@@ -243,7 +250,6 @@ void Animator::Ahead(const PoolVector<Behaviour*>& all, std::size_t i) {
     __builtin_prefetch(&go);
     __builtin_prefetch(reinterpret_cast<const char*>(&go) + 64);
     __builtin_prefetch(reinterpret_cast<const char*>(&go) + 128);
-    __builtin_prefetch(a->parameters_.data());
   }
 }
 

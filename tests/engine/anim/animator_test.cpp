@@ -215,5 +215,58 @@ TEST_F(AnimatorTest, AdvanceAnimatorsSkipsFiguresOfADestroyedObject) {
   EXPECT_FLOAT_EQ(animator.GetCurrentStateTime(0), kStep);
 }
 
+// A controller with more parameters than an animator keeps beside its state: each one, floats
+// and triggers on either side of that count, holds its own value and drives its transitions.
+TEST(AnimatorParameters, ManyParametersEachKeepTheirOwn) {
+  constexpr int kCount = 12;
+  auto isTrigger = [](int i) { return i % 3 == 2; };
+  auto hash = [](int i) { return StringToHash("p" + std::to_string(i)); };
+  std::string json = R"({"parameters": [)";
+  for (int i = 0; i < kCount; ++i) {
+    const std::string name = "\"name\": \"p" + std::to_string(i) + "\"";
+    json += (i ? ", {" : "{") + name +
+            (isTrigger(i) ? ", \"type\": \"trigger\"}"
+                          : ", \"type\": \"float\", \"default\": " + std::to_string(i) + "}");
+  }
+  json +=
+      R"(], "clips": [{"name": "still", "frames": ["still_0"], "fps": 1}], "layers": [{"name": "Base",
+      "states": [{"name": "A"}, {"name": "B"}, {"name": "C"}], "transitions": [
+        {"from": "A", "to": "B", "conditions": [{"parameter": "p10", "mode": "less", "threshold": 0}]},
+        {"from": "B", "to": "C", "conditions": [{"parameter": "p11", "mode": "trigger"}]}]}]})";
+  testing::BlankSprites sprites;
+  Scene scene;
+  auto& animator =
+      scene.CreateObject("Figure").AddBehaviour<Animator>(std::make_shared<AnimatorController>(
+          ParseAnimatorController(json, "many", sprites.Lookup())));
+  for (int i = 0; i < kCount; ++i) {
+    if (isTrigger(i)) continue;
+    EXPECT_EQ(animator.GetFloat(hash(i)), static_cast<float>(i)) << i;
+  }
+  for (int i = 0; i < kCount; ++i) {
+    if (isTrigger(i)) {
+      animator.SetTrigger(hash(i));
+    } else {
+      animator.SetFloat(hash(i), -1.0f - static_cast<float>(i));
+    }
+  }
+  animator.ResetTrigger(hash(8));
+  for (int i = 0; i < kCount; ++i) {
+    if (isTrigger(i)) {
+      EXPECT_EQ(animator.IsTriggerSet(hash(i)), i != 8) << i;
+    } else {
+      EXPECT_EQ(animator.GetFloat(hash(i)), -1.0f - static_cast<float>(i)) << i;
+    }
+  }
+  animator.Advance(0.1f);
+  EXPECT_EQ(animator.GetCurrentStateName(0), "B");
+  animator.Advance(0.1f);
+  EXPECT_EQ(animator.GetCurrentStateName(0), "C");
+  EXPECT_FALSE(animator.IsTriggerSet(hash(11))) << "consumed by its transition";
+  EXPECT_TRUE(animator.IsTriggerSet(hash(5)));
+  animator.Rebind();
+  EXPECT_EQ(animator.GetFloat(hash(10)), 10.0f);
+  EXPECT_FALSE(animator.IsTriggerSet(hash(5)));
+}
+
 }  // namespace
 }  // namespace engine
