@@ -19,14 +19,26 @@ namespace engine {
 class Scene;
 
 class GameObject final : public Object {
+  // Declared first, as the object lies in memory: what nearly every look-up of a frame reads (the
+  // parent chain, the flags and, next to them, the transform) comes together at the front, the
+  // name, which a frame seldom reads, at the end.
+  GameObject* parent_ = nullptr;
+  Scene* scene_ = nullptr;
+  bool active_ = true;
+  bool doomed_ = false;
+  bool listenNumbered_ = false;
+  bool listed_ = false;
+  // Its place in the scene's order of objects that may want Update or LateUpdate.
+  std::uint32_t listenIndex_ = 0;
+
  public:
   explicit GameObject(std::string name = "GameObject");
   ~GameObject() override;
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
 
-  std::string name;
   Transform transform{*this};
+  // std::string name, the object's name, is declared at the end (see above).
 
   [[nodiscard]] bool activeSelf() const { return active_; }
   /// Active itself and every ancestor active.
@@ -138,16 +150,11 @@ class GameObject final : public Object {
   void SetSceneRecursive(Scene* scene);
   std::unique_ptr<GameObject> Detach();
 
-  bool active_ = true;
-  bool doomed_ = false;
-  // Its place in the scene's order of objects that may want Update or LateUpdate.
-  std::uint32_t listenIndex_ = 0;
-  bool listenNumbered_ = false;
-  bool listed_ = false;
-  Scene* scene_ = nullptr;
-  GameObject* parent_ = nullptr;
   PoolVector<OwnedBehaviour> behaviours_;
   PoolVector<std::unique_ptr<GameObject>> children_;
+
+ public:
+  std::string name;
 };
 
 }  // namespace engine

@@ -12,6 +12,13 @@
 namespace game {
 
 class CharacterRig final : public engine::BehaviourOf<CharacterRig> {
+  // Declared first, next to the behaviour's own flags, which a frame reads too. What the anchors
+  // were last placed by: a frame stays on show for several game frames, and a figure's anchors
+  // and pieces are the same while it does; placing them again would give the same values, so the
+  // late update passes them by without touching them.
+  const engine::Sprite* posedFrame_ = nullptr;
+  int posedHandPieces_ = -1;  // -1: not placed yet
+
  public:
   // Anchors are held by their objects, so a missing or destroyed one reads as empty and is
   // skipped.
@@ -40,13 +47,6 @@ class CharacterRig final : public engine::BehaviourOf<CharacterRig> {
  protected:
   void LateUpdate() override;
   void OnCloned(const engine::CloneMap& map) override;
-
- private:
-  // What the anchors were last placed by. A frame stays on show for several game frames, and a
-  // figure's anchors and pieces are the same while it does: placing them again would give the
-  // same values, so the late update passes them by without touching them.
-  const engine::Sprite* posedFrame_ = nullptr;
-  int posedHandPieces_ = -1;  // -1: not placed yet
 };
 
 }  // namespace game
