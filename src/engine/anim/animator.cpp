@@ -233,31 +233,35 @@ bool Doomed(const GameObject& go) {
     if (g->destroyed()) return true;
   return false;
 }
-}  // namespace
 
-// Every figure's animator lies in memory of its own, with its object and lists: what the next ones
-// will read is asked for ahead, a link further at each step, so that their waits overlap.
-void Animator::Ahead(const PoolVector<Behaviour*>& all, std::size_t i) {
-  constexpr std::size_t kAnimator = 16, kParts = 8;
+// Every figure's animator lies in memory of its own, with its object: what the next ones will
+// read is asked for ahead, a link further at each step, so that their waits overlap. Always
+// inlined: a call that only asks for memory has no effect that the compiler must keep.
+[[gnu::always_inline]] inline void AnimatorsAhead(const PoolVector<Behaviour*>& all,
+                                                  std::size_t i) {
+  constexpr std::size_t kAnimator = 16, kObject = 8, kParent = 4;
   if (i + kAnimator < all.size()) {
     const auto* a = reinterpret_cast<const char*>(all[i + kAnimator]);
     for (std::size_t at = 0; at < sizeof(Animator); at += 64)
       __builtin_prefetch(a + at);
   }
-  if (i + kParts < all.size()) {
-    const auto* a = static_cast<const Animator*>(all[i + kParts]);
-    const GameObject& go = a->gameObject();
-    __builtin_prefetch(&go);
-    __builtin_prefetch(reinterpret_cast<const char*>(&go) + 64);
-    __builtin_prefetch(reinterpret_cast<const char*>(&go) + 128);
+  if (i + kObject < all.size()) {
+    const auto* go = reinterpret_cast<const char*>(&all[i + kObject]->gameObject());
+    __builtin_prefetch(go);
+    __builtin_prefetch(go + 64);
+    __builtin_prefetch(go + 128);
   }
+  if (i + kParent < all.size())
+    if (const GameObject* up = all[i + kParent]->gameObject().parent()) __builtin_prefetch(up);
 }
+
+}  // namespace
 
 void AdvanceAnimators(Scene& scene, float dt) {
   const auto& all = scene.Registered<Animator>();
   // By index over those there at the start: a clip event may add behaviours, never remove one.
   for (std::size_t i = 0, n = all.size(); i < n; ++i) {
-    Animator::Ahead(all, i);
+    AnimatorsAhead(all, i);
     auto* a = static_cast<Animator*>(all[i]);
     if (a->destroyed() || Doomed(a->gameObject())) continue;
     if (!a->isActiveAndEnabled()) {

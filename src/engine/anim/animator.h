@@ -70,8 +70,6 @@ class Animator final : public BehaviourOf<Animator> {
 
  private:
   friend void AdvanceAnimators(Scene& scene, float dt);
-  /// Asks for what the animators after the `i`th of the scene's list will read.
-  static void Ahead(const PoolVector<Behaviour*>& all, std::size_t i);
 
   struct LayerState {
     int state = 0;

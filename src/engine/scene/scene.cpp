@@ -212,7 +212,7 @@ void Scene::ListenerJoined(Behaviour& b) {
   go.listed_ = true;
 }
 
-void Scene::ListenersAhead(std::size_t i) const {
+inline void Scene::ListenersAhead(std::size_t i) const {
   // Each entry leads through its handle to its object, the object's list and its behaviours, all
   // in memory of their own: the next entries' links are asked for ahead, one further at each
   // step, so that their waits overlap.

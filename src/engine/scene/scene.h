@@ -103,8 +103,9 @@ class Scene {
   void Snapshot();
   /// The same for Update (`late` false) or LateUpdate, leaving out those that ignore it.
   void SnapshotListeners(bool late);
-  /// Asks for what the listener entries after the `i`th will read.
-  void ListenersAhead(std::size_t i) const;
+  /// Asks for what the listener entries after the `i`th will read. Always inlined: a call that
+  /// only asks for memory has no effect that the compiler must keep.
+  [[gnu::always_inline]] inline void ListenersAhead(std::size_t i) const;
   void BuildTreeOrder();
   void BuildListeners();
   void NumberListeners(GameObject& go, std::uint32_t rootStart);
