@@ -369,11 +369,19 @@ void Scene::Update() {
 
 void Scene::LateUpdate() {
   SnapshotListeners(true);
-  for (Behaviour* b : snapshot_)
+  // The snapshot's behaviours and objects have been read once, thousands of them ago: they are
+  // asked for again ahead.
+  constexpr std::size_t kBehaviour = 8, kObject = 4;
+  const std::size_t n = snapshot_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + kBehaviour < n) __builtin_prefetch(snapshot_[i + kBehaviour]);
+    if (i + kObject < n) __builtin_prefetch(snapshot_[i + kObject]->owner_);
+    Behaviour* b = snapshot_[i];
     if (b->started_ && !b->quietLateUpdate_ &&
         Listening(*b, b->doomed_ || b->gameObject().destroyed())) {
       b->LateUpdate();
     }
+  }
 }
 
 void Scene::NotifyFocus(bool hasFocus) {
