@@ -22,18 +22,10 @@ void Animator::Rebind() {
   layerCount_ = 0;
   baseLayer_ = {};
   upperLayers_.clear();
-  fewParameters_ = {};
-  moreParameters_.clear();
+  parameters_.clear();
   if (!controller_) return;
-  const auto& all = controller_->parameters;
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    const ParameterValue value{all[i].type == AnimatorParameter::Type::kFloat ? all[i].defaultValue
-                                                                              : 0.0f};
-    if (i < kFewParameters)
-      fewParameters_[i] = value;
-    else
-      moreParameters_.push_back(value);
-  }
+  for (const auto& p : controller_->parameters)
+    parameters_.push_back({p.type == AnimatorParameter::Type::kFloat ? p.defaultValue : 0.0f});
   for (const auto& layer : controller_->layers) {
     LayerState ls;
     ls.state = layer.defaultState;
@@ -56,27 +48,27 @@ int ParameterOfType(const Controller& c, int hash, AnimatorParameter::Type type)
 
 void Animator::SetFloat(int hash, float value) {
   const int p = ParameterOfType(controller_, hash, AnimatorParameter::Type::kFloat);
-  if (p >= 0) parameter(p).number = value;
+  if (p >= 0) parameters_[p].number = value;
 }
 
 float Animator::GetFloat(int hash) const {
   const int p = ParameterOfType(controller_, hash, AnimatorParameter::Type::kFloat);
-  return p >= 0 ? parameter(p).number : 0.0f;
+  return p >= 0 ? parameters_[p].number : 0.0f;
 }
 
 void Animator::SetTrigger(int hash) {
   const int p = ParameterOfType(controller_, hash, AnimatorParameter::Type::kTrigger);
-  if (p >= 0) parameter(p).trigger = true;
+  if (p >= 0) parameters_[p].trigger = true;
 }
 
 void Animator::ResetTrigger(int hash) {
   const int p = ParameterOfType(controller_, hash, AnimatorParameter::Type::kTrigger);
-  if (p >= 0) parameter(p).trigger = false;
+  if (p >= 0) parameters_[p].trigger = false;
 }
 
 bool Animator::IsTriggerSet(int hash) const {
   const int p = ParameterOfType(controller_, hash, AnimatorParameter::Type::kTrigger);
-  return p >= 0 && parameter(p).trigger;
+  return p >= 0 && parameters_[p].trigger;
 }
 
 int Animator::GetCurrentStateShortNameHash(int layer) const {
@@ -109,11 +101,11 @@ void Animator::Enter(LayerState& ls, int state) {
 bool Animator::Holds(const AnimatorCondition& c) const {
   switch (c.mode) {
     case AnimatorCondition::Mode::kGreater:
-      return parameter(c.parameter).number > c.threshold;
+      return parameters_[c.parameter].number > c.threshold;
     case AnimatorCondition::Mode::kLess:
-      return parameter(c.parameter).number < c.threshold;
+      return parameters_[c.parameter].number < c.threshold;
     case AnimatorCondition::Mode::kTrigger:
-      return parameter(c.parameter).trigger;
+      return parameters_[c.parameter].trigger;
   }
   return false;
 }
@@ -132,14 +124,14 @@ void Animator::StepLayer(const AnimatorLayer& layer, LayerState& ls, float dt,
                      [&](const AnimatorCondition& c) { return Holds(c); }))
       continue;
     for (const auto& c : t.conditions)
-      if (c.mode == AnimatorCondition::Mode::kTrigger) parameter(c.parameter).trigger = false;
+      if (c.mode == AnimatorCondition::Mode::kTrigger) parameters_[c.parameter].trigger = false;
     Enter(ls, t.to);
     break;
   }
 
   const AnimatorState& state = layer.states[ls.state];
   const float rate =
-      speed * (state.speedParameter >= 0 ? parameter(state.speedParameter).number : 1.0f);
+      speed * (state.speedParameter >= 0 ? parameters_[state.speedParameter].number : 1.0f);
   const float step = std::max(0.0f, dt * rate);
   ls.stateTime += step;
   const AnimationClip* clip = clipOf(ls.state);
@@ -234,12 +226,15 @@ bool Doomed(const GameObject& go) {
   return false;
 }
 
-// Every figure's animator lies in memory of its own, with its object: what the next ones will
-// read is asked for ahead, a link further at each step, so that their waits overlap. Always
-// inlined: a call that only asks for memory has no effect that the compiler must keep.
+// How far ahead of the step an animator's object and parameters are asked for.
+constexpr std::size_t kAnimatorsObject = 8;
+
+// Every figure's animator lies in memory of its own, with its object and its parameters: what the
+// next ones will read is asked for ahead, a link further at each step, so that their waits overlap.
+// Always inlined: a call that only asks for memory has no effect that the compiler must keep.
 [[gnu::always_inline]] inline void AnimatorsAhead(const PoolVector<Behaviour*>& all,
                                                   std::size_t i) {
-  constexpr std::size_t kAnimator = 16, kObject = 8, kParent = 4;
+  constexpr std::size_t kAnimator = 16, kObject = kAnimatorsObject, kParent = 4;
   if (i + kAnimator < all.size()) {
     const auto* a = reinterpret_cast<const char*>(all[i + kAnimator]);
     for (std::size_t at = 0; at < sizeof(Animator); at += 64)
@@ -262,6 +257,9 @@ void AdvanceAnimators(Scene& scene, float dt) {
   // By index over those there at the start: a clip event may add behaviours, never remove one.
   for (std::size_t i = 0, n = all.size(); i < n; ++i) {
     AnimatorsAhead(all, i);
+    if (i + kAnimatorsObject < all.size())
+      __builtin_prefetch(
+          static_cast<const Animator*>(all[i + kAnimatorsObject])->parameters_.data());
     auto* a = static_cast<Animator*>(all[i]);
     if (a->destroyed() || Doomed(a->gameObject())) continue;
     if (!a->isActiveAndEnabled()) {

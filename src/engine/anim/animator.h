@@ -3,7 +3,6 @@
 // frame on the object's SpriteRenderer and tells the object's listeners about the clip events
 // that the play head passed.
 
-#include <array>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -92,25 +91,16 @@ class Animator final : public BehaviourOf<Animator> {
   void StepLayer(const AnimatorLayer& layer, LayerState& ls, float dt,
                  PoolVector<std::string_view>& events);
 
-  [[nodiscard]] ParameterValue& parameter(int p) {
-    return p < kFewParameters ? fewParameters_[p] : moreParameters_[p - kFewParameters];
-  }
-  [[nodiscard]] const ParameterValue& parameter(int p) const {
-    return p < kFewParameters ? fewParameters_[p] : moreParameters_[p - kFewParameters];
-  }
-
-  // Every figure's animator is read each frame: what a step reads (the first layer's state and
-  // a figure's handful of parameters) lies together in the animator itself, so that a frame
-  // touches few places for it. Pooled lists: every monster that comes back copies an animator.
-  static constexpr int kFewParameters = 8;
+  // Every figure's animator is read each frame: the first layer's state lies in the animator
+  // itself and the parameters in one list, so that a frame touches few places for it. Pooled
+  // lists: every monster that comes back copies an animator.
   std::shared_ptr<const AnimatorController> controller_;
   int layerCount_ = 0;
-  bool asleep_ = false;  // seen inactive or disabled by AdvanceAnimators
   LayerState baseLayer_;
-  std::array<ParameterValue, kFewParameters> fewParameters_{};  // by parameter index
-  PoolVector<std::string_view> eventsRoom_;    // a frame's events, the room kept between frames
-  PoolVector<LayerState> upperLayers_;         // layers after the first
-  PoolVector<ParameterValue> moreParameters_;  // those after the first kFewParameters
+  PoolVector<LayerState> upperLayers_;       // layers after the first
+  PoolVector<ParameterValue> parameters_;    // by parameter index
+  bool asleep_ = false;                      // seen inactive or disabled by AdvanceAnimators
+  PoolVector<std::string_view> eventsRoom_;  // a frame's events, the room kept between frames
 };
 
 /// Advances every active and enabled animator of the scene by `dt`, in scene order. The frame
