@@ -220,10 +220,10 @@ TEST_F(AnimatorTest, AdvanceAnimatorsSkipsFiguresOfADestroyedObject) {
 TEST(AnimatorParameters, ManyParametersEachKeepTheirOwn) {
   constexpr int kCount = 12;
   auto isTrigger = [](int i) { return i % 3 == 2; };
-  auto hash = [](int i) { return StringToHash("p" + std::to_string(i)); };
+  auto hash = [](int i) { return StringToHash(std::string("p").append(std::to_string(i))); };
   std::string json = R"({"parameters": [)";
   for (int i = 0; i < kCount; ++i) {
-    const std::string name = "\"name\": \"p" + std::to_string(i) + "\"";
+    const std::string name = std::string("\"name\": \"p").append(std::to_string(i)).append("\"");
     json += (i ? ", {" : "{") + name +
             (isTrigger(i) ? ", \"type\": \"trigger\"}"
                           : ", \"type\": \"float\", \"default\": " + std::to_string(i) + "}");
