@@ -62,9 +62,9 @@ fetch() {
   echo "$dir"
 }
 
-# C++ errors are the browser's own WebAssembly exceptions: the game and every C++ library built
-# alike (the two kinds do not link together). A C++ library built with other flags is built again.
-cxx_flags=-fwasm-exceptions
+# C++ errors are emulated exceptions (CMakeLists.txt says why): the game and every C++ library
+# built alike (the kinds do not link together). A C++ library built with other flags is built again.
+cxx_flags=-fexceptions
 cxx_deps=" fmt spdlog nlohmann_json cli11 pugixml "
 
 # dep NAME SOURCE-PACKAGE[/FOLDER] [cmake options...]: builds and installs one library into

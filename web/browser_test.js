@@ -251,11 +251,6 @@ async function open(kind) {
 async function main() {
   for (const f of kFiles)
     if (!fs.existsSync(path.join(buildDir, f))) fail(`${f} is missing in ${buildDir}`);
-  // C++ exceptions are WebAssembly's own: with the emulated kind (whose catches the script finds,
-  // __cxa_find_matching_catch) every call that may throw goes out through JavaScript and back,
-  // slow, and leaves garbage whose collection stalls the frames.
-  if (/find_matching_catch/.test(fs.readFileSync(path.join(buildDir, 'packwarden.js'), 'utf8')))
-    fail('packwarden.js catches C++ exceptions itself: the build emulates them');
   const { server, served, port } = await serve();
   const started = Date.now();
   const b = await open(engine);
