@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -65,6 +66,35 @@ class RenderTest : public testing::Test {
     return c;
   }
   fs::path dir_;
+};
+
+// A canvas-sized picture of noise, alpha included: calling it clears the canvas and copies the
+// noise over all of it, so a draw compared after it blends over every kind of pixel.
+class NoiseBackdrop {
+ public:
+  template <class Next>
+  NoiseBackdrop(Window& window, Next& next)
+      : window_(window), renderer_(static_cast<SDL_Renderer*>(window.nativeRenderer())) {
+    std::vector<Uint8> noise(540 * 960 * 4);
+    for (Uint8& b : noise)
+      b = next();
+    texture_.reset(
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 540, 960));
+    SDL_UpdateTexture(texture_.get(), nullptr, noise.data(), 540 * 4);
+    SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
+  }
+  void operator()() const {
+    window_.Clear({0, 0, 0, 1});
+    SDL_RenderCopy(renderer_, texture_.get(), nullptr, nullptr);
+  }
+
+ private:
+  struct Destroy {
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+  };
+  Window& window_;
+  SDL_Renderer* renderer_;
+  std::unique_ptr<SDL_Texture, Destroy> texture_;
 };
 
 TEST_F(RenderTest, SheetsGiveNamedSpritesWithSizesAndPivots) {
@@ -624,18 +654,7 @@ TEST_F(RenderTest, KeptPartsDrawAsSdlsOwnScaledCopies) {
   auto window = Window::Open("kept test", 540, 960);
   auto* r = static_cast<SDL_Renderer*>(window->nativeRenderer());
   auto sheet = Texture::Load(*window, dir_ / "parts.png");
-  // A background of noise, alpha included, copied over the whole canvas before every draw.
-  std::vector<Uint8> noise(540 * 960 * 4);
-  for (Uint8& b : noise)
-    b = next();
-  SDL_Texture* back =
-      SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 540, 960);
-  SDL_UpdateTexture(back, nullptr, noise.data(), 540 * 4);
-  SDL_SetTextureBlendMode(back, SDL_BLENDMODE_NONE);
-  auto fresh = [&] {
-    window->Clear({0, 0, 0, 1});
-    SDL_RenderCopy(r, back, nullptr, nullptr);
-  };
+  const NoiseBackdrop fresh(*window, next);
   auto ch = [](float v) { return static_cast<Uint8>(v * 255.0f + 0.5f); };
 
   struct Case {
@@ -719,7 +738,6 @@ TEST_F(RenderTest, KeptPartsDrawAsSdlsOwnScaledCopies) {
   std::size_t made = sheet->keptCount();
   painter.DrawTexture(*sheet, {0, 0, 12, 10}, {10.3f, 20.7f, 36.6f, 30.2f}, white);
   EXPECT_EQ(sheet->keptCount(), made) << "the same part at the same size again";
-  SDL_DestroyTexture(back);
 }
 
 // Pieces drawn together from one kept picture give the pixels of SDL's copies of them one by
@@ -743,17 +761,7 @@ TEST_F(RenderTest, PiecesKeptAsOnePictureDrawAsTheirCopiesOneByOne) {
   auto window = Window::Open("pieces test", 540, 960);
   auto* r = static_cast<SDL_Renderer*>(window->nativeRenderer());
   std::shared_ptr<const Texture> sheet = Texture::Load(*window, dir_ / "panel.png");
-  std::vector<Uint8> noise(540 * 960 * 4);
-  for (Uint8& b : noise)
-    b = next();
-  SDL_Texture* back =
-      SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 540, 960);
-  SDL_UpdateTexture(back, nullptr, noise.data(), 540 * 4);
-  SDL_SetTextureBlendMode(back, SDL_BLENDMODE_NONE);
-  auto fresh = [&] {
-    window->Clear({0, 0, 0, 1});
-    SDL_RenderCopy(r, back, nullptr, nullptr);
-  };
+  const NoiseBackdrop fresh(*window, next);
   auto ch = [](float v) { return static_cast<Uint8>(v * 255.0f + 0.5f); };
   // The nine slices of the panel at `x` (0 or 12 in the sheet) over `d`, with 3-pixel borders
   // drawn `k` wide.
@@ -818,7 +826,6 @@ TEST_F(RenderTest, PiecesKeptAsOnePictureDrawAsTheirCopiesOneByOne) {
       EXPECT_EQ(kept.asOne(), c.asOne) << "case " << i << ", " << pass;
     }
   }
-  SDL_DestroyTexture(back);
 }
 
 }  // namespace
