@@ -4,14 +4,8 @@
 set -u
 bin=$1
 content=$2
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-fail=0
-check() {  # check DESCRIPTION CONDITION...
-  local what=$1
-  shift
-  if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; fail=1; fi
-}
+# shellcheck source=check_lib.sh
+source "$(dirname "$0")/check_lib.sh"
 
 # No video or audio driver at all: the checker must never open one.
 SDL_VIDEODRIVER=none SDL_AUDIODRIVER=none "$bin" --check-content "$content" >"$dir/out" 2>"$dir/err"

@@ -2,14 +2,8 @@
 # Runs the game binary the way players and scripts do and checks what it promises.
 set -u
 bin=$1
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-fail=0
-check() {  # check DESCRIPTION CONDITION...
-  local what=$1
-  shift
-  if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; fail=1; fi
-}
+# shellcheck source=check_lib.sh
+source "$(dirname "$0")/check_lib.sh"
 
 "$bin" --headless --frames 600 --seed 1 --data-dir "$dir/data" --report "$dir/r.json" >"$dir/out" 2>&1
 check "headless run of 600 frames exits 0" test $? -eq 0

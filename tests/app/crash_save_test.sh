@@ -10,16 +10,10 @@ if ! command -v strace >/dev/null; then
   echo "SKIP: strace is not installed (scripts/bootstrap.sh installs it); no kill test"
   exit 77
 fi
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
 # LeakSanitizer cannot run under a tracer, and a killed process has nothing to report.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-fail=0
-check() {  # check DESCRIPTION CONDITION...
-  local what=$1
-  shift
-  if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; fail=1; fi
-}
+# shellcheck source=check_lib.sh
+source "$(dirname "$0")/check_lib.sh"
 run() {  # run [strace options...] -- : the game's run that ends with a save
   local opts=()
   while [ "$1" != -- ]; do opts+=("$1"); shift; done

@@ -5,15 +5,11 @@
 set -u
 bin=$(realpath "$1")
 tool=$(realpath "$2")
-dir=$(mktemp -d)
+# shellcheck source=check_lib.sh
+source "$(dirname "$0")/check_lib.sh"
 first=
+# The game still running at the end goes too.
 trap '[ -n "$first" ] && kill "$first" 2>/dev/null; rm -rf "$dir"' EXIT
-fail=0
-check() {  # check DESCRIPTION CONDITION...
-  local what=$1
-  shift
-  if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; fail=1; fi
-}
 sums() { (cd "$1" && find . -type f -exec sha256sum {} + | sort); }
 
 # A --data-dir at a folder of ordinary files (a home folder): the clean-up at start takes only a

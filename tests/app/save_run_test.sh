@@ -5,15 +5,11 @@
 set -u
 bin=$1
 tool=$2
-dir=$(mktemp -d)
+# shellcheck source=check_lib.sh
+source "$(dirname "$0")/check_lib.sh"
 pid=
+# The game still running at the end goes too.
 trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; rm -rf "$dir"' EXIT
-fail=0
-check() {  # check DESCRIPTION CONDITION...
-  local what=$1
-  shift
-  if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; fail=1; fi
-}
 # The "mobs" list of a dumped save, as text.
 mobs() { "$tool" dump "$1" | sed -n 's/.*"mobs":\(\[[^]]*\]\).*/\1/p'; }
 

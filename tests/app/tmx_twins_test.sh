@@ -6,14 +6,8 @@ bin=$1
 tmx=$2
 root=$3
 twins="$root/tests/engine/tilemap/data/twins"
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-fail=0
-check() {  # check DESCRIPTION CONDITION...
-  local what=$1
-  shift
-  if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; fail=1; fi
-}
+# shellcheck source=check_lib.sh
+source "$(dirname "$0")/check_lib.sh"
 
 # The kept twins are what the converter makes today.
 "$tmx" "$root/content/maps/home.tmj" "$dir/home.tmx" --data mixed --tileset-ext .tsx &&
